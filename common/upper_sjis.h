@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace common {
+
+/// Upper-cases ASCII letters in place, leaving Shift-JIS double-byte
+/// characters whole; the text is first cut to 255 bytes. Returns the text.
+std::string& upper_sjis(std::string& text);
+
+}  // namespace common

@@ -1,0 +1,71 @@
+// DOS rules that are pure computation, shared by the host layer and the
+// in-memory test layer so that the two cannot drift apart.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+/// True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
+bool is_lead_byte(unsigned char byte);
+
+/// DOS wildcard match of one name against a pattern of one component: both
+/// are split at their last dot; '*' matches the rest of its part, '?' one
+/// character or none at the end of a part; a pattern without a dot matches
+/// only names without an extension; ASCII letters match in any case.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+bool has_wildcards(std::string_view component);
+
+/// Equal but for the case of ASCII letters; Shift-JIS double-byte
+/// characters are compared as they are.
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+
+/// The host entry a component names: the exact name when present, else the
+/// first case-insensitive match in byte order, else nullopt.
+/// names: the entries of the directory, in any order.
+std::optional<std::string> pick_component(std::string_view component,
+                                          const std::vector<std::string>& names);
+
+/// A DOS path resolved against the current drive and directories.
+struct ResolvedPath {
+  char drive = 'C';                     // upper case
+  std::vector<std::string> components;  // from the drive root; '.' and '..' gone
+};
+
+/// Resolves `path` ('\' and '/' separate; "X:" selects a drive; '..' at the
+/// root stays there). current_dirs[letter - 'A'] holds each drive's current
+/// directory as components. nullopt when the path is empty or the drive is
+/// not in `drives` (upper-case letters).
+std::optional<ResolvedPath> resolve_path(std::string_view path, char current_drive,
+                                         const std::vector<std::vector<std::string>>& current_dirs,
+                                         std::string_view drives);
+
+/// "C:\A\B" for a resolved path ("C:\" at the root).
+std::string format_path(const ResolvedPath& path);
+
+/// A command text that changes the current drive or directory, as both the
+/// interpreter and run_command must understand it.
+struct DirectoryChange {
+  enum class Kind { kNone, kDrive, kChangeDirectory };
+  Kind kind = Kind::kNone;
+  char drive = 0;         // kDrive: the letter, upper case
+  std::string directory;  // kChangeDirectory: the argument as written
+};
+
+/// Recognises "D:" (blanks around allowed) and "cd DIR" / "chdir DIR" /
+/// "cd\DIR" in any case. A bare "cd" gives kNone (it only prints).
+DirectoryChange parse_directory_change(std::string_view command);
+
+/// Splits a DOS command tail into words as the DOS start-up does: blanks and
+/// tabs separate, double quotes group and are removed. Each word tells
+/// whether any of it was quoted (quoted words are not wildcard-expanded).
+struct TailWord {
+  std::string text;
+  bool quoted = false;
+};
+std::vector<TailWord> split_command_tail(std::string_view tail);
+
+}  // namespace dos

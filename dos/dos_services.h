@@ -1,0 +1,131 @@
+// The DOS services that the programs of this project call instead of the host's
+// own: drives, backslash paths, attributes, find-first, text and binary files,
+// the environment, the command interpreter and the console. The interface uses
+// standard types only, so that another host can stand behind it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+
+/// One match of a find-first search.
+struct FoundEntry {
+  std::string name;        // as on the host, without directory
+  uint8_t attributes = 0;  // kDirectory, kReadOnly, kHidden, ...
+  uint64_t size = 0;
+  int64_t mtime = 0;       // seconds since 1970-01-01 UTC
+};
+
+enum class Mode {
+  kReadText,     // CR dropped, Ctrl-Z ends the file
+  kWriteText,    // '\n' written as CR LF; replaces an existing file
+  kAppendText,
+  kReadBinary,
+  kWriteBinary,  // replaces an existing file
+  kAppendBinary,
+  kUpdateBinary, // read and write an existing file, no truncation
+};
+
+/// An open file. Failures leave errno set (see DosServices::last_error_text).
+class File {
+ public:
+  virtual ~File() = default;
+  /// As C's fgets: reads until after '\n' or until limit - 1 bytes are read.
+  /// Returns false at end of file when nothing was read.
+  virtual bool read_line(std::string& piece, size_t limit) = 0;
+  /// One byte (0..255), or -1 at end of file.
+  virtual int read_char() = 0;
+  /// Up to size bytes; returns the count, 0 at end of file or on error.
+  virtual size_t read(char* buffer, size_t size) = 0;
+  /// Writes all bytes (text mode: '\n' as CR LF). False on a write error.
+  virtual bool write(std::string_view bytes) = 0;
+  /// A position that seek() returns to; -1 on failure.
+  virtual int64_t tell() = 0;
+  virtual bool seek(int64_t position) = 0;
+  /// Flushes and closes; false when a write failed on the way.
+  virtual bool close() = 0;
+};
+
+/// A program run without the interpreter (used by the interpreter itself).
+struct ProgramRun {
+  std::string program;                 // DOS or host path of the program file
+  std::vector<std::string> arguments;  // argument 1 onwards
+  std::string input_path;              // DOS path for standard input, or empty
+  std::string output_path;             // DOS path for standard output, or empty
+  bool append_output = false;
+};
+
+class DosServices {
+ public:
+  virtual ~DosServices() = default;
+
+  /// Opens a DOS path; nullptr on failure with errno set. A read-only file
+  /// cannot be opened for writing (EACCES), also for a privileged process.
+  virtual std::unique_ptr<File> open(std::string_view path, Mode mode) = 0;
+  /// Attributes of the entry a path names, or nullopt (errno set).
+  virtual std::optional<uint8_t> attributes(std::string_view path) = 0;
+  virtual bool set_attributes(std::string_view path, uint8_t attributes) = 0;
+  /// Find-first over the last component's wildcards, all matches in byte
+  /// order of their names. Mask 0 finds ordinary files, kDirectory adds
+  /// directories, kHidden / kSystem admit such entries.
+  virtual std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) = 0;
+  virtual bool remove(std::string_view path) = 0;
+  /// Never replaces an existing file, also not a twin differing in case.
+  virtual bool rename(std::string_view from, std::string_view to) = 0;
+  virtual bool make_directory(std::string_view path) = 0;
+
+  /// The current drive and directory, "C:\WORK" or "C:\"; nullopt when the
+  /// host's current directory cannot be read or lies on no drive.
+  virtual std::optional<std::string> current_directory() = 0;
+  /// Makes a drive current ('D' or 'd'); false for a drive not in the list.
+  virtual bool change_drive(char letter) = 0;
+  /// As DOS "cd": changes the current directory of the path's drive.
+  virtual bool change_directory(std::string_view path) = 0;
+  /// The host path for a DOS path, for callers that must hand a path on.
+  virtual std::optional<std::string> host_path(std::string_view path) = 0;
+  /// The DOS form of a host path; nullopt when no drive holds it.
+  virtual std::optional<std::string> dos_path(std::string_view host_path) = 0;
+
+  /// An environment variable by its exact name.
+  virtual std::optional<std::string> environment(std::string_view name) = 0;
+
+  /// Runs a text through the command interpreter ("/C" text) and waits. The
+  /// result is its exit status, or -1 when it cannot be started. A drive
+  /// change or cd among such commands also changes this process.
+  virtual int run_command(std::string_view text) = 0;
+  /// Starts one program directly and waits; -1 when it cannot be started.
+  virtual int run_program(const ProgramRun& run) = 0;
+  /// True when the DOS path names a file the host can execute.
+  virtual bool is_executable(std::string_view path) = 0;
+
+  /// The platform's text for the last system error (errno).
+  virtual std::string last_error_text() = 0;
+
+  /// Console error stream: '\n' as CR LF; code page 932 shown as UTF-8 in a
+  /// UTF-8 locale, bytes unchanged otherwise.
+  virtual void console_error(std::string_view bytes) = 0;
+  /// Standard output with the same conversion (the interpreter's ECHO).
+  virtual void console_output(std::string_view bytes) = 0;
+};
+
+/// The real layer of this host.
+std::unique_ptr<DosServices> make_host_dos();
+
+/// The argument list as the DOS start-up passes it: argument 0 the DOS form of
+/// the program's own file; with slashes_as_backslashes each '/' of the other
+/// arguments is presented as '\'.
+std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
+                                            bool slashes_as_backslashes);
+
+}  // namespace dos

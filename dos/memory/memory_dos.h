@@ -1,0 +1,82 @@
+// DOS services kept in memory, for tests: drives, files, attributes and the
+// environment, with every run_command text recorded and a scripted effect
+// per program where a test needs one.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_services.h"
+
+namespace dos {
+
+class MemoryDos : public DosServices {
+ public:
+  /// Drive C: only, empty, current directory C:\.
+  MemoryDos();
+  ~MemoryDos() override;
+
+  // --- set-up and inspection for tests ---------------------------------
+  void add_drive(char letter);
+  /// Creates the file (and its missing directories); replaces an older one.
+  void add_file(std::string_view path, std::string_view contents, uint8_t attributes = 0,
+                int64_t mtime = 0);
+  void add_directory(std::string_view path);
+  /// The contents of a file, or nullopt when there is none.
+  std::optional<std::string> file(std::string_view path) const;
+  bool exists(std::string_view path) const;
+  /// Every file and directory, as "C:\DIR\NAME" (directories end in '\').
+  std::vector<std::string> listing() const;
+  void set_environment(std::string_view name, std::string_view value);
+  void unset_environment(std::string_view name);
+  /// Makes "C:\WORK" current (drive and directory); the directory must exist.
+  void set_current(std::string_view path);
+  /// The current directory cannot be read from now on.
+  void fail_current_directory();
+  /// run_command returns -1 from now on (no interpreter).
+  void remove_interpreter();
+  /// A file whose writes fail (a full disk) once it holds `limit` bytes.
+  void limit_file_size(std::string_view path, size_t limit);
+
+  /// Effect of a program started through run_command. The key is the
+  /// program word of the command text, upper-cased and without directory
+  /// and extension ("ISH", "LHA", "HDRCUT", "COPY", "ECHO", ...). The
+  /// effect gets the whole text and returns the interpreter's status.
+  using Effect = std::function<int(MemoryDos& dos, std::string_view text)>;
+  void on_program(std::string_view word, Effect effect);
+
+  const std::vector<std::string>& commands() const;  // every run_command text
+  const std::string& console_error_text() const;     // bytes as written, no CR added
+  const std::string& console_output_text() const;
+
+  // --- DosServices ------------------------------------------------------
+  std::unique_ptr<File> open(std::string_view path, Mode mode) override;
+  std::optional<uint8_t> attributes(std::string_view path) override;
+  bool set_attributes(std::string_view path, uint8_t attributes) override;
+  std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
+  bool remove(std::string_view path) override;
+  bool rename(std::string_view from, std::string_view to) override;
+  bool make_directory(std::string_view path) override;
+  std::optional<std::string> current_directory() override;
+  bool change_drive(char letter) override;
+  bool change_directory(std::string_view path) override;
+  std::optional<std::string> host_path(std::string_view path) override;
+  std::optional<std::string> dos_path(std::string_view host_path) override;
+  std::optional<std::string> environment(std::string_view name) override;
+  int run_command(std::string_view text) override;
+  int run_program(const ProgramRun& run) override;
+  bool is_executable(std::string_view path) override;
+  std::string last_error_text() override;
+  void console_error(std::string_view bytes) override;
+  void console_output(std::string_view bytes) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dos

@@ -1,0 +1,31 @@
+// The lists that the scan of the named files fills for a restoring run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+inline constexpr size_t kListCapacity = 1024;
+
+/// One input file handed to ISH.COM.
+struct RestoreEntry {
+  std::string input_name;  // as named, upper-cased
+  int16_t os_kind = 0;     // 0 MS-DOS, 1 Macintosh
+};
+
+/// One text that is not restored because its file exists.
+struct ClashEntry {
+  std::string input_name;
+  std::string restored_name;
+};
+
+struct RestoreLists {
+  std::vector<RestoreEntry> restore_list;
+  std::vector<std::string> lzh_list;
+  std::vector<ClashEntry> clash_list;
+};
+
+}  // namespace frontend

@@ -1,0 +1,23 @@
+// The steps of a restoring run, in the order the run sequence calls them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/run/run_state.h"
+
+namespace frontend {
+
+/// Reads every named file (names[1..]; names[0] is the program path) for ISH
+/// texts and fills the lists, restore_mode, has_lzh and named_file_count.
+void scan_inputs(RunState& run, const std::vector<std::string>& names);
+/// Sorts each list and keeps each name once.
+void settle_restore_lists(RunState& run);
+/// ISH.COM for each entry of restore_list.
+void restore_ish_texts(RunState& run);
+/// LHA.EXE for each entry of lzh_list, the hdrcut hand-off, the deletions.
+void extract_archives(RunState& run);
+/// ■23■ for each clash.
+void report_clashes(RunState& run);
+
+}  // namespace frontend

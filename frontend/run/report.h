@@ -1,0 +1,46 @@
+// The one way the front end reports a problem: BEL characters, a console
+// copy, a log copy while the work log is open, and an outcome.
+#pragma once
+
+#include <string_view>
+
+#include "frontend/run/run_state.h"
+
+namespace frontend {
+
+enum class ConsoleForm {
+  kPlain,        // the console text is written as it is (it ends with "\n")
+  kSystemError,  // the text, ": ", the system error text and a line end
+};
+
+enum class Outcome { kNone, kMark, kStop };
+
+struct ReportKind {
+  int bels = 2;
+  ConsoleForm form = ConsoleForm::kPlain;
+  Outcome outcome = Outcome::kNone;
+};
+
+/// Runs the reporting convention. console_text is already filled; log_text
+/// (ending with "\n") goes to the work log when it is open and not empty.
+/// Throws StopRun for Outcome::kStop, after closing the work log.
+void report(RunState& run, const ReportKind& kind, std::string_view console_text,
+            std::string_view log_text);
+
+/// Writes text, ": ", the platform's text for the last system error and a
+/// line end to the console error stream.
+void console_error_report(RunState& run, std::string_view text);
+
+/// ■01■ for a file that cannot be opened, with its operation tag; stops.
+[[noreturn]] void report_open_failure(RunState& run, std::string_view name, std::string_view tag);
+
+/// Closes the work log and throws StopRun{1}.
+[[noreturn]] void stop_run(RunState& run);
+
+/// Writes a line to the work log when it is open (text ends with "\n").
+void log_line(RunState& run, std::string_view text);
+
+/// "%s を発行しました.\n" with the command text, into the work log.
+void log_command(RunState& run, std::string_view command);
+
+}  // namespace frontend

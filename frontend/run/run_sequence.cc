@@ -1,0 +1,1 @@
+#include "frontend/run/run_sequence.h"

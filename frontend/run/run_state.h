@@ -1,0 +1,48 @@
+// The run-wide state of the front end: built once by main (or by a test over
+// MemoryDos) and passed to every operation of the run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "frontend/create/archive_state.h"
+#include "frontend/restore/restore_lists.h"
+#include "frontend/settings/settings.h"
+
+namespace frontend {
+
+inline constexpr size_t kResponseCapacity = 1024;
+
+struct RunState {
+  explicit RunState(dos::DosServices& services) : dos(services) {}
+
+  dos::DosServices& dos;
+  Settings settings;
+
+  std::vector<std::string> arguments;  // as the start-up passed them; [0] is program_path
+  std::string program_path;
+  int16_t error_seen = 0;
+
+  // Command line and response file.
+  std::vector<std::string> response_list;  // [0] "" until a response file is read
+  int16_t response_count = 0;
+  int16_t options_ended = 0;
+
+  // Scan and restore.
+  int16_t restore_mode = 0;
+  int16_t has_lzh = 0;
+  int16_t named_file_count = 0;
+  RestoreLists lists;
+
+  // Create.
+  ArchiveState archive;
+  int16_t posting_count = 0;
+
+  // The work log, open from open_work_log until final_report or a stop.
+  std::unique_ptr<dos::File> work_log;
+};
+
+}  // namespace frontend
