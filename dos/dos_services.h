@@ -117,6 +117,8 @@ class DosServices {
   virtual void console_error(std::string_view bytes) = 0;
   /// Standard output with the same conversion (the interpreter's ECHO).
   virtual void console_output(std::string_view bytes) = 0;
+  /// True when the console error stream is a terminal (for progress lines).
+  virtual bool console_error_is_terminal() = 0;
 };
 
 /// The real layer of this host.

@@ -73,6 +73,7 @@ class MemoryDos : public DosServices {
   std::string last_error_text() override;
   void console_error(std::string_view bytes) override;
   void console_output(std::string_view bytes) override;
+  bool console_error_is_terminal() override;
 
  private:
   struct Impl;
