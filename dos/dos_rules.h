@@ -68,4 +68,17 @@ struct TailWord {
 };
 std::vector<TailWord> split_command_tail(std::string_view tail);
 
+/// A command text with its redirections taken out, as the interpreter does:
+/// "> file" creates, ">> file" appends, "< file" reads, anywhere in the text,
+/// the name with or without a blank before it; inside double quotes '<' and
+/// '>' are ordinary. A later redirection of a stream overrides an earlier one.
+struct RedirectedCommand {
+  std::string command;      // the rest of the text, blanks kept as written
+  std::string input_path;   // empty when not redirected
+  std::string output_path;  // empty when not redirected
+  bool append_output = false;
+  bool missing_name = false;  // a '<' or '>' with no file name after it
+};
+RedirectedCommand split_redirection(std::string_view text);
+
 }  // namespace dos

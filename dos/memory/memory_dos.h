@@ -41,6 +41,9 @@ class MemoryDos : public DosServices {
   void remove_interpreter();
   /// A file whose writes fail (a full disk) once it holds `limit` bytes.
   void limit_file_size(std::string_view path, size_t limit);
+  /// Gives a drive a host directory, so that host_path and dos_path translate
+  /// paths under it as the host layer does; without one they give nullopt.
+  void set_host_directory(char letter, std::string_view host_directory);
 
   /// Effect of a program started through run_command. The key is the
   /// program word of the command text, upper-cased and without directory
@@ -50,7 +53,9 @@ class MemoryDos : public DosServices {
   void on_program(std::string_view word, Effect effect);
 
   const std::vector<std::string>& commands() const;  // every run_command text
-  const std::string& console_error_text() const;     // bytes as written, no CR added
+  /// The console streams keep the bytes as written: no CR is added and no
+  /// code page is converted, so tests compare them directly.
+  const std::string& console_error_text() const;
   const std::string& console_output_text() const;
 
   // --- DosServices ------------------------------------------------------

@@ -26,6 +26,9 @@ struct RestoreLists {
   std::vector<RestoreEntry> restore_list;
   std::vector<std::string> lzh_list;
   std::vector<ClashEntry> clash_list;
+  // Derived from clash_list by settle_restore_lists: ascending, each once.
+  std::vector<std::string> clash_input_names;     // passed over by the ISH restore
+  std::vector<std::string> clash_restored_names;  // reported by report_clashes
 };
 
 }  // namespace frontend

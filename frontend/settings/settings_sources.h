@@ -12,6 +12,10 @@ void make_settings_path(RunState& run, bool settings_name_given);
 /// settings_source names, each key through its setter; "既定値" when none.
 void load_settings_step(RunState& run);
 
+/// Reads an open settings file to its end, in pieces of up to 1023 bytes,
+/// applying each known key through its setter in file order.
+void load_settings_file(RunState& run, dos::File& file);
+
 /// The 24 settings variables of the environment, in their fixed order.
 void read_environment(RunState& run);
 

@@ -1,0 +1,77 @@
+#include "common/split_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/code_page.h"
+
+namespace {
+
+// Texts are written in UTF-8 and turned into code page 932 before the split,
+// so that ソ and 表 carry their 0x5C second byte.
+struct SplitCase {
+  const char* path;
+  const char* drive;
+  const char* directory;
+  const char* name;
+  const char* extension;
+  const char* guards;
+};
+
+constexpr SplitCase kSplitCases[] = {
+    {"C:\\TOOLS\\ZUV-ISH.EXE", "C:", "\\TOOLS\\", "ZUV-ISH", ".EXE", "all four parts"},
+    {"C:FILE.TXT", "C:", "", "FILE", ".TXT", "drive without directory"},
+    {"A.B.C", "", "", "A.B", ".C", "only the last dot starts the extension"},
+    {"FILE.", "", "", "FILE", ".", "a final dot is an extension of its own"},
+    {"C:\\DIR\\..", "C:", "\\DIR\\..", "", "", "'..' belongs to the directory"},
+    {"C:\\DIR\\.", "C:", "\\DIR\\.", "", "", "'.' belongs to the directory"},
+    {"..", "", "..", "", "", "'..' alone is a directory"},
+    {"C:..", "C:", "..", "", "", "'..' after the drive colon"},
+    {"\\", "", "\\", "", "", "a lone backslash is the directory"},
+    {"C:\\", "C:", "\\", "", "", "drive root"},
+    {"LONGFILENAME.TEXT", "", "", "LONGFILE", ".TEX", "name cut to 8, extension to 4"},
+    {"C:\\ソ.TXT", "C:", "\\", "ソ", ".TXT", "0x5C second byte of ソ is no separator"},
+    {"C:\\表\\A.TXT", "C:", "\\表\\", "A", ".TXT", "0x5C second byte inside the directory"},
+    {"C:\\ソ", "C:", "\\", "ソ", "", "0x5C second byte as the last byte"},
+    {"   C:\\A\\B.C", "C:", "\\A\\", "B", ".C", "leading blanks are skipped"},
+    {"DIR.X\\FILE", "", "DIR.X\\", "FILE", "", "a dot in the directory is no extension"},
+    {"A:B:C", "A:", "", "B:C", "", "only the second character can be the drive colon"},
+    {"", "", "", "", "", "empty path"},
+    {"    ", "", "", "", "", "blanks only"},
+};
+
+TEST(SplitPath, Cases) {
+  for (const SplitCase& c : kSplitCases) {
+    SCOPED_TRACE(c.guards);
+    common::PathParts parts = common::split_path(dos::utf8_to_cp932(c.path));
+    EXPECT_EQ(parts.drive, dos::utf8_to_cp932(c.drive));
+    EXPECT_EQ(parts.directory, dos::utf8_to_cp932(c.directory));
+    EXPECT_EQ(parts.name, dos::utf8_to_cp932(c.name));
+    EXPECT_EQ(parts.extension, dos::utf8_to_cp932(c.extension));
+  }
+}
+
+TEST(SplitPath, LooksAtEightyCharactersOnly) {
+  // 90 characters: the directory runs to byte 80, so the split sees no name
+  // part beyond it and the cut must not reach past the work copy.
+  std::string dir(75, 'D');
+  std::string path = "C:\\" + dir + "\\NAME.TXT";  // 3 + 75 + 1 + 8 = 87
+  path += "XYZ";                                    // 90
+  ASSERT_EQ(path.size(), 90u);
+  common::PathParts parts = common::split_path(path);
+  // First 80 bytes: "C:\" + 75 D's + "\" + "N".
+  EXPECT_EQ(parts.drive, "C:");
+  EXPECT_EQ(parts.name, "N");
+  EXPECT_EQ(parts.extension, "");
+  EXPECT_EQ(parts.directory, ("\\" + dir + "\\").substr(0, 65));
+}
+
+TEST(SplitPath, LeadingBlanksDoNotCountTowardsEighty) {
+  std::string path = std::string(20, ' ') + std::string(76, 'A') + ".TXT";  // 80 after the blanks
+  common::PathParts parts = common::split_path(path);
+  EXPECT_EQ(parts.extension, ".TXT");
+  EXPECT_EQ(parts.name, "AAAAAAAA");
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "common/upper_sjis.h"
+
+#include "common/sjis.h"
+
+namespace common {
+
+namespace {
+constexpr size_t kBufferKeep = 255;  // the work buffer holds 256 bytes
+}  // namespace
+
+std::string& upper_sjis(std::string& text) {
+  if (text.size() > kBufferKeep) text.resize(kBufferKeep);
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    if (is_lead_byte(b)) {
+      ++i;  // the second byte stays as it is, even when it is a letter (ビ)
+    } else if (b >= 'a' && b <= 'z') {
+      text[i] = static_cast<char>(b - 'a' + 'A');
+    }
+  }
+  return text;
+}
+
+}  // namespace common

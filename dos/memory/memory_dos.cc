@@ -1,0 +1,374 @@
+#include "dos/memory/memory_dos.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "dos/memory/memory_commands.h"
+#include "dos/memory/memory_file.h"
+#include "dos/memory/memory_store.h"
+
+namespace dos {
+
+using memory::Entry;
+using memory::EntryKey;
+using memory::Location;
+
+struct MemoryDos::Impl {
+  memory::MemoryStore store;
+  std::map<std::string, std::string> environment;
+  std::map<std::string, Effect, std::less<>> effects;
+  std::vector<std::string> commands;
+  std::string console_error;
+  std::string console_output;
+  bool interpreter_removed = false;
+};
+
+namespace {
+
+char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_write_mode(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
+
+bool creates(Mode mode) { return is_write_mode(mode) && mode != Mode::kUpdateBinary; }
+
+bool truncates(Mode mode) { return mode == Mode::kWriteText || mode == Mode::kWriteBinary; }
+
+bool fail(int error) {
+  errno = error;
+  return false;
+}
+
+}  // namespace
+
+MemoryDos::MemoryDos() : impl_(std::make_unique<Impl>()) {}
+MemoryDos::~MemoryDos() = default;
+
+void MemoryDos::add_drive(char letter) {
+  letter = upper_letter(letter);
+  if (impl_->store.drives.find(letter) == std::string::npos) impl_->store.drives += letter;
+}
+
+// Set-up takes names exactly as written, so that a test can make case twins.
+void MemoryDos::add_file(std::string_view path, std::string_view contents, uint8_t attributes,
+                         int64_t mtime) {
+  std::optional<EntryKey> key = impl_->store.exact_key(path);
+  if (!key || key->second.empty()) return;
+  impl_->store.make_parents(*key);
+  Entry& made = impl_->store.entries[*key];
+  made = Entry{};
+  made.contents = std::string(contents);
+  made.attributes = static_cast<uint8_t>(attributes & ~kDirectory);
+  made.mtime = mtime;
+}
+
+void MemoryDos::add_directory(std::string_view path) {
+  std::optional<EntryKey> key = impl_->store.exact_key(path);
+  if (!key || key->second.empty()) return;
+  key->second.push_back("");  // make_parents creates all but the last
+  impl_->store.make_parents(*key);
+}
+
+std::optional<std::string> MemoryDos::file(std::string_view path) const {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location || !location->found) return std::nullopt;
+  const Entry* found = impl_->store.entry(location->key);
+  if (found == nullptr || found->directory) return std::nullopt;
+  return found->contents;
+}
+
+bool MemoryDos::exists(std::string_view path) const {
+  std::optional<Location> location = impl_->store.locate(path);
+  return location && location->found;
+}
+
+std::vector<std::string> MemoryDos::listing() const {
+  std::vector<std::string> lines;
+  for (const auto& [key, found] : impl_->store.entries) {
+    std::string line = format_path(ResolvedPath{key.first, key.second});
+    if (found.directory) line += '\\';
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void MemoryDos::set_environment(std::string_view name, std::string_view value) {
+  impl_->environment[std::string(name)] = std::string(value);
+}
+
+void MemoryDos::unset_environment(std::string_view name) {
+  impl_->environment.erase(std::string(name));
+}
+
+void MemoryDos::set_current(std::string_view path) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location || !location->found || !impl_->store.is_directory(location->key)) return;
+  impl_->store.current_drive = location->key.first;
+  impl_->store.current_dirs[static_cast<size_t>(location->key.first - 'A')] = location->key.second;
+}
+
+void MemoryDos::fail_current_directory() { impl_->store.current_dir_fails = true; }
+
+void MemoryDos::remove_interpreter() { impl_->interpreter_removed = true; }
+
+void MemoryDos::limit_file_size(std::string_view path, size_t limit) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return;
+  if (!location->found) {
+    impl_->store.entries[location->key] = Entry{};
+  }
+  Entry* found = impl_->store.entry(location->key);
+  if (found != nullptr && !found->directory) found->size_limit = limit;
+}
+
+void MemoryDos::set_host_directory(char letter, std::string_view host_directory) {
+  std::string dir(host_directory);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  impl_->store.host_dirs[upper_letter(letter)] = dir;
+}
+
+void MemoryDos::on_program(std::string_view word, Effect effect) {
+  impl_->effects[std::string(word)] = std::move(effect);
+}
+
+const std::vector<std::string>& MemoryDos::commands() const { return impl_->commands; }
+const std::string& MemoryDos::console_error_text() const { return impl_->console_error; }
+const std::string& MemoryDos::console_output_text() const { return impl_->console_output; }
+
+std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
+  memory::MemoryStore& store = impl_->store;
+  std::optional<Location> location = store.locate(path);
+  if (!location) return nullptr;
+  if (location->key.second.empty()) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  if (!location->found) {
+    if (!creates(mode)) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    store.entries[location->key] = Entry{};
+  }
+  Entry* found = store.entry(location->key);
+  if (found->directory) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  if (is_write_mode(mode) && (found->attributes & kReadOnly) != 0) {
+    errno = EACCES;
+    return nullptr;
+  }
+  if (truncates(mode)) found->contents.clear();
+  return memory::open_memory_file(store, location->key, mode);
+}
+
+std::optional<uint8_t> MemoryDos::attributes(std::string_view path) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return std::nullopt;
+  if (!location->found) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  if (impl_->store.is_directory(location->key)) {
+    const Entry* found = impl_->store.entry(location->key);
+    return static_cast<uint8_t>(kDirectory | (found != nullptr ? found->attributes : 0));
+  }
+  return impl_->store.entry(location->key)->attributes;
+}
+
+bool MemoryDos::set_attributes(std::string_view path, uint8_t attributes) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return false;
+  Entry* found = location->found ? impl_->store.entry(location->key) : nullptr;
+  if (found == nullptr) return fail(ENOENT);
+  found->attributes = static_cast<uint8_t>(attributes & ~kDirectory);
+  return true;
+}
+
+std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) {
+  std::vector<FoundEntry> matches;
+  std::optional<EntryKey> written = impl_->store.exact_key(pattern);
+  if (!written || written->second.empty()) {
+    errno = ENOENT;
+    return matches;
+  }
+  std::string last = written->second.back();
+  written->second.pop_back();
+  std::optional<Location> parent = impl_->store.locate(format_path({written->first, written->second}));
+  if (!parent || !parent->found || !impl_->store.is_directory(parent->key)) {
+    errno = ENOENT;
+    return matches;
+  }
+  EntryKey child = parent->key;
+  for (const std::string& name : impl_->store.children(parent->key)) {
+    if (!wildcard_match(last, name)) continue;
+    child.second = parent->key.second;
+    child.second.push_back(name);
+    const Entry& found = *impl_->store.entry(child);
+    // Hidden and system entries, and directories, only when the mask asks.
+    uint8_t needs = static_cast<uint8_t>((found.attributes & (kHidden | kSystem)) |
+                                         (found.directory ? kDirectory : 0));
+    if ((needs & ~mask) != 0) continue;
+    uint8_t attributes = static_cast<uint8_t>(found.attributes | (found.directory ? kDirectory : 0));
+    matches.push_back({name, attributes, found.contents.size(), found.mtime});
+  }
+  if (matches.empty()) errno = ENOENT;
+  return matches;
+}
+
+bool MemoryDos::remove(std::string_view path) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return false;
+  Entry* found = location->found ? impl_->store.entry(location->key) : nullptr;
+  if (found == nullptr) return fail(location->found ? EISDIR : ENOENT);
+  if (found->directory) return fail(EISDIR);
+  if ((found->attributes & kReadOnly) != 0) return fail(EACCES);
+  impl_->store.entries.erase(location->key);
+  return true;
+}
+
+bool MemoryDos::rename(std::string_view from, std::string_view to) {
+  memory::MemoryStore& store = impl_->store;
+  std::optional<Location> source = store.locate(from);
+  if (!source) return false;
+  if (!source->found || source->key.second.empty()) return fail(ENOENT);
+  std::optional<Location> target = store.locate(to);
+  if (!target) return false;
+  // Only the entry itself may answer to the new name: renaming FOO to foo.
+  if (target->found && target->key != source->key) return fail(EEXIST);
+  if (target->key.second.empty()) return fail(EEXIST);
+  if (target->found) target->key.second.back() = store.exact_key(to)->second.back();
+  if (target->key.first != source->key.first) return fail(EXDEV);
+  const std::vector<std::string>& old_parts = source->key.second;
+  const std::vector<std::string>& new_parts = target->key.second;
+  if (new_parts.size() > old_parts.size() &&
+      std::equal(old_parts.begin(), old_parts.end(), new_parts.begin())) {
+    return fail(EINVAL);  // a directory into itself
+  }
+  // A directory moves with everything below it.
+  std::vector<std::pair<EntryKey, Entry>> moved;
+  for (auto it = store.entries.find(source->key); it != store.entries.end();) {
+    const std::vector<std::string>& parts = it->first.second;
+    if (it->first.first != source->key.first || parts.size() < old_parts.size() ||
+        !std::equal(old_parts.begin(), old_parts.end(), parts.begin())) {
+      break;
+    }
+    EntryKey renamed{target->key.first, new_parts};
+    renamed.second.insert(renamed.second.end(), parts.begin() + static_cast<long>(old_parts.size()),
+                          parts.end());
+    moved.emplace_back(std::move(renamed), std::move(it->second));
+    it = store.entries.erase(it);
+  }
+  for (auto& [key, found] : moved) store.entries[std::move(key)] = std::move(found);
+  return true;
+}
+
+bool MemoryDos::make_directory(std::string_view path) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return false;
+  if (location->found || location->key.second.empty()) return fail(EEXIST);
+  Entry made;
+  made.directory = true;
+  impl_->store.entries[location->key] = made;
+  return true;
+}
+
+std::optional<std::string> MemoryDos::current_directory() {
+  const memory::MemoryStore& store = impl_->store;
+  if (store.current_dir_fails) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  return format_path(
+      {store.current_drive, store.current_dirs[static_cast<size_t>(store.current_drive - 'A')]});
+}
+
+bool MemoryDos::change_drive(char letter) {
+  letter = upper_letter(letter);
+  if (letter < 'A' || letter > 'Z' || impl_->store.drives.find(letter) == std::string::npos) {
+    return fail(ENOENT);
+  }
+  impl_->store.current_drive = letter;
+  return true;
+}
+
+bool MemoryDos::change_directory(std::string_view path) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return false;
+  if (!location->found) return fail(ENOENT);
+  if (!impl_->store.is_directory(location->key)) return fail(ENOTDIR);
+  impl_->store.current_dirs[static_cast<size_t>(location->key.first - 'A')] = location->key.second;
+  return true;
+}
+
+std::optional<std::string> MemoryDos::host_path(std::string_view path) {
+  std::optional<EntryKey> key = impl_->store.exact_key(path);
+  if (!key) return std::nullopt;
+  auto dir = impl_->store.host_dirs.find(key->first);
+  if (dir == impl_->store.host_dirs.end()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  std::string host = dir->second;
+  for (const std::string& part : key->second) {
+    if (host.empty() || host.back() != '/') host += '/';
+    host += part;
+  }
+  return host;
+}
+
+std::optional<std::string> MemoryDos::dos_path(std::string_view host) {
+  return memory::dos_path_under(impl_->store.host_dirs, host);
+}
+
+std::optional<std::string> MemoryDos::environment(std::string_view name) {
+  auto it = impl_->environment.find(std::string(name));
+  if (it == impl_->environment.end()) return std::nullopt;
+  return it->second;
+}
+
+int MemoryDos::run_command(std::string_view text) {
+  impl_->commands.emplace_back(text);
+  if (impl_->interpreter_removed) return -1;
+  DirectoryChange change = parse_directory_change(text);
+  if (change.kind == DirectoryChange::Kind::kDrive) return change_drive(change.drive) ? 0 : 1;
+  if (change.kind == DirectoryChange::Kind::kChangeDirectory) {
+    return change_directory(change.directory) ? 0 : 1;
+  }
+  std::string word = memory::program_word(text);
+  auto effect = impl_->effects.find(word);
+  if (effect != impl_->effects.end()) {
+    Effect run = effect->second;  // the effect may register others meanwhile
+    return run(*this, text);
+  }
+  if (word == "ECHO") return memory::run_echo(*this, text);
+  if (word == "COPY") return memory::run_copy(*this, text);
+  return 1;  // the interpreter ran but found no such program
+}
+
+int MemoryDos::run_program(const ProgramRun& run) {
+  std::string text = run.program;
+  for (const std::string& argument : run.arguments) text += " " + argument;
+  impl_->commands.push_back(text);
+  auto effect = impl_->effects.find(memory::program_word(run.program));
+  if (effect != impl_->effects.end()) {
+    Effect program = effect->second;
+    return program(*this, text);
+  }
+  return file(run.program) ? 0 : -1;
+}
+
+bool MemoryDos::is_executable(std::string_view path) {
+  if (!file(path)) return false;
+  std::string extension = memory::program_extension(path);
+  return extension == "COM" || extension == "EXE";
+}
+
+std::string MemoryDos::last_error_text() { return std::strerror(errno); }
+
+void MemoryDos::console_error(std::string_view bytes) { impl_->console_error += bytes; }
+void MemoryDos::console_output(std::string_view bytes) { impl_->console_output += bytes; }
+bool MemoryDos::console_error_is_terminal() { return false; }
+
+}  // namespace dos

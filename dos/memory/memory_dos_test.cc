@@ -1,0 +1,452 @@
+#include "dos/memory/memory_dos.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace dos {
+namespace {
+
+std::string read_all(DosServices& dos, std::string_view path, Mode mode) {
+  std::unique_ptr<File> in = dos.open(path, mode);
+  if (!in) return "<cannot open>";
+  std::string bytes;
+  char buffer[3];  // small, so that reads are joined
+  size_t count = 0;
+  while ((count = in->read(buffer, sizeof buffer)) > 0) bytes.append(buffer, count);
+  in->close();
+  return bytes;
+}
+
+bool write_file(DosServices& dos, std::string_view path, Mode mode, std::string_view bytes) {
+  std::unique_ptr<File> out = dos.open(path, mode);
+  if (!out) return false;
+  bool written = out->write(bytes);
+  return out->close() && written;
+}
+
+TEST(MemoryDosLookup, ExactNameWinsElseFirstTwinInByteOrder) {
+  MemoryDos dos;
+  dos.add_file("C:\\zuv-ish.log", "lower");
+  dos.add_file("C:\\ZUV-ISH.LOG", "upper");
+  EXPECT_EQ(read_all(dos, "C:\\zuv-ish.log", Mode::kReadBinary), "lower");
+  EXPECT_EQ(read_all(dos, "C:\\ZUV-ISH.LOG", Mode::kReadBinary), "upper");
+  EXPECT_EQ(read_all(dos, "C:\\Zuv-Ish.Log", Mode::kReadBinary), "upper");
+}
+
+TEST(MemoryDosLookup, WritingACaseTwinReplacesIt) {
+  MemoryDos dos;
+  dos.add_file("C:\\DIR\\zuv-ish.log", "old");
+  ASSERT_TRUE(write_file(dos, "c:\\dir\\ZUV-ISH.LOG", Mode::kWriteText, "new\n"));
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\DIR\\", "C:\\DIR\\zuv-ish.log"}));
+  EXPECT_EQ(dos.file("C:\\DIR\\zuv-ish.log"), "new\r\n");
+}
+
+TEST(MemoryDosLookup, NewFileKeepsTheNameAsWritten) {
+  MemoryDos dos;
+  dos.add_directory("C:\\Work");
+  ASSERT_TRUE(write_file(dos, "C:\\WORK\\New.Txt", Mode::kWriteBinary, "x"));
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\Work\\", "C:\\Work\\New.Txt"}));
+}
+
+TEST(MemoryDosLookup, DoubleByteSecondByteIsNotCaseFolded) {
+  MemoryDos dos;
+  dos.add_file("C:\\\x83\x72.TXT", "bi");
+  EXPECT_TRUE(dos.exists("C:\\\x83\x72.txt"));
+  EXPECT_FALSE(dos.exists("C:\\\x83\x52.TXT"));
+}
+
+TEST(MemoryDosErrors, FailuresSetErrno) {
+  MemoryDos dos;
+  dos.add_file("C:\\FILE.TXT", "x");
+  dos.add_directory("C:\\DIR");
+  struct Case {
+    const char* path;
+    Mode mode;
+    int error;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"C:\\MISSING.TXT", Mode::kReadText, ENOENT, "missing file"},
+      {"C:\\MISSING.TXT", Mode::kUpdateBinary, ENOENT, "update does not create"},
+      {"C:\\NODIR\\NEW.TXT", Mode::kWriteText, ENOENT, "missing directory on the way"},
+      {"C:\\FILE.TXT\\NEW.TXT", Mode::kWriteText, ENOTDIR, "a file on the way"},
+      {"C:\\DIR", Mode::kReadBinary, EISDIR, "a directory"},
+      {"Q:\\X.TXT", Mode::kReadBinary, ENOENT, "unknown drive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    errno = 0;
+    EXPECT_EQ(dos.open(c.path, c.mode), nullptr);
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(dos.last_error_text(), std::strerror(c.error));
+  }
+}
+
+TEST(MemoryDosText, ReadDropsCarriageReturnsAndStopsAtCtrlZ) {
+  MemoryDos dos;
+  dos.add_file("C:\\IN.TXT", "one\r\ntwo\r\n\x1Ahidden\r\n");
+  EXPECT_EQ(read_all(dos, "C:\\IN.TXT", Mode::kReadText), "one\ntwo\n");
+  EXPECT_EQ(read_all(dos, "C:\\IN.TXT", Mode::kReadBinary), "one\r\ntwo\r\n\x1Ahidden\r\n");
+}
+
+TEST(MemoryDosText, ReadLineWorksLikeFgets) {
+  MemoryDos dos;
+  dos.add_file("C:\\IN.TXT", "abcdef\r\nxy\r\nlast");
+  std::unique_ptr<File> in = dos.open("C:\\IN.TXT", Mode::kReadText);
+  ASSERT_NE(in, nullptr);
+  std::string piece;
+  const char* expected[] = {"abc", "def", "\n", "xy\n", "las", "t"};
+  for (const char* want : expected) {
+    SCOPED_TRACE(want);
+    ASSERT_TRUE(in->read_line(piece, 4));
+    EXPECT_EQ(piece, want);
+  }
+  EXPECT_FALSE(in->read_line(piece, 4));
+  EXPECT_EQ(piece, "");
+}
+
+TEST(MemoryDosText, TellAndSeekReturnToALine) {
+  MemoryDos dos;
+  dos.add_file("C:\\IN.TXT", "first\r\nsecond\r\nthird\r\n");
+  std::unique_ptr<File> in = dos.open("C:\\IN.TXT", Mode::kReadText);
+  ASSERT_NE(in, nullptr);
+  std::string piece;
+  ASSERT_TRUE(in->read_line(piece, 256));
+  int64_t mark = in->tell();
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(in->read_line(piece, 256));
+  ASSERT_TRUE(in->read_line(piece, 256));
+  EXPECT_EQ(piece, "third\n");
+  ASSERT_TRUE(in->seek(mark));
+  ASSERT_TRUE(in->read_line(piece, 256));
+  EXPECT_EQ(piece, "second\n");
+}
+
+TEST(MemoryDosWrite, ModesTable) {
+  struct Case {
+    Mode mode;
+    const char* before;  // nullptr: no file
+    const char* written;
+    const char* after;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {Mode::kWriteText, "old contents", "a\nb\n", "a\r\nb\r\n", "text write: LF as CR LF, replaces"},
+      {Mode::kWriteText, nullptr, "a\n", "a\r\n", "text write creates"},
+      {Mode::kAppendText, "x\r\n", "y\n", "x\r\ny\r\n", "text append"},
+      {Mode::kAppendText, nullptr, "y\n", "y\r\n", "text append creates"},
+      {Mode::kWriteBinary, "old", "a\nb\r\n\x1A", "a\nb\r\n\x1A", "binary write byte for byte"},
+      {Mode::kAppendBinary, "ab", "\n", "ab\n", "binary append"},
+      {Mode::kUpdateBinary, "abcdef", "XY", "XYcdef", "update: no truncation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    MemoryDos dos;
+    if (c.before != nullptr) dos.add_file("C:\\F.DAT", c.before);
+    ASSERT_TRUE(write_file(dos, "C:\\F.DAT", c.mode, c.written));
+    EXPECT_EQ(dos.file("C:\\F.DAT"), c.after);
+  }
+}
+
+TEST(MemoryDosWrite, UpdateWritesAtTheSeekPosition) {
+  MemoryDos dos;
+  dos.add_file("C:\\F.DAT", "0123456789");
+  std::unique_ptr<File> f = dos.open("C:\\F.DAT", Mode::kUpdateBinary);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->seek(4));
+  EXPECT_EQ(f->read_char(), '4');
+  ASSERT_TRUE(f->seek(8));
+  ASSERT_TRUE(f->write("ABCD"));
+  EXPECT_TRUE(f->close());
+  EXPECT_EQ(dos.file("C:\\F.DAT"), "01234567ABCD");
+}
+
+TEST(MemoryDosWrite, SizeLimitFailsLikeAFullDisk) {
+  MemoryDos dos;
+  dos.limit_file_size("C:\\OUT.TXT", 4);
+  std::unique_ptr<File> out = dos.open("C:\\OUT.TXT", Mode::kWriteText);
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->write("ab"));
+  errno = 0;
+  EXPECT_FALSE(out->write("c\nd"));  // "c\r\nd": only "c\r" fits
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_FALSE(out->close());
+  EXPECT_EQ(dos.file("C:\\OUT.TXT"), "abc\r");
+}
+
+TEST(MemoryDosReadOnly, RefusesWritesRemovalAndReplacement) {
+  MemoryDos dos;
+  dos.add_file("C:\\RO.TXT", "keep", kReadOnly);
+  dos.add_file("C:\\OTHER.TXT", "other");
+  for (Mode mode : {Mode::kWriteText, Mode::kAppendText, Mode::kWriteBinary, Mode::kAppendBinary,
+                    Mode::kUpdateBinary}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    errno = 0;
+    EXPECT_EQ(dos.open("c:\\ro.txt", mode), nullptr);
+    EXPECT_EQ(errno, EACCES);
+  }
+  errno = 0;
+  EXPECT_FALSE(dos.remove("C:\\RO.TXT"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_FALSE(dos.rename("C:\\OTHER.TXT", "C:\\RO.TXT"));
+  EXPECT_EQ(dos.file("C:\\RO.TXT"), "keep");
+  EXPECT_EQ(read_all(dos, "C:\\RO.TXT", Mode::kReadText), "keep");
+  ASSERT_TRUE(dos.set_attributes("C:\\RO.TXT", 0));
+  EXPECT_TRUE(dos.remove("C:\\RO.TXT"));
+  EXPECT_FALSE(dos.exists("C:\\RO.TXT"));
+}
+
+TEST(MemoryDosFind, MasksAndWildcards) {
+  MemoryDos dos;
+  dos.add_file("C:\\W\\FOO.ISH", "12345", 0, 100);
+  dos.add_file("C:\\W\\FOO.I01", "");
+  dos.add_file("C:\\W\\FOO", "");
+  dos.add_file("C:\\W\\foo.lzh", "", kReadOnly | kArchive);
+  dos.add_file("C:\\W\\HID.ISH", "", kHidden);
+  dos.add_file("C:\\W\\SYS.ISH", "", kSystem);
+  dos.add_directory("C:\\W\\SUB.ISH");
+  struct Case {
+    const char* pattern;
+    uint8_t mask;
+    std::vector<std::string> names;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"C:\\W\\FOO.I*", 0, {"FOO.I01", "FOO.ISH"}, "extension wildcard, byte order"},
+      {"C:\\W\\*.*", 0, {"FOO", "FOO.I01", "FOO.ISH", "foo.lzh"}, "mask 0: read-only files too"},
+      {"C:\\W\\*.*", kDirectory, {"FOO", "FOO.I01", "FOO.ISH", "SUB.ISH", "foo.lzh"}, "0x10 adds directories"},
+      {"C:\\W\\*.ISH", kHidden, {"FOO.ISH", "HID.ISH"}, "hidden only with 0x02"},
+      {"C:\\W\\*.ISH", kSystem | kDirectory, {"FOO.ISH", "SUB.ISH", "SYS.ISH"}, "system only with 0x04"},
+      {"C:\\W\\*.", 0, {"FOO"}, "*. finds names without extension"},
+      {"C:\\w\\FOO.LZH", 0, {"foo.lzh"}, "no wildcard: the name case-blind"},
+      {"C:\\W\\*.TXT", 0, {}, "nothing matches"},
+      {"C:\\NONE\\*.*", 0, {}, "missing directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    std::vector<std::string> names;
+    for (const FoundEntry& found : dos.find(c.pattern, c.mask)) names.push_back(found.name);
+    EXPECT_EQ(names, c.names);
+  }
+  std::vector<FoundEntry> one = dos.find("C:\\W\\FOO.ISH", 0);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].size, 5u);
+  EXPECT_EQ(one[0].mtime, 100);
+  EXPECT_EQ(dos.find("C:\\W\\foo.lzh", 0).at(0).attributes, kReadOnly | kArchive);
+  EXPECT_EQ(dos.find("C:\\W\\SUB.ISH", kDirectory).at(0).attributes, kDirectory);
+}
+
+TEST(MemoryDosFind, RelativeToTheCurrentDirectory) {
+  MemoryDos dos;
+  dos.add_file("C:\\WORK\\A.ISH", "");
+  dos.set_current("C:\\WORK");
+  ASSERT_EQ(dos.find("*.ISH", 0).size(), 1u);
+}
+
+TEST(MemoryDosRename, NeverReplaces) {
+  MemoryDos dos;
+  dos.add_file("C:\\A.TXT", "a");
+  dos.add_file("C:\\b.txt", "b");
+  struct Case {
+    const char* from;
+    const char* to;
+    int error;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"C:\\A.TXT", "C:\\b.txt", EEXIST, "an existing target"},
+      {"C:\\A.TXT", "C:\\B.TXT", EEXIST, "a twin that differs in case"},
+      {"C:\\MISSING", "C:\\NEW", ENOENT, "missing source"},
+      {"C:\\A.TXT", "C:\\NODIR\\A.TXT", ENOENT, "missing target directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    errno = 0;
+    EXPECT_FALSE(dos.rename(c.from, c.to));
+    EXPECT_EQ(errno, c.error);
+  }
+  EXPECT_EQ(dos.file("C:\\A.TXT"), "a");
+  EXPECT_EQ(dos.file("C:\\b.txt"), "b");
+}
+
+TEST(MemoryDosRename, MovesFilesAndDirectories) {
+  MemoryDos dos;
+  dos.add_file("C:\\OLD\\IN\\F.TXT", "f");
+  dos.add_file("C:\\a.txt", "a");
+  ASSERT_TRUE(dos.rename("C:\\a.txt", "C:\\A.TXT"));  // the entry itself may change case
+  ASSERT_TRUE(dos.rename("C:\\old", "C:\\NEW"));
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\A.TXT", "C:\\NEW\\", "C:\\NEW\\IN\\",
+                                                     "C:\\NEW\\IN\\F.TXT"}));
+  errno = 0;
+  EXPECT_FALSE(dos.rename("C:\\NEW", "C:\\NEW\\IN\\X"));
+  EXPECT_EQ(errno, EINVAL);
+}
+
+TEST(MemoryDosFiles, RemoveAndMakeDirectory) {
+  MemoryDos dos;
+  dos.add_file("C:\\DIR\\F.TXT", "");
+  errno = 0;
+  EXPECT_FALSE(dos.remove("C:\\DIR"));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(dos.remove("C:\\NONE.TXT"));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(dos.remove("c:\\dir\\f.txt"));
+  EXPECT_FALSE(dos.exists("C:\\DIR\\F.TXT"));
+  EXPECT_FALSE(dos.make_directory("C:\\dir"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(dos.make_directory("C:\\A\\B"));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(dos.make_directory("C:\\DIR\\Sub"));
+  EXPECT_EQ(dos.attributes("C:\\DIR\\SUB"), kDirectory);
+}
+
+TEST(MemoryDosCurrent, EachDriveKeepsItsDirectory) {
+  MemoryDos dos;
+  dos.add_drive('d');
+  dos.add_directory("C:\\WORK");
+  dos.add_directory("D:\\FILES");
+  EXPECT_EQ(dos.current_directory(), "C:\\");
+  ASSERT_TRUE(dos.change_drive('d'));
+  EXPECT_EQ(dos.current_directory(), "D:\\");  // never made current before: its root
+  ASSERT_TRUE(dos.change_directory("c:\\work"));
+  EXPECT_EQ(dos.current_directory(), "D:\\");  // C:'s directory changed, D: stays current
+  ASSERT_TRUE(dos.change_drive('C'));
+  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
+  ASSERT_TRUE(dos.change_directory(".."));
+  EXPECT_EQ(dos.current_directory(), "C:\\");
+  EXPECT_FALSE(dos.change_drive('Q'));
+  EXPECT_FALSE(dos.change_directory("C:\\NONE"));
+  EXPECT_EQ(errno, ENOENT);
+  dos.add_file("C:\\F.TXT", "");
+  EXPECT_FALSE(dos.change_directory("C:\\F.TXT"));
+  EXPECT_EQ(errno, ENOTDIR);
+  dos.fail_current_directory();
+  EXPECT_EQ(dos.current_directory(), std::nullopt);
+}
+
+TEST(MemoryDosRunCommand, RecordsAndPerformsBuiltIns) {
+  MemoryDos dos;
+  dos.add_drive('D');
+  dos.add_directory("D:\\FILES");
+  dos.add_file("C:\\SRC.BIN", std::string("\x00\r\n\x1A", 4));
+  struct Step {
+    const char* text;
+    int status;
+  };
+  const Step steps[] = {
+      {"echo *** log *** >ZUV-ISH.LOG", 0},
+      {"echo ERROR:x.>>ZUV-ISH.LOG", 0},
+      {"COPY C:\\SRC.BIN D:\\FILES", 0},
+      {"D:", 0},
+      {"cd D:\\FILES", 0},
+      {"NOSUCH /X", 1},
+      {"COPY C:\\NONE.BIN D:\\", 1},
+      {"Q:", 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    EXPECT_EQ(dos.run_command(s.text), s.status);
+  }
+  EXPECT_EQ(dos.file("C:\\ZUV-ISH.LOG"), "*** log *** \r\nERROR:x.\r\n");
+  EXPECT_EQ(dos.file("D:\\FILES\\SRC.BIN"), std::string("\x00\r\n\x1A", 4));
+  EXPECT_EQ(dos.current_directory(), "D:\\FILES");
+  ASSERT_EQ(dos.commands().size(), std::size(steps));
+  EXPECT_EQ(dos.commands()[5], "NOSUCH /X");
+}
+
+TEST(MemoryDosRunCommand, EffectsByProgramWord) {
+  MemoryDos dos;
+  std::vector<std::string> seen;
+  dos.on_program("ISH", [&seen](MemoryDos& d, std::string_view text) {
+    seen.emplace_back(text);
+    d.add_file("C:\\OUT.LZH", "made");
+    return 3;
+  });
+  dos.on_program("ECHO", [](MemoryDos&, std::string_view) { return 7; });
+  EXPECT_EQ(dos.run_command("C:\\TOOLS\\ish.com MAIL.TXT /r/m D:\\IN /@ "), 3);
+  EXPECT_EQ(dos.run_command("ISH A.LZH /n > BA1"), 3);
+  EXPECT_EQ(dos.run_command("echo x > F"), 7);  // the test's effect wins over the built-in
+  EXPECT_FALSE(dos.exists("C:\\F"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"C:\\TOOLS\\ish.com MAIL.TXT /r/m D:\\IN /@ ",
+                                            "ISH A.LZH /n > BA1"}));
+  EXPECT_EQ(dos.file("C:\\OUT.LZH"), "made");
+  dos.remove_interpreter();
+  EXPECT_EQ(dos.run_command("ISH X"), -1);
+  EXPECT_EQ(dos.commands().size(), 4u);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(MemoryDosRunCommand, EchoForms) {
+  struct Case {
+    const char* text;
+    const char* file;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"ECHO>F", "ECHO is on\r\n", "ECHO alone"},
+      {"echo.>F", "\r\n", "echo. gives an empty line"},
+      {"ECHO  two blanks>F", " two blanks\r\n", "only one separator goes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    MemoryDos dos;
+    EXPECT_EQ(dos.run_command(c.text), 0);
+    EXPECT_EQ(dos.file("C:\\F"), c.file);
+  }
+  MemoryDos dos;
+  EXPECT_EQ(dos.run_command("echo on screen"), 0);
+  EXPECT_EQ(dos.console_output_text(), "on screen\n");
+}
+
+TEST(MemoryDosRunProgram, RecordsAndCallsTheEffect) {
+  MemoryDos dos;
+  dos.add_file("C:\\BIN\\LHA.EXE", "");
+  int calls = 0;
+  dos.on_program("LHA", [&calls](MemoryDos&, std::string_view) { return ++calls; });
+  ProgramRun run;
+  run.program = "C:\\BIN\\LHA.EXE";
+  run.arguments = {"l", "A.LZH"};
+  EXPECT_EQ(dos.run_program(run), 1);
+  EXPECT_EQ(dos.commands(), (std::vector<std::string>{"C:\\BIN\\LHA.EXE l A.LZH"}));
+  run.program = "C:\\BIN\\NONE.EXE";
+  EXPECT_EQ(dos.run_program(run), -1);
+}
+
+TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {
+  MemoryDos dos;
+  dos.set_environment("PATH", "/usr/bin:/bin");
+  EXPECT_EQ(dos.environment("PATH"), "/usr/bin:/bin");
+  EXPECT_EQ(dos.environment("path"), std::nullopt);  // exact names
+  dos.unset_environment("PATH");
+  EXPECT_EQ(dos.environment("PATH"), std::nullopt);
+
+  dos.console_error("\x07\x81\x9Fmessage\n");
+  dos.console_output("out\n");
+  EXPECT_EQ(dos.console_error_text(), "\x07\x81\x9Fmessage\n");
+  EXPECT_EQ(dos.console_output_text(), "out\n");
+  EXPECT_FALSE(dos.console_error_is_terminal());
+
+  EXPECT_EQ(dos.dos_path("/tmp/x"), std::nullopt);
+  EXPECT_EQ(dos.host_path("C:\\X"), std::nullopt);
+  dos.add_drive('D');
+  dos.set_host_directory('C', "/");
+  dos.set_host_directory('D', "/srv/in/");
+  EXPECT_EQ(dos.dos_path("/srv/in/mail/A.TXT"), "D:\\mail\\A.TXT");
+  EXPECT_EQ(dos.dos_path("/srv/in"), "D:\\");
+  EXPECT_EQ(dos.dos_path("/srv/inbox"), "C:\\srv\\inbox");
+  EXPECT_EQ(dos.host_path("D:\\mail\\A.TXT"), "/srv/in/mail/A.TXT");
+  EXPECT_EQ(dos.host_path("C:\\usr"), "/usr");
+
+  dos.add_file("C:\\BIN\\ISH.COM", "");
+  dos.add_file("C:\\BIN\\LHA.exe", "");
+  dos.add_file("C:\\BIN\\README.TXT", "");
+  EXPECT_TRUE(dos.is_executable("C:\\BIN\\ISH.COM"));
+  EXPECT_TRUE(dos.is_executable("C:\\BIN\\lha.EXE"));
+  EXPECT_FALSE(dos.is_executable("C:\\BIN\\README.TXT"));
+  EXPECT_FALSE(dos.is_executable("C:\\BIN\\NONE.COM"));
+}
+
+}  // namespace
+}  // namespace dos

@@ -1,0 +1,155 @@
+#include "dos/memory/memory_file.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+namespace dos::memory {
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+
+bool is_text(Mode mode) {
+  return mode == Mode::kReadText || mode == Mode::kWriteText || mode == Mode::kAppendText;
+}
+
+bool can_read(Mode mode) {
+  return mode == Mode::kReadText || mode == Mode::kReadBinary || mode == Mode::kUpdateBinary;
+}
+
+bool is_append(Mode mode) { return mode == Mode::kAppendText || mode == Mode::kAppendBinary; }
+
+class MemoryFile : public File {
+ public:
+  MemoryFile(MemoryStore& store, EntryKey key, Mode mode)
+      : store_(store), key_(std::move(key)), mode_(mode) {}
+
+  bool read_line(std::string& piece, size_t limit) override {
+    piece.clear();
+    // As fgets with room for the terminating NUL: limit 1 or 0 reads nothing.
+    while (piece.size() + 1 < limit) {
+      int c = read_char();
+      if (c < 0) break;
+      piece += static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    return !piece.empty();
+  }
+
+  int read_char() override {
+    const Entry* found = readable();
+    if (found == nullptr) return -1;
+    const std::string& bytes = found->contents;
+    while (position_ < bytes.size()) {
+      char c = bytes[position_];
+      if (is_text(mode_) && c == kCtrlZ) return -1;  // stays there: later reads end too
+      ++position_;
+      if (is_text(mode_) && c == '\r') continue;
+      return static_cast<unsigned char>(c);
+    }
+    return -1;
+  }
+
+  size_t read(char* buffer, size_t size) override {
+    if (is_text(mode_)) {
+      size_t count = 0;
+      int c = 0;
+      while (count < size && (c = read_char()) >= 0) buffer[count++] = static_cast<char>(c);
+      return count;
+    }
+    const Entry* found = readable();
+    if (found == nullptr || position_ >= found->contents.size()) return 0;
+    size_t count = std::min(size, found->contents.size() - position_);
+    std::memcpy(buffer, found->contents.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+  bool write(std::string_view bytes) override {
+    Entry* found = store_.entry(key_);
+    if (found == nullptr || mode_ == Mode::kReadText || mode_ == Mode::kReadBinary) {
+      errno = EBADF;
+      write_failed_ = true;
+      return false;
+    }
+    std::string converted;
+    if (is_text(mode_)) {
+      for (char c : bytes) {
+        if (c == '\n') converted += '\r';
+        converted += c;
+      }
+      bytes = converted;
+    }
+    if (is_append(mode_)) position_ = found->contents.size();
+    return put(*found, bytes);
+  }
+
+  int64_t tell() override {
+    if (store_.entry(key_) == nullptr) {
+      errno = EBADF;
+      return -1;
+    }
+    return static_cast<int64_t>(position_);
+  }
+
+  bool seek(int64_t position) override {
+    const Entry* found = store_.entry(key_);
+    if (found == nullptr) {
+      errno = EBADF;
+      return false;
+    }
+    if (position < 0) {
+      errno = EINVAL;
+      return false;
+    }
+    // As on the host, a position past the end is allowed; a later write
+    // fills the gap with zero bytes.
+    position_ = static_cast<size_t>(position);
+    return true;
+  }
+
+  bool close() override { return !write_failed_; }
+
+ private:
+  const Entry* readable() {
+    const Entry* found = store_.entry(key_);
+    if (found == nullptr || !can_read(mode_)) {
+      errno = EBADF;
+      return nullptr;
+    }
+    return found;
+  }
+
+  // Writes at the position; with a size limit only what fits goes in, and the
+  // rest fails as on a full disk.
+  bool put(Entry& target, std::string_view bytes) {
+    size_t room = bytes.size();
+    if (target.size_limit) {
+      room = position_ >= *target.size_limit ? 0 : std::min(room, *target.size_limit - position_);
+    }
+    std::string& contents = target.contents;
+    if (room > 0 && contents.size() < position_) contents.resize(position_, '\0');
+    if (room > 0) contents.replace(position_, std::min(room, contents.size() - position_), bytes.substr(0, room));
+    position_ += room;
+    if (room < bytes.size()) {
+      errno = EFBIG;
+      write_failed_ = true;
+      return false;
+    }
+    return true;
+  }
+
+  MemoryStore& store_;
+  EntryKey key_;
+  Mode mode_;
+  size_t position_ = 0;
+  bool write_failed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<File> open_memory_file(MemoryStore& store, const EntryKey& key, Mode mode) {
+  return std::make_unique<MemoryFile>(store, key, mode);
+}
+
+}  // namespace dos::memory

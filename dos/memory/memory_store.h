@@ -1,0 +1,62 @@
+// The drives, entries and process state that MemoryDos keeps, with the DOS
+// name lookup done by the same rules as the host layer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dos/dos_rules.h"
+
+namespace dos::memory {
+
+/// One file or directory. Names live in the key of the store's map.
+struct Entry {
+  bool directory = false;
+  std::string contents;
+  uint8_t attributes = 0;  // never holds kDirectory; `directory` says that
+  int64_t mtime = 0;
+  std::optional<size_t> size_limit;  // writes past it fail with EFBIG
+};
+
+/// Drive letter and components from the root, names as stored.
+using EntryKey = std::pair<char, std::vector<std::string>>;
+
+/// Where a DOS path leads: the stored key of the entry, or the key a new entry
+/// would get (the last component as written) when `found` is false.
+struct Location {
+  EntryKey key;
+  bool found = false;
+};
+
+struct MemoryStore {
+  std::string drives = "C";  // upper-case letters
+  std::map<EntryKey, Entry> entries;
+  char current_drive = 'C';
+  std::vector<std::vector<std::string>> current_dirs = std::vector<std::vector<std::string>>(26);
+  bool current_dir_fails = false;
+  std::map<char, std::string> host_dirs;  // drive -> host directory, for host_path/dos_path
+
+  /// Resolves and looks up a path case-blind, component by component. nullopt
+  /// with errno set (ENOENT for an unknown drive or a missing directory on the
+  /// way, ENOTDIR for a file on the way); a missing last component is a
+  /// Location with found false.
+  std::optional<Location> locate(std::string_view path) const;
+  /// Resolves without lookup: the components exactly as written.
+  std::optional<EntryKey> exact_key(std::string_view path) const;
+
+  /// Null for a missing entry; a drive root is a directory without an entry.
+  const Entry* entry(const EntryKey& key) const;
+  Entry* entry(const EntryKey& key);
+  bool is_directory(const EntryKey& key) const;
+  /// Names of a directory's entries, in byte order.
+  std::vector<std::string> children(const EntryKey& key) const;
+  /// Creates the directories of the key's parents that are missing, as written.
+  void make_parents(const EntryKey& key);
+};
+
+}  // namespace dos::memory

@@ -1,0 +1,32 @@
+// Starting a host program as a child process and waiting for it, with the
+// redirections and limits that the interpreter and the tests need.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dos::posix {
+
+struct ChildSpec {
+  std::string program;                 // host path of the program file
+  std::vector<std::string> arguments;  // argument 0 included
+  /// "NAME=value" entries; nullopt: this process's environment.
+  std::optional<std::vector<std::string>> environment;
+  std::string directory;    // host directory to start in; empty: this one's
+  std::string input_path;   // host file for standard input; empty: inherited
+  std::string output_path;  // host file for standard output; empty: inherited
+  bool append_output = false;
+  std::string error_path;   // host file for standard error; empty: inherited
+  uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; 0: none
+  unsigned time_limit_seconds = 0;  // the child is killed after this; 0: none
+};
+
+/// Runs the child to its end. Returns its exit status (128 + the signal
+/// number when a signal ended it), or -1 with errno set when it could not be
+/// started: a redirection could not be opened, or exec failed (not found,
+/// not executable), which the child reports back through a close-on-exec pipe.
+int run_child(const ChildSpec& spec);
+
+}  // namespace dos::posix

@@ -1,0 +1,72 @@
+#include "dos/code_page.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace dos {
+namespace {
+
+// Converts with iconv; a byte sequence that does not convert (or an
+// incomplete one at the end) becomes '?' and the conversion goes on after
+// one byte, so no input is lost silently and none is read past its end.
+std::string convert(std::string_view bytes, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(bytes);
+  std::string result;
+  char* in = const_cast<char*>(bytes.data());
+  size_t in_left = bytes.size();
+  char buffer[256];
+  while (in_left > 0) {
+    char* out = buffer;
+    size_t out_left = sizeof buffer;
+    size_t done = iconv(cd, &in, &in_left, &out, &out_left);
+    result.append(buffer, static_cast<size_t>(out - buffer));
+    if (done != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    result += '?';
+    ++in;
+    --in_left;
+  }
+  iconv_close(cd);
+  return result;
+}
+
+bool names_utf8(const char* text) {
+  if (text == nullptr) return false;
+  std::string lower;
+  for (const char* p = text; *p != '\0'; ++p) {
+    char c = *p;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != '-') lower += c;
+  }
+  return lower == "utf8" || lower.find(".utf8") != std::string::npos;
+}
+
+}  // namespace
+
+std::string cp932_to_utf8(std::string_view bytes) { return convert(bytes, "UTF-8", "CP932"); }
+
+std::string utf8_to_cp932(std::string_view text) { return convert(text, "CP932", "UTF-8"); }
+
+// A locale object of our own leaves the process's locale (and with it the
+// language of strerror) untouched. When the environment names a locale that
+// is not installed, its name still tells what the terminal expects.
+bool locale_is_utf8() {
+  locale_t own = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (own != static_cast<locale_t>(0)) {
+    bool utf8 = names_utf8(nl_langinfo_l(CODESET, own));
+    freelocale(own);
+    return utf8;
+  }
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return names_utf8(value);
+  }
+  return false;
+}
+
+}  // namespace dos

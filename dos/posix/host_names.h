@@ -1,0 +1,47 @@
+// Host directory entries and the DOS view of them: case-blind lookup of path
+// components and the DOS attributes of an entry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dos::posix {
+
+/// "dir/name" without doubling the '/' after "/".
+std::string join_host(const std::string& dir, const std::string& name);
+
+/// The names in a host directory, "." and ".." left out, in no order;
+/// empty when it cannot be read.
+std::vector<std::string> directory_names(const std::string& host_dir);
+
+/// The host path under `root` for DOS components: each is looked up without
+/// regard to case (dos::pick_component); the first one that does not exist
+/// and everything after it are used as written. `picked`, when given,
+/// receives the names as they were found.
+std::string lookup_components(const std::string& root, const std::vector<std::string>& components,
+                              std::vector<std::string>* picked = nullptr);
+
+/// The DOS attributes of a host entry: directory, read-only (no owner write
+/// bit), hidden / system / archive from the user.DOSATTRIB extended
+/// attribute, hidden for a name beginning with a dot. nullopt (errno set)
+/// when the entry does not exist.
+std::optional<uint8_t> host_attributes(const std::string& host_path);
+
+/// Size and modification time of a host entry; false when it does not exist.
+bool host_size_and_time(const std::string& host_path, uint64_t& size, int64_t& mtime);
+
+/// Stores read-only in the permission bits and hidden / system / archive in
+/// user.DOSATTRIB (removed when none of them is set). False with errno set,
+/// ENOTSUP when such bits must be stored where extended attributes are missing.
+bool set_host_attributes(const std::string& host_path, uint8_t attributes);
+
+bool host_exists(const std::string& host_path);
+bool host_is_directory(const std::string& host_path);
+/// A regular file that the host may execute.
+bool host_is_executable(const std::string& host_path);
+/// True when both paths name the same host entry.
+bool same_host_entry(const std::string& a, const std::string& b);
+
+}  // namespace dos::posix

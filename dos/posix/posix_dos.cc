@@ -1,0 +1,262 @@
+#include "dos/posix/posix_dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/posix/host_file.h"
+#include "dos/posix/host_names.h"
+
+namespace dos::posix {
+namespace {
+
+// The longest DOS form of a current directory that DOS can hand out.
+constexpr size_t kCurrentDirectoryLimit = 255;
+
+bool fail(int error) {
+  errno = error;
+  return false;
+}
+
+bool is_writing(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
+
+std::optional<std::string> host_current_directory() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
+  return std::string(buffer);
+}
+
+bool is_drive_prefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+PosixDos::PosixDos(PosixDosOptions options)
+    : options_(std::move(options)),
+      letters_(drive_letters(options_.drives)),
+      current_dirs_(26) {
+  if (!letters_.empty()) current_drive_ = letters_.find('C') != std::string::npos ? 'C' : letters_[0];
+  current_directory();
+}
+
+std::optional<ResolvedPath> PosixDos::resolve(std::string_view path) {
+  // A relative path on the current drive cannot be placed while the host's
+  // current directory is unknown; guessing the root could write elsewhere.
+  bool on_current = !is_drive_prefix(path) || upper_ascii(path[0]) == current_drive_;
+  std::string_view rest = is_drive_prefix(path) ? path.substr(2) : path;
+  bool relative = rest.empty() || (rest[0] != '\\' && rest[0] != '/');
+  if (on_current && relative && !current_known_ && !path.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  std::optional<ResolvedPath> resolved = resolve_path(path, current_drive_, current_dirs_, letters_);
+  if (!resolved) errno = ENOENT;
+  return resolved;
+}
+
+std::string PosixDos::host_of(const ResolvedPath& path) const {
+  const DriveMapping* drive = find_drive(options_.drives, path.drive);
+  return lookup_components(drive->host_dir, path.components);
+}
+
+std::unique_ptr<File> PosixDos::open(std::string_view path, Mode mode) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return nullptr;
+  std::string host = host_of(*resolved);
+  if (is_writing(mode)) {
+    // Root ignores permission bits, so the DOS refusal is checked here.
+    std::optional<uint8_t> existing = host_attributes(host);
+    if (existing && (*existing & kReadOnly) != 0) {
+      errno = EACCES;
+      return nullptr;
+    }
+  }
+  return open_host_file(host, mode);
+}
+
+std::optional<uint8_t> PosixDos::attributes(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return std::nullopt;
+  return host_attributes(host_of(*resolved));
+}
+
+bool PosixDos::set_attributes(std::string_view path, uint8_t attributes) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  return set_host_attributes(host_of(*resolved), static_cast<uint8_t>(attributes & ~kDirectory));
+}
+
+std::vector<FoundEntry> PosixDos::find(std::string_view pattern, uint8_t mask) {
+  std::vector<FoundEntry> matches;
+  std::optional<ResolvedPath> resolved = resolve(pattern);
+  if (!resolved || resolved->components.empty()) {
+    errno = ENOENT;
+    return matches;
+  }
+  std::string last = resolved->components.back();
+  resolved->components.pop_back();
+  std::string dir = host_of(*resolved);
+  for (const std::string& name : directory_names(dir)) {
+    if (!wildcard_match(last, name)) continue;
+    std::string host = join_host(dir, name);
+    std::optional<uint8_t> attributes = host_attributes(host);
+    if (!attributes) continue;  // gone since the listing, or a dangling link
+    uint8_t needs = *attributes & (kHidden | kSystem | kDirectory);
+    if ((needs & ~mask) != 0) continue;
+    FoundEntry entry{name, *attributes, 0, 0};
+    host_size_and_time(host, entry.size, entry.mtime);
+    matches.push_back(std::move(entry));
+  }
+  std::sort(matches.begin(), matches.end(),
+            [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+  if (matches.empty()) errno = ENOENT;
+  return matches;
+}
+
+bool PosixDos::remove(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  std::string host = host_of(*resolved);
+  std::optional<uint8_t> attributes = host_attributes(host);
+  if (!attributes) return false;
+  if ((*attributes & kDirectory) != 0) return fail(EISDIR);
+  if ((*attributes & kReadOnly) != 0) return fail(EACCES);
+  return unlink(host.c_str()) == 0;
+}
+
+bool PosixDos::rename(std::string_view from, std::string_view to) {
+  std::optional<ResolvedPath> source = resolve(from);
+  if (!source) return false;
+  std::optional<ResolvedPath> target = resolve(to);
+  if (!target) return false;
+  if (source->components.empty()) return fail(ENOENT);
+  if (target->components.empty()) return fail(EEXIST);
+  if (source->drive != target->drive) return fail(EXDEV);
+  std::string source_host = host_of(*source);
+  if (!host_exists(source_host)) return fail(ENOENT);
+  std::string target_host = host_of(*target);
+  std::string written = target->components.back();
+  target->components.pop_back();
+  std::string target_as_written = join_host(host_of(*target), written);
+  if (host_exists(target_host)) {
+    // Only the entry itself may answer to the new name: FOO to foo.
+    if (!same_host_entry(source_host, target_host)) return fail(EEXIST);
+    if (target_as_written == source_host) return true;
+    target_host = target_as_written;
+  }
+  if (renameat2(AT_FDCWD, source_host.c_str(), AT_FDCWD, target_host.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  // A file system without RENAME_NOREPLACE: check, then rename.
+  if (errno != EINVAL || host_exists(target_host)) return false;
+  return std::rename(source_host.c_str(), target_host.c_str()) == 0;
+}
+
+bool PosixDos::make_directory(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  if (resolved->components.empty()) return fail(EEXIST);
+  std::string host = host_of(*resolved);
+  if (host_exists(host)) return fail(EEXIST);
+  return mkdir(host.c_str(), 0777) == 0;
+}
+
+std::optional<std::string> PosixDos::current_directory() {
+  std::optional<std::string> host = host_current_directory();
+  if (!host) {
+    current_known_ = false;
+    return std::nullopt;
+  }
+  std::optional<HostLocation> location = locate_host_path(options_.drives, *host);
+  if (!location) {
+    current_known_ = false;
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  std::string text = format_path({location->letter, location->components});
+  if (text.size() > kCurrentDirectoryLimit) {
+    current_known_ = false;
+    errno = ENAMETOOLONG;
+    return std::nullopt;
+  }
+  current_drive_ = location->letter;
+  current_dirs_[static_cast<size_t>(current_drive_ - 'A')] = location->components;
+  current_known_ = true;
+  return text;
+}
+
+bool PosixDos::change_drive(char letter) {
+  const DriveMapping* drive = find_drive(options_.drives, letter);
+  if (drive == nullptr) return fail(ENOENT);
+  std::vector<std::string>& dirs = current_dirs_[static_cast<size_t>(drive->letter - 'A')];
+  std::vector<std::string> picked;
+  std::string host = lookup_components(drive->host_dir, dirs, &picked);
+  // Children inherit the host directory, so it follows the DOS one.
+  if (chdir(host.c_str()) != 0) return false;
+  dirs = picked;
+  current_drive_ = drive->letter;
+  current_known_ = true;
+  return true;
+}
+
+bool PosixDos::change_directory(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  const DriveMapping* drive = find_drive(options_.drives, resolved->drive);
+  std::vector<std::string> picked;
+  std::string host = lookup_components(drive->host_dir, resolved->components, &picked);
+  if (!host_exists(host)) return fail(ENOENT);
+  if (!host_is_directory(host)) return fail(ENOTDIR);
+  if (resolved->drive == current_drive_ && chdir(host.c_str()) != 0) return false;
+  current_dirs_[static_cast<size_t>(resolved->drive - 'A')] = picked;
+  if (resolved->drive == current_drive_) current_known_ = true;
+  return true;
+}
+
+std::optional<std::string> PosixDos::host_path(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return std::nullopt;
+  return host_of(*resolved);
+}
+
+std::optional<std::string> PosixDos::dos_path(std::string_view host_path) {
+  std::string absolute(host_path);
+  if (absolute.empty() || absolute[0] != '/') {
+    std::optional<std::string> here = host_current_directory();
+    if (!here) return std::nullopt;
+    absolute = join_host(*here, absolute);
+  }
+  std::optional<HostLocation> location = locate_host_path(options_.drives, absolute);
+  if (!location) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  return format_path({location->letter, location->components});
+}
+
+std::optional<std::string> PosixDos::environment(std::string_view name) {
+  std::string key(name);
+  if (options_.environment) {
+    auto it = options_.environment->find(key);
+    if (it == options_.environment->end()) return std::nullopt;
+    return it->second;
+  }
+  const char* value = std::getenv(key.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string PosixDos::last_error_text() { return std::strerror(errno); }
+
+}  // namespace dos::posix

@@ -1,0 +1,83 @@
+// PosixDos: the DOS services on a Linux host. Drives are host directories,
+// names are looked up without regard to case, attributes live in permission
+// bits and the user.DOSATTRIB extended attribute, and the interpreter is a
+// child process.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/dos_rules.h"
+#include "dos/dos_services.h"
+#include "dos/posix/drive_table.h"
+
+namespace dos::posix {
+
+/// Everything PosixDos would otherwise take from the process, so that a test
+/// can build one on temporary folders.
+struct PosixDosOptions {
+  std::vector<DriveMapping> drives;
+  /// The environment variables; nullopt: the process's own. Children get
+  /// exactly these when set.
+  std::optional<std::map<std::string, std::string>> environment;
+  bool console_utf8 = false;  // convert code page 932 console texts to UTF-8
+  std::FILE* error_stream = stderr;
+  std::FILE* output_stream = stdout;
+};
+
+class PosixDos : public DosServices {
+ public:
+  /// The current drive and directories come from the host's current
+  /// directory; when it lies on no drive, the first drive's root is current
+  /// but current_directory() gives nullopt.
+  explicit PosixDos(PosixDosOptions options);
+
+  std::unique_ptr<File> open(std::string_view path, Mode mode) override;
+  std::optional<uint8_t> attributes(std::string_view path) override;
+  bool set_attributes(std::string_view path, uint8_t attributes) override;
+  std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
+  bool remove(std::string_view path) override;
+  bool rename(std::string_view from, std::string_view to) override;
+  bool make_directory(std::string_view path) override;
+
+  std::optional<std::string> current_directory() override;
+  bool change_drive(char letter) override;
+  bool change_directory(std::string_view path) override;
+  std::optional<std::string> host_path(std::string_view path) override;
+  std::optional<std::string> dos_path(std::string_view host_path) override;
+
+  std::optional<std::string> environment(std::string_view name) override;
+
+  int run_command(std::string_view text) override;
+  int run_program(const ProgramRun& run) override;
+  bool is_executable(std::string_view path) override;
+
+  std::string last_error_text() override;
+  void console_error(std::string_view bytes) override;
+  void console_output(std::string_view bytes) override;
+  bool console_error_is_terminal() override;
+
+ private:
+  /// A DOS path resolved against the drive table and current directories.
+  std::optional<ResolvedPath> resolve(std::string_view path);
+  /// The host path of a resolved DOS path (case-blind lookup).
+  std::string host_of(const ResolvedPath& path) const;
+  /// A DOS path or, for a '/' path that exists on the host, that path.
+  std::optional<std::string> program_host_path(std::string_view path);
+  /// The interpreter's host path: COMSPEC, else COMMAND in the current
+  /// directory or along PATH. nullopt (errno set) when there is none.
+  std::optional<std::string> find_interpreter();
+  std::optional<std::vector<std::string>> child_environment() const;
+  void write_console(std::FILE* stream, std::string_view bytes);
+
+  PosixDosOptions options_;
+  std::string letters_;
+  char current_drive_ = 'C';
+  bool current_known_ = false;
+  std::vector<std::vector<std::string>> current_dirs_;  // per letter 'A'..'Z'
+};
+
+}  // namespace dos::posix

@@ -1,0 +1,144 @@
+// PosixDos: starting the command interpreter and other programs, and the
+// console.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "dos/code_page.h"
+#include "dos/posix/child_process.h"
+#include "dos/posix/host_names.h"
+#include "dos/posix/posix_dos.h"
+
+namespace dos::posix {
+namespace {
+
+constexpr const char* kInterpreterNames[] = {"COMMAND.COM", "COMMAND.EXE", "COMMAND"};
+
+std::vector<std::string> split_search_path(const std::string& path) {
+  std::vector<std::string> dirs;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t colon = path.find(':', start);
+    if (colon == std::string::npos) colon = path.size();
+    if (colon > start) dirs.push_back(path.substr(start, colon - start));
+    start = colon + 1;
+  }
+  return dirs;
+}
+
+}  // namespace
+
+std::optional<std::string> PosixDos::program_host_path(std::string_view path) {
+  std::string text(path);
+  if (!text.empty() && text[0] == '/' && host_exists(text)) return text;
+  return host_path(path);
+}
+
+std::optional<std::string> PosixDos::find_interpreter() {
+  std::optional<std::string> comspec = environment("COMSPEC");
+  if (comspec && !comspec->empty()) {
+    // A COMSPEC that names nothing runnable is not replaced by a search:
+    // DOS starts the interpreter it names or none.
+    std::optional<std::string> host = program_host_path(*comspec);
+    if (host && host_is_executable(*host)) return host;
+    if (errno == 0) errno = ENOENT;
+    return std::nullopt;
+  }
+  std::vector<std::string> dirs;
+  if (current_known_) {
+    dirs.push_back(host_of({current_drive_, current_dirs_[static_cast<size_t>(current_drive_ - 'A')]}));
+  }
+  for (const std::string& dir : split_search_path(environment("PATH").value_or(""))) {
+    dirs.push_back(dir);
+  }
+  for (const std::string& dir : dirs) {
+    for (const char* name : kInterpreterNames) {
+      std::string host = lookup_components(dir, {name});
+      if (host_is_executable(host)) return host;
+    }
+  }
+  errno = ENOENT;
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> PosixDos::child_environment() const {
+  if (!options_.environment) return std::nullopt;
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : *options_.environment) entries.push_back(name + '=' + value);
+  return entries;
+}
+
+int PosixDos::run_command(std::string_view text) {
+  errno = 0;
+  std::optional<std::string> interpreter = find_interpreter();
+  if (!interpreter) return -1;
+  ChildSpec spec;
+  spec.program = *interpreter;
+  spec.arguments = {*interpreter, "/C", std::string(text)};
+  spec.environment = child_environment();
+  int status = run_child(spec);
+  if (status < 0) return -1;
+  // The child's change of directory ended with it; DOS keeps one for the
+  // whole machine, so the caller expects it to stay.
+  DirectoryChange change = parse_directory_change(text);
+  if (change.kind == DirectoryChange::Kind::kDrive) {
+    change_drive(change.drive);
+  } else if (change.kind == DirectoryChange::Kind::kChangeDirectory) {
+    change_directory(change.directory);
+  }
+  return status;
+}
+
+int PosixDos::run_program(const ProgramRun& run) {
+  std::optional<std::string> program = program_host_path(run.program);
+  if (!program) return -1;
+  ChildSpec spec;
+  spec.program = *program;
+  spec.arguments.push_back(*program);
+  spec.arguments.insert(spec.arguments.end(), run.arguments.begin(), run.arguments.end());
+  spec.environment = child_environment();
+  if (!run.input_path.empty()) {
+    std::optional<std::string> input = host_path(run.input_path);
+    if (!input) return -1;
+    spec.input_path = *input;
+  }
+  if (!run.output_path.empty()) {
+    std::optional<std::string> output = host_path(run.output_path);
+    if (!output) return -1;
+    std::optional<uint8_t> existing = host_attributes(*output);
+    if (existing && (*existing & kReadOnly) != 0) {
+      errno = EACCES;
+      return -1;
+    }
+    spec.output_path = *output;
+    spec.append_output = run.append_output;
+  }
+  return run_child(spec);
+}
+
+bool PosixDos::is_executable(std::string_view path) {
+  std::optional<std::string> host = host_path(path);
+  return host && host_is_executable(*host);
+}
+
+void PosixDos::write_console(std::FILE* stream, std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + 8);
+  for (char c : bytes) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  if (options_.console_utf8) text = cp932_to_utf8(text);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  // Unbuffered in effect, so that our lines and a child's stay in order.
+  std::fflush(stream);
+}
+
+void PosixDos::console_error(std::string_view bytes) { write_console(options_.error_stream, bytes); }
+
+void PosixDos::console_output(std::string_view bytes) { write_console(options_.output_stream, bytes); }
+
+bool PosixDos::console_error_is_terminal() { return isatty(fileno(options_.error_stream)) == 1; }
+
+}  // namespace dos::posix

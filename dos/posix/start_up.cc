@@ -1,0 +1,42 @@
+// The layer of this host and the DOS view of the program start-up.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "dos/code_page.h"
+#include "dos/posix/posix_dos.h"
+
+namespace dos {
+
+std::unique_ptr<DosServices> make_host_dos() {
+  posix::PosixDosOptions options;
+  const char* drives = std::getenv("DOSDRIVES");
+  options.drives = posix::parse_dos_drives(drives != nullptr ? std::optional<std::string_view>(drives)
+                                                             : std::nullopt);
+  options.console_utf8 = locale_is_utf8();
+  return std::make_unique<posix::PosixDos>(std::move(options));
+}
+
+std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
+                                            bool slashes_as_backslashes) {
+  std::vector<std::string> arguments;
+  char own[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", own, sizeof own - 1);
+  std::optional<std::string> name;
+  if (length > 0) name = dos.dos_path(std::string(own, static_cast<size_t>(length)));
+  // Without /proc the name as started is the best there is.
+  arguments.push_back(name ? *name : (argc > 0 ? argv[0] : ""));
+  for (int i = 1; i < argc; ++i) {
+    std::string text = argv[i];
+    if (slashes_as_backslashes) {
+      for (char& c : text) {
+        if (c == '/') c = '\\';
+      }
+    }
+    arguments.push_back(std::move(text));
+  }
+  return arguments;
+}
+
+}  // namespace dos

@@ -1,0 +1,201 @@
+#include "frontend/create/convert_to_posting.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/format_text.h"
+#include "common/sjis.h"
+#include "frontend/create/create_reports.h"
+#include "frontend/create/volume_extension.h"
+#include "frontend/run/messages.h"
+
+namespace frontend {
+
+namespace {
+
+// One posting file being written. A write error is remembered so that an
+// incomplete file is reported when it is closed, never passed off as done.
+struct PostingFile {
+  std::unique_ptr<dos::File> file;
+  std::string path;
+  bool write_failed = false;
+
+  void write(std::string_view text) {
+    if (!file->write(text)) write_failed = true;
+  }
+};
+
+PostingFile open_posting(RunState& run, const std::string& path, std::string_view tag) {
+  PostingFile posting{run.dos.open(path, dos::Mode::kWriteText), path};
+  if (!posting.file) report_open_failure(run, path, tag);
+  return posting;
+}
+
+void finish_posting(RunState& run, PostingFile& posting, std::string_view work_file_name) {
+  bool closed = posting.file->close();
+  if (posting.write_failed || !closed) {
+    std::string text = common::format_text(kMsgPostingWriteFailed, {posting.path});
+    report(run, kMsgPostingWriteFailedKind, text, text);
+    return;
+  }
+  log_line(run, common::format_text(kLogConverted, {work_file_name, posting.path}));
+}
+
+void write_header(const Settings& s, PostingFile& posting, std::string_view title_name) {
+  if (s.mail_mode == 1) {
+    std::string line = s.mailtotag.str();
+    if (s.internet_mode == 1) line += s.inettag.view();
+    posting.write(line + "\n");
+  }
+  posting.write(s.starttag.str() + s.prefix.str() + std::string(title_name) + s.postfix.str() + "\n");
+  if (s.mail_mode == 1 || s.internet_mode == 1) posting.write(s.mailfromtag.str() + "\n");
+}
+
+void write_end_line(const Settings& s, PostingFile& posting) { posting.write(s.endtag.str() + "\n"); }
+
+bool ext_off(const Settings& s) { return s.ext == "OFF"; }
+
+std::string nifterm_title(const RunState& run, int k, int16_t volume_count) {
+  std::string title = run.archive.archive_name;
+  if (!ext_off(run.settings)) title += ".ISH";
+  return title + " (" + std::to_string(k) + "/" + std::to_string(volume_count) + ")";
+}
+
+std::string volume_title(const RunState& run, const std::string& extension) {
+  return ext_off(run.settings) ? run.archive.archive_name : run.archive.archive_name + extension;
+}
+
+[[noreturn]] void report_reread_failure(RunState& run) {
+  std::string log_text = common::format_text(kLog17, {run.dos.last_error_text()});
+  report(run, kMsg17Kind, kMsg17, log_text);
+  stop_run(run);
+}
+
+int16_t write_one_file(RunState& run, std::string_view work_file_name, dos::File& work_file) {
+  const Settings& s = run.settings;
+  std::string path = (s.ishdir.empty() ? s.current_dir.str() : s.ishdir.str() + "\\") +
+                     run.archive.archive_name + ".ISH";
+  PostingFile posting = open_posting(run, path, kTagWriteOpenOutfile1);
+  write_header(s, posting, ext_off(s) ? run.archive.archive_name : run.archive.archive_name + ".ISH");
+  std::string line;
+  while (work_file.read_line(line, kLineBufferSize)) posting.write(line);
+  if (!s.endtag.empty()) write_end_line(s, posting);
+  finish_posting(run, posting, work_file_name);
+  return 1;
+}
+
+// The volumes of the NIFTERM layout share one file; otherwise each volume
+// gets its own file named with its volume extension.
+class VolumeWriter {
+ public:
+  VolumeWriter(RunState& run, std::string_view work_file_name, int16_t volume_count)
+      : run_(run), work_file_name_(work_file_name), volume_count_(volume_count),
+        nifterm_(myterm_is_nifterm(run.settings)),
+        base_(run.settings.ishdir.empty() ? run.archive.archive_name
+                                          : run.settings.ishdir.str() + "\\" + run.archive.archive_name) {}
+
+  void open_first() {
+    if (nifterm_) {
+      posting_ = open_posting(run_, base_ + ".ISH", kTagWriteOpenOutfile2);
+      write_header(run_.settings, posting_, nifterm_title(run_, volume_, volume_count_));
+    } else {
+      std::string extension = *volume_extension(1);
+      posting_ = open_posting(run_, base_ + extension, kTagWriteOpenOutfile2);
+      write_header(run_.settings, posting_, volume_title(run_, extension));
+    }
+  }
+
+  /// Ends the current volume and starts the next; false when the next one
+  /// has no file name (the conversion ends there, reported).
+  bool next_volume() {
+    write_end_line(run_.settings, posting_);
+    ++volume_;
+    if (nifterm_) {
+      write_header(run_.settings, posting_, nifterm_title(run_, volume_, volume_count_));
+      return true;
+    }
+    finish_posting(run_, posting_, work_file_name_);
+    std::optional<std::string> extension = volume_extension(static_cast<int16_t>(volume_));
+    if (!extension) {
+      std::string text = common::format_text(kMsgTooManyVolumes, {base_});
+      report(run_, kMsgTooManyVolumesKind, text, text);
+      return false;
+    }
+    posting_ = open_posting(run_, base_ + *extension, kTagWriteOpenOutfile3);
+    write_header(run_.settings, posting_, volume_title(run_, *extension));
+    return true;
+  }
+
+  void write(std::string_view line) { posting_.write(line); }
+
+  void finish() {
+    if (!run_.settings.endtag.empty()) write_end_line(run_.settings, posting_);
+    finish_posting(run_, posting_, work_file_name_);
+  }
+
+  int files_written() const { return volume_ - 1; }
+
+ private:
+  RunState& run_;
+  std::string_view work_file_name_;
+  int16_t volume_count_;
+  bool nifterm_;
+  std::string base_;
+  int volume_ = 1;
+  PostingFile posting_;
+};
+
+int16_t write_volumes(RunState& run, std::string_view work_file_name, dos::File& work_file,
+                      int16_t volume_count) {
+  std::string line;
+  if (!work_file.read_line(line, kLineBufferSize)) report_reread_failure(run);
+  if (run.settings.maxlines <= 1) {
+    report_maxlines_too_small(run);
+    return 0;
+  }
+  VolumeWriter writer(run, work_file_name, volume_count);
+  writer.open_first();
+  writer.write(line);
+  int counter = 1;
+  while (work_file.read_line(line, kLineBufferSize)) {
+    ++counter;
+    if (counter < run.settings.maxlines) {
+      writer.write(line);
+      continue;
+    }
+    if (!writer.next_volume()) return static_cast<int16_t>(writer.files_written());
+    counter = 1;
+    writer.write(line);
+  }
+  writer.finish();
+  return volume_count;
+}
+
+}  // namespace
+
+bool myterm_is_nifterm(const Settings& settings) {
+  constexpr std::string_view kNifterm = "NIFTERM";
+  std::string_view text = settings.myterm.view();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, kNifterm.size(), kNifterm) == 0) return true;
+    // A match may not begin on the second byte of a double-byte character.
+    if (common::is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;
+  }
+  return false;
+}
+
+void report_maxlines_too_small(RunState& run) {
+  std::string text = common::format_text(kMsgMaxlinesTooSmall, {static_cast<int>(run.settings.maxlines)});
+  report(run, kMsgMaxlinesTooSmallKind, text, text);
+}
+
+int16_t convert_to_posting(RunState& run, std::string_view work_file_name, dos::File& work_file,
+                           int64_t start, int16_t volume_count) {
+  // create_ish has read the first line already; read it again.
+  if (!work_file.seek(start)) report_reread_failure(run);
+  if (volume_count == 1) return write_one_file(run, work_file_name, work_file);
+  return write_volumes(run, work_file_name, work_file, volume_count);
+}
+
+}  // namespace frontend

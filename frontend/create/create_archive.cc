@@ -1,0 +1,104 @@
+// create_archive: the named files go into one archive in the output
+// directory, one LHA.EXE command per file, or a single named archive is
+// taken as it is (or copied under a provisional name).
+#include <string>
+
+#include "common/format_text.h"
+#include "common/split_path.h"
+#include "common/upper_sjis.h"
+#include "frontend/create/command_word.h"
+#include "frontend/create/create_steps.h"
+#include "frontend/create/create_texts.h"
+#include "frontend/create/provisional_name.h"
+#include "frontend/run/messages.h"
+#include "frontend/run/outside_command.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int16_t kPacked = 0;
+constexpr int16_t kNamedArchive = 1;
+constexpr int16_t kCopiedArchive = 2;
+
+std::string shown_output_dir(const RunState& run) {
+  return run.settings.ishdir.empty() ? run.settings.current_dir.str() : run.settings.ishdir.str();
+}
+
+bool is_directory(RunState& run, const std::string& name) {
+  std::optional<uint8_t> attributes = run.dos.attributes(name);
+  return attributes && (*attributes & dos::kDirectory) != 0;
+}
+
+void take_name_parts(RunState& run, const std::string& name) {
+  common::PathParts parts = common::split_path(name);
+  ArchiveState& archive = run.archive;
+  archive.source_drive = parts.drive;
+  archive.source_dir = parts.directory;
+  archive.archive_name = parts.name;
+  archive.source_name = parts.name;
+  archive.source_ext = parts.extension;
+}
+
+// The named archive stays where it is unless its posting files would clash;
+// then it is copied into the output directory under the provisional name.
+int16_t take_single_archive(RunState& run, const std::string& name) {
+  ArchiveState& archive = run.archive;
+  int clash = check_posting_clash(run, archive.archive_name);
+  if (clash == 0) return kNamedArchive;
+  report_provisional_name(run, clash, archive.archive_name, shown_output_dir(run));
+  std::string command = "COPY " + command_word_or_stop(run, name) + " " +
+                        command_word_or_stop(run, output_prefix(run) + archive.archive_name +
+                                                      archive.source_ext);
+  std::string log_text = common::format_text(kLog10, {command});
+  run_outside_command(run, command, kCopyCommandCapacity, {kMsg10Kind, kMsg10, log_text},
+                      CommandLog::kNone);
+  return kCopiedArchive;
+}
+
+void add_to_archive(RunState& run, const std::string& name) {
+  std::string command = command_word_or_stop(run, run.settings.lha_prefix.str() + "LHA");
+  command += " a ";
+  if (run.options_ended == 1) command += "--2 ";
+  command += command_word_or_stop(run, output_prefix(run) + run.archive.archive_name);
+  command += " ";
+  command += command_word_or_stop(run, name);
+  std::string log_text = common::format_text(kLog11, {command});
+  run_outside_command(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
+}
+
+}  // namespace
+
+int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
+  // Local on purpose: an option that merely begins with "--" ends the
+  // options of the command line, but only "--" itself makes every later
+  // entry a name here.
+  bool dashes = false;
+  bool name_settled = false;
+  for (size_t i = 1; i < names.size(); ++i) {
+    const std::string& entry = names[i];
+    if (!dashes && !entry.empty() && (entry[0] == '-' || entry[0] == '@')) {
+      if (entry == "--") dashes = true;
+      continue;
+    }
+    if (is_directory(run, entry)) continue;
+    if (!name_settled) {
+      name_settled = true;
+      take_name_parts(run, entry);
+      if (run.named_file_count == 1) {
+        common::upper_sjis(run.archive.source_ext);
+        if (run.archive.source_ext == ".LZH") {
+          run.archive.archive_origin = take_single_archive(run, entry);
+          return static_cast<int16_t>(run.archive.archive_origin);
+        }
+      }
+      int clash = check_archive_clash(run, run.archive.archive_name);
+      report_provisional_name(run, clash, run.archive.archive_name, shown_output_dir(run));
+    }
+    add_to_archive(run, entry);
+  }
+  run.archive.archive_origin = kPacked;
+  return kPacked;
+}
+
+}  // namespace frontend

@@ -1,0 +1,97 @@
+#include "frontend/restore/ish_header.h"
+
+#include <vector>
+
+#include "common/sjis.h"
+#include "common/upper_sjis.h"
+
+namespace frontend {
+namespace {
+
+// A match at a second byte would be half of a Japanese character.
+bool contains_sjis(std::string_view text, std::string_view needle) {
+  size_t pos = text.find(needle);
+  while (pos != std::string_view::npos) {
+    if (!common::is_second_byte_at(text, pos)) return true;
+    pos = text.find(needle, pos + 1);
+  }
+  return false;
+}
+
+constexpr size_t kUpperLimit = 255;
+
+bool is_word_separator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Byte length of the character at text[i]: a lead byte takes the next byte
+// with it, as upper_sjis and the byte classes do.
+size_t char_length(std::string_view text, size_t i) {
+  if (common::is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) return 2;
+  return 1;
+}
+
+// The second word of text, or nullopt.
+std::optional<std::string_view> second_word(std::string_view text) {
+  int word = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && is_word_separator(text[i])) ++i;
+    if (i >= text.size()) break;
+    size_t start = i;
+    while (i < text.size() && !is_word_separator(text[i])) i += char_length(text, i);
+    if (++word == 2) return text.substr(start, i - start);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int16_t> is_ish_header(std::string_view line) {
+  // "<<< " first: it is the rarest of the three in ordinary text, so most
+  // lines of a long log are settled by one search.
+  if (!contains_sjis(line, "<<< ") || !contains_sjis(line, " lines ] >>>") ||
+      !contains_sjis(line, "use")) {
+    return std::nullopt;
+  }
+  if (contains_sjis(line, "for MS-DOS")) return kOsMsDos;
+  if (contains_sjis(line, "Mac")) return kOsMacintosh;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_restored_name(std::string_view header) {
+  std::string_view rest = header;
+  if (rest.empty() || rest.front() != '<') {
+    // '<' is never a second byte, so the first one found is a character.
+    size_t cut = rest.find('<');
+    if (cut == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(cut + 1);
+  }
+  std::optional<std::string_view> word = second_word(rest);
+  if (!word) return std::nullopt;
+  // Upper-casing the word alone gives the same bytes as upper-casing the
+  // whole line first, without cutting a long line before the name. A word
+  // longer than upper_sjis takes is left as it is: it cannot fit a path and
+  // is refused later, where a cut would have named another file.
+  std::string name(*word);
+  if (name.size() <= kUpperLimit) common::upper_sjis(name);
+  return name;
+}
+
+NameFault check_plain_name(std::string_view name) {
+  if (name == "." || name == "..") return NameFault::kDotName;
+  if (name.size() >= 2 && name[1] == ':') return NameFault::kDrive;
+  for (size_t i = 0; i < name.size(); i += char_length(name, i)) {
+    if (char_length(name, i) == 2) continue;
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c == '\\' || c == '/') return NameFault::kSeparator;
+    if (c < 0x20 || c == 0x7F) return NameFault::kControl;
+    switch (c) {
+      case '<': case '>': case '|': case '"': case '*': case '?': case ':':
+        return NameFault::kForbidden;
+      default:
+        break;
+    }
+  }
+  return NameFault::kNone;
+}
+
+}  // namespace frontend

@@ -1,0 +1,35 @@
+// Recognising the header line of an ISH text and taking the restored file
+// name from it. The name is outside input: it ends up in command texts and
+// paths, so it is checked before anything is done with it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace frontend {
+
+inline constexpr int16_t kOsMsDos = 0;
+inline constexpr int16_t kOsMacintosh = 1;
+
+/// The header's OS kind when the line is an ISH header line (it holds
+/// "<<< ", "use" and " lines ] >>>", and "for MS-DOS" or "Mac"), else
+/// nullopt. Matches never begin on a Shift-JIS second byte.
+std::optional<int16_t> is_ish_header(std::string_view line);
+
+/// The restored name of a header line, upper-cased: the second word of the
+/// line when it begins with "<", else the second word after its first "<".
+/// Words are separated by blanks, tabs and newlines. nullopt when there is
+/// no such word.
+std::optional<std::string> take_restored_name(std::string_view header);
+
+/// Why a restored name cannot be used as a plain file name.
+enum class NameFault { kNone, kDrive, kSeparator, kDotName, kControl, kForbidden };
+
+/// kNone for a plain file name: no drive, no '\' or '/', not "." or "..", no
+/// control byte, none of < > | " * ? :. Shift-JIS second bytes are part of
+/// their character and never count as such signs.
+NameFault check_plain_name(std::string_view name);
+
+}  // namespace frontend

@@ -1,0 +1,71 @@
+// A restoring run over MemoryDos for the tests of this folder: default
+// restore options, a work log in memory, and readers for what the run left.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dos/memory/memory_dos.h"
+#include "frontend/run/run_state.h"
+
+namespace frontend::testing {
+
+inline constexpr char kLogPath[] = "C:\\ZUV-ISH.LOG";
+
+struct RestoreHarness {
+  dos::MemoryDos dos;
+  RunState run{dos};
+
+  RestoreHarness() {
+    dos.add_directory("C:\\WORK");
+    dos.set_current("C:\\WORK");
+    run.settings.current_dir = "C:\\WORK\\";
+    run.settings.decode = "/r";
+    run.settings.osname = "/m";
+    run.work_log = dos.open(kLogPath, dos::Mode::kWriteText);
+  }
+
+  /// The lines the run wrote into the work log, CR LF turned into "\n";
+  /// closes the log first when it is still open.
+  std::string log() {
+    if (run.work_log) {
+      run.work_log->close();
+      run.work_log.reset();
+    }
+    std::string text = dos.file(kLogPath).value_or("<no log>");
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      lines += text[i];
+    }
+    return lines;
+  }
+
+  /// Records every command of a program word and answers with status.
+  void record(std::string_view word, int status = 0) {
+    dos.on_program(word, [status](dos::MemoryDos&, std::string_view) { return status; });
+  }
+};
+
+/// An ISH text as the scan sees it: the header line, three equal mark lines
+/// and a body line.
+inline std::string ish_text(std::string_view header) {
+  std::string mark = "!!S/!r9Q!5\"XRo*Rv:-C!C$oXTQ~!&\"HP0F=\"9!\"!!!!!!!!!!!!-:8p\r\n";
+  return std::string(header) + "\r\n" + mark + mark + mark + "%O>iM-DM-^TM-%{M\r\n";
+}
+
+inline std::string dos_header(std::string_view name) {
+  return "<<< " + std::string(name) + " for MS-DOS ( use shift_jis ish ) [ 308 lines ] >>>";
+}
+
+inline std::string mac_header(std::string_view name) {
+  return "<<< " + std::string(name) + " for Macintosh ( use jis7 ish ) [ 12 lines ] >>>";
+}
+
+inline size_t count_bels(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += c == '\a' ? 1 : 0;
+  return count;
+}
+
+}  // namespace frontend::testing

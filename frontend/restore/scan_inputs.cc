@@ -1,0 +1,132 @@
+// scan_inputs: reads the named files line by line for ISH texts and files
+// every accepted text in the restore, archive or clash list.
+#include <optional>
+#include <string>
+
+#include "common/file_tests.h"
+#include "common/format_text.h"
+#include "common/upper_sjis.h"
+#include "frontend/restore/ish_header.h"
+#include "frontend/restore/restore_steps.h"
+#include "frontend/restore/restore_texts.h"
+#include "frontend/run/messages.h"
+#include "frontend/run/report.h"
+
+namespace frontend {
+namespace {
+
+// A longer line comes back in pieces of 1023 bytes, each examined on its own.
+constexpr size_t kLineBufferSize = 1024;
+constexpr size_t kPathCapacity = 256;
+
+// Lives for one call: a header near the end of one file can be completed by
+// the mark lines at the start of the next.
+struct ScanState {
+  bool options_ended = false;
+  std::optional<std::string> pending_header;
+  int16_t pending_os_kind = kOsMsDos;
+};
+
+bool is_mark_line(std::string_view line) {
+  return !line.empty() && line.front() == '!' && line.find("!!!") != std::string_view::npos;
+}
+
+std::string_view fault_reason(NameFault fault) {
+  switch (fault) {
+    case NameFault::kDrive: return restore_text::kReasonDrive;
+    case NameFault::kSeparator: return restore_text::kReasonSeparator;
+    case NameFault::kDotName: return restore_text::kReasonDotName;
+    case NameFault::kControl: return restore_text::kReasonControl;
+    case NameFault::kForbidden: return restore_text::kReasonForbidden;
+    case NameFault::kNone: break;
+  }
+  return {};
+}
+
+void file_text(RunState& run, std::string_view entry, const std::string& name,
+               const std::string& test_path, int16_t os_kind) {
+  run.restore_mode = 1;
+  std::string input_name(entry);
+  common::upper_sjis(input_name);
+  if (common::file_exists(run.dos, test_path)) {
+    run.lists.clash_list.push_back({input_name, name});
+    return;
+  }
+  run.lists.restore_list.push_back({input_name, os_kind});
+  // Looked for in the whole path on purpose: a restore directory whose name
+  // holds ".LZH" makes every text an archive, as users of the tool know it.
+  if (test_path.find(".LZH") != std::string::npos) {
+    run.has_lzh = 1;
+    run.lists.lzh_list.push_back(name);
+  }
+}
+
+// Three equal mark lines have followed the pending header.
+void accept_text(RunState& run, ScanState& scan, std::string_view entry) {
+  std::optional<std::string> name = take_restored_name(*scan.pending_header);
+  scan.pending_header.reset();
+  if (!name) return;
+  std::string_view reason = fault_reason(check_plain_name(*name));
+  std::string test_path = run.settings.zuvdir.empty()
+                              ? *name
+                              : run.settings.zuvdir.str() + "\\" + *name;
+  // A cut path would test, and later restore into, another file.
+  if (reason.empty() && test_path.size() > kPathCapacity - 1) {
+    reason = restore_text::kReasonTooLong;
+  }
+  if (!reason.empty()) {
+    log_line(run, common::format_text(restore_text::kLogNameRefused, {entry, *name, reason}));
+    return;
+  }
+  file_text(run, entry, *name, test_path, scan.pending_os_kind);
+}
+
+void scan_file(RunState& run, ScanState& scan, dos::File& file, std::string_view entry) {
+  std::string line;
+  std::string next;
+  while (file.read_line(line, kLineBufferSize)) {
+    if (std::optional<int16_t> os_kind = is_ish_header(line)) {
+      scan.pending_header = line;
+      scan.pending_os_kind = *os_kind;
+      continue;
+    }
+    if (!scan.pending_header || !is_mark_line(line)) continue;
+    bool all_equal = true;
+    for (int k = 0; k < 2 && all_equal; ++k) {
+      if (!file.read_line(next, kLineBufferSize)) return;
+      // A differing line is dropped unexamined, even when it is a header.
+      all_equal = next == line;
+    }
+    if (all_equal) accept_text(run, scan, entry);
+  }
+}
+
+void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
+  std::optional<uint8_t> attributes = run.dos.attributes(entry);
+  if (attributes && (*attributes & dos::kDirectory) != 0) {
+    ++run.named_file_count;
+    return;
+  }
+  std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadText);
+  if (!file) report_open_failure(run, entry, kTagReadOpenArgv);
+  // A read error ends the file like its end.
+  scan_file(run, scan, *file, entry);
+  file->close();
+  ++run.named_file_count;
+}
+
+}  // namespace
+
+void scan_inputs(RunState& run, const std::vector<std::string>& names) {
+  ScanState scan;
+  for (size_t i = 1; i < names.size(); ++i) {
+    const std::string& entry = names[i];
+    if (!scan.options_ended && !entry.empty() && (entry.front() == '-' || entry.front() == '@')) {
+      if (entry == "--") scan.options_ended = true;
+      continue;
+    }
+    scan_entry(run, scan, entry);
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/format_text.h"
+#include "frontend/restore/restore_steps.h"
+#include "frontend/restore/restore_test_support.h"
+#include "frontend/restore/restore_test_texts.h"
+#include "frontend/run/stop_run.h"
+
+namespace frontend {
+namespace {
+
+using testing::dos_header;
+using testing::ish_text;
+using testing::mac_header;
+using testing::RestoreHarness;
+
+const std::string kMark = "!!S\"!!gR!2\"DRo-@S'=o!s$o^2;K!'\"HP0F=\"9!\"!!!!!!!!!!!!!!!!xG(I\r\n";
+const std::string kOther = "an ordinary line of the conference log\r\n";
+
+struct File {
+  std::string path;
+  std::string contents;
+};
+
+struct ScanCase {
+  const char* guards;
+  std::vector<File> files;
+  std::vector<std::string> names;  // [0] is the program path
+  std::string zuvdir;
+  std::vector<std::string> restore;  // "NAME:os"
+  std::vector<std::string> lzh;
+  std::vector<std::string> clash;  // "INPUT>RESTORED"
+  int16_t restore_mode;
+  int16_t has_lzh;
+  int16_t named_file_count;
+};
+
+std::vector<std::string> restore_rows(const RunState& run) {
+  std::vector<std::string> rows;
+  for (const RestoreEntry& e : run.lists.restore_list) {
+    rows.push_back(e.input_name + ":" + std::to_string(e.os_kind));
+  }
+  return rows;
+}
+
+std::vector<std::string> clash_rows(const RunState& run) {
+  std::vector<std::string> rows;
+  for (const ClashEntry& e : run.lists.clash_list) rows.push_back(e.input_name + ">" + e.restored_name);
+  return rows;
+}
+
+const std::string kHeader = dos_header("FOO.LZH") + "\r\n";
+
+std::vector<ScanCase> scan_cases() {
+  return {
+      {"no ISH text: nothing filed, a creating run",
+       {{"C:\\WORK\\A.TXT", kOther + kOther}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
+      {"one text for MS-DOS naming an archive",
+       {{"C:\\WORK\\MAIL.TXT", kOther + ish_text(dos_header("FOO.LZH"))}},
+       {"ZUV-ISH.EXE", "mail.txt"}, "D:\\IN", {"MAIL.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"a Macintosh text that is no archive",
+       {{"C:\\WORK\\M.TXT", ish_text(mac_header("pict.sit"))}}, {"ZUV-ISH.EXE", "M.TXT"}, "",
+       {"M.TXT:1"}, {}, {}, 1, 0, 1},
+      {"lines between the header and the marks are allowed",
+       {{"C:\\WORK\\A.TXT", kHeader + kOther + "!not a mark\r\n" + kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"two equal marks are no text; three later in the file complete the header",
+       {{"C:\\WORK\\A.TXT", kHeader + kMark + kMark + kOther + kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"two equal marks and then nothing: no text",
+       {{"C:\\WORK\\A.TXT", kHeader + kMark + kMark + kOther}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {},
+       {}, {}, 0, 0, 1},
+      {"a header pending at the end of a file is completed by the next file",
+       {{"C:\\WORK\\A.TXT", kOther + kHeader}, {"C:\\WORK\\B.TXT", kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"B.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 2},
+      {"a file that ends inside the marks leaves the header pending",
+       {{"C:\\WORK\\A.TXT", kHeader + kMark}, {"C:\\WORK\\B.TXT", kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"B.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 2},
+      {"a differing line after a mark is not examined, even as a header",
+       {{"C:\\WORK\\A.TXT", kHeader + kMark + dos_header("BAR.LZH") + "\r\n" + kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"a later header replaces the pending one",
+       {{"C:\\WORK\\A.TXT", kHeader + dos_header("BAR.TXT") + "\r\n" + kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {}, {}, 1, 0, 1},
+      {"marks without a header are ordinary lines",
+       {{"C:\\WORK\\A.TXT", kMark + kMark + kMark}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
+      {"a line with !!! that does not begin with ! is no mark",
+       {{"C:\\WORK\\A.TXT", kHeader + " !!!x\r\n !!!x\r\n !!!x\r\n"}}, {"ZUV-ISH.EXE", "A.TXT"}, "",
+       {}, {}, {}, 0, 0, 1},
+      {"mark lines longer than 1023 bytes come in pieces that never match three times",
+       {{"C:\\WORK\\A.TXT", kHeader + std::string(3, '!') + std::string(1100, 'x') + "\r\n" +
+                                 std::string(3, '!') + std::string(1100, 'x') + "\r\n" +
+                                 std::string(3, '!') + std::string(1100, 'x') + "\r\n"}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
+      {"a header whose ' lines ] >>>' lies beyond byte 1023 is no header",
+       {{"C:\\WORK\\A.TXT", "<<< FOO.LZH for MS-DOS ( use jis7 ish )" + std::string(1000, ' ') +
+                                 "[ 1 lines ] >>>\r\n" + kMark + kMark + kMark}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
+      {"two texts in one file: two entries before settling",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("X.LZH")) + ish_text(dos_header("Y.LZH"))}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0", "A.TXT:0"}, {"X.LZH", "Y.LZH"}, {}, 1, 1, 1},
+      {".LZH anywhere in the name counts as an archive",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("A.LZH.TXT"))}}, {"ZUV-ISH.EXE", "A.TXT"}, "",
+       {"A.TXT:0"}, {"A.LZH.TXT"}, {}, 1, 1, 1},
+      {"a restore directory holding .LZH makes every text an archive",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("MEMO.TXT"))}}, {"ZUV-ISH.EXE", "A.TXT"},
+       "C:\\X.LZH", {"A.TXT:0"}, {"MEMO.TXT"}, {}, 1, 1, 1},
+      {"the search is case-sensitive: .lzh is no archive",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("memo.txt"))}}, {"ZUV-ISH.EXE", "A.TXT"},
+       "C:\\x.lzh", {"A.TXT:0"}, {}, {}, 1, 0, 1},
+      {"an existing file in the current directory clashes when zuvdir is empty",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH"))}, {"C:\\WORK\\FOO.LZH", "old"}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {"A.TXT>FOO.LZH"}, 1, 0, 1},
+      {"with zuvdir set only that directory is looked in",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH"))}, {"C:\\WORK\\FOO.LZH", "old"}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "D:\\IN", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"an existing file in zuvdir clashes",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH"))}, {"D:\\IN\\FOO.LZH", "old"}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "D:\\IN", {}, {}, {"A.TXT>FOO.LZH"}, 1, 0, 1},
+      {"a clashing and a new text in one file",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("OLD.TXT")) + ish_text(dos_header("NEW.TXT"))},
+        {"C:\\WORK\\OLD.TXT", "old"}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {}, {"A.TXT>OLD.TXT"}, 1, 0, 1},
+      {"before -- options and response files are passed over; after it every entry is a name",
+       {{"C:\\WORK\\-A.TXT", ish_text(dos_header("A.LZH"))},
+        {"C:\\WORK\\--", ish_text(dos_header("B.LZH"))},
+        {"C:\\WORK\\@R", ish_text(dos_header("C.LZH"))}},
+       {"ZUV-ISH.EXE", "-x", "@R", "--", "-A.TXT", "--", "@R"}, "", {"-A.TXT:0", "--:0", "@R:0"},
+       {"A.LZH", "B.LZH", "C.LZH"}, {}, 1, 1, 3},
+      {"entry 0, the program path, is never scanned",
+       {{"C:\\WORK\\ZUV-ISH.EXE", ish_text(dos_header("P.LZH"))}}, {"ZUV-ISH.EXE"}, "", {}, {}, {},
+       0, 0, 0},
+      {"a directory is counted but not read",
+       {{"C:\\WORK\\A.TXT", kOther}}, {"ZUV-ISH.EXE", "A.TXT", "C:\\WORK"}, "", {}, {}, {}, 0, 0, 2},
+      {"a header without a second word gives no name and no text",
+       {{"C:\\WORK\\A.TXT", ish_text("use for MS-DOS lines ] >>> <<< ")}}, {"ZUV-ISH.EXE", "A.TXT"},
+       "", {}, {}, {}, 0, 0, 1},
+  };
+}
+
+TEST(ScanInputs, Cases) {
+  for (const ScanCase& c : scan_cases()) {
+    SCOPED_TRACE(c.guards);
+    RestoreHarness h;
+    h.dos.add_drive('D');
+    h.dos.add_directory("D:\\IN");
+    for (const File& f : c.files) h.dos.add_file(f.path, f.contents);
+    h.run.settings.zuvdir = c.zuvdir;
+    scan_inputs(h.run, c.names);
+    EXPECT_EQ(restore_rows(h.run), c.restore);
+    EXPECT_EQ(h.run.lists.lzh_list, c.lzh);
+    EXPECT_EQ(clash_rows(h.run), c.clash);
+    EXPECT_EQ(h.run.restore_mode, c.restore_mode);
+    EXPECT_EQ(h.run.has_lzh, c.has_lzh);
+    EXPECT_EQ(h.run.named_file_count, c.named_file_count);
+  }
+}
+
+TEST(ScanInputs, ADirectoryOfTheRestoredNameIsNoClash) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));
+  h.dos.add_directory("C:\\WORK\\FOO.LZH");
+  scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"});
+  EXPECT_TRUE(h.run.lists.clash_list.empty());
+  ASSERT_EQ(h.run.lists.restore_list.size(), 1u);
+}
+
+struct RefusedCase {
+  const char* name;
+  const char* guards;
+};
+
+TEST(ScanInputs, UnsafeRestoredNamesAreDroppedAndLogged) {
+  const RefusedCase cases[] = {
+      {"..\\X.LZH", "a way out of the restore directory"},
+      {"C:\\X.LZH", "a drive and a root path"},
+      {"A>B.LZH", "a redirection in the command text"},
+      {"DIR/X.LZH", "a slash"},
+      {"..", "the parent directory"},
+      {"*.LZH", "a wildcard"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    RestoreHarness h;
+    h.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header(c.name)));
+    scan_inputs(h.run, {"ZUV-ISH.EXE", "mail.txt"});
+    EXPECT_EQ(h.run.restore_mode, 0);
+    EXPECT_TRUE(h.run.lists.restore_list.empty());
+    EXPECT_TRUE(h.run.lists.lzh_list.empty());
+    EXPECT_TRUE(h.run.lists.clash_list.empty());
+    // One log line naming the input file as it was named and the name.
+    std::string log = h.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_NE(log.find("mail.txt "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.name), std::string::npos) << log;
+    EXPECT_EQ(h.dos.console_error_text(), "");
+  }
+}
+
+TEST(ScanInputs, APathLongerThan255BytesIsRefused) {
+  RestoreHarness h;
+  std::string name = std::string(200, 'N') + ".LZH";
+  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header(name)));
+  h.run.settings.zuvdir = "C:\\" + std::string(60, 'D');
+  scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"});
+  EXPECT_EQ(h.run.restore_mode, 0);
+  EXPECT_NE(h.log().find(name), std::string::npos);
+
+  RestoreHarness fits;
+  fits.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header(name)));
+  fits.run.settings.zuvdir = "C:\\" + std::string(40, 'D');  // 3 + 40 + 1 + 204 = 248
+  scan_inputs(fits.run, {"ZUV-ISH.EXE", "A.TXT"});
+  EXPECT_EQ(fits.run.restore_mode, 1);
+  EXPECT_EQ(fits.log(), "");
+}
+
+TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));
+  EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "missing.txt", "B.TXT"}), StopRun);
+  std::string expected = common::format_text(want::kMsg01, {"missing.txt", "ReadOpen argv"});
+  EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
+  EXPECT_EQ(h.log(), expected);
+  EXPECT_EQ(h.run.named_file_count, 1);
+}
+
+TEST(SettleRestoreLists, SortsAndKeepsEachNameOnce) {
+  RestoreHarness h;
+  RestoreLists& lists = h.run.lists;
+  lists.restore_list = {{"B.TXT", 1}, {"A.TXT", 0}, {"B.TXT", 0}, {"A.TXT", 1}, {"\x83\x40.TXT", 0}};
+  lists.lzh_list = {"Z.LZH", "A.LZH", "Z.LZH", "M.LZH"};
+  lists.clash_list = {{"B.TXT", "Y.DOC"}, {"A.TXT", "X.DOC"}, {"B.TXT", "X.DOC"}};
+  settle_restore_lists(h.run);
+  // Byte order: 0x83 sorts after the ASCII letters. The first entry filed
+  // of each input keeps its OS kind.
+  EXPECT_EQ(restore_rows(h.run), (std::vector<std::string>{"A.TXT:0", "B.TXT:1", "\x83\x40.TXT:0"}));
+  EXPECT_EQ(lists.lzh_list, (std::vector<std::string>{"A.LZH", "M.LZH", "Z.LZH"}));
+  EXPECT_EQ(lists.clash_input_names, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  EXPECT_EQ(lists.clash_restored_names, (std::vector<std::string>{"X.DOC", "Y.DOC"}));
+}
+
+TEST(SettleRestoreLists, EmptyListsStayEmpty) {
+  RestoreHarness h;
+  settle_restore_lists(h.run);
+  EXPECT_TRUE(h.run.lists.restore_list.empty());
+  EXPECT_TRUE(h.run.lists.clash_input_names.empty());
+  EXPECT_TRUE(h.run.lists.clash_restored_names.empty());
+}
+
+}  // namespace
+}  // namespace frontend

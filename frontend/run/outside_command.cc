@@ -1,0 +1,36 @@
+#include "frontend/run/outside_command.h"
+
+#include <string>
+
+#include "common/format_text.h"
+#include "frontend/run/messages.h"
+
+namespace frontend {
+
+void check_command_length(RunState& run, std::string_view text, size_t capacity) {
+  if (capacity > 0 && text.size() <= capacity - 1) return;
+  std::string message = common::format_text(kMsgCommandTooLong, {text});
+  report(run, kMsgCommandTooLongKind, message, message);
+}
+
+bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
+                         const CommandFailure& failure, CommandLog log) {
+  check_command_length(run, text, capacity);
+  if (run.dos.run_command(text) == -1) {
+    report(run, failure.kind, failure.console_text, failure.log_text);
+    return false;
+  }
+  switch (log) {
+    case CommandLog::kWithBlank:
+      log_command(run, text);
+      break;
+    case CommandLog::kWithoutBlank:
+      log_line(run, common::format_text(kLogCommandNoBlank, {text}));
+      break;
+    case CommandLog::kNone:
+      break;
+  }
+  return true;
+}
+
+}  // namespace frontend

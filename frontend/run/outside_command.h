@@ -1,0 +1,47 @@
+// Starting an outside program through the command interpreter, the one way
+// the front end does it: check that the whole command text fits its buffer,
+// run it, then either log it as issued or make the caller's report.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "frontend/run/report.h"
+#include "frontend/run/run_state.h"
+
+namespace frontend {
+
+/// Buffer sizes of the command texts, the terminating NUL included: a text
+/// holds at most capacity - 1 bytes.
+inline constexpr size_t kCommandCapacity = 256;
+inline constexpr size_t kCopyCommandCapacity = 128;
+
+/// The report made when the interpreter cannot be started (-1). For a form S
+/// kind, console_text has no line end; log_text always ends with "\n".
+struct CommandFailure {
+  ReportKind kind;
+  std::string_view console_text;
+  std::string_view log_text;
+};
+
+/// How the issued command is written to the work log.
+enum class CommandLog {
+  kWithBlank,     // "%s を発行しました.\n"
+  kWithoutBlank,  // "%sを発行しました.\n" (the extraction command)
+  kNone,          // nothing (commands run before the work log exists)
+};
+
+/// Stops the run with the command-too-long report (two BELs, console and
+/// log copy with the whole text) when text is longer than capacity - 1
+/// bytes. A cut command could name another file, so it is never run.
+void check_command_length(RunState& run, std::string_view text, size_t capacity);
+
+/// check_command_length, then run.dos.run_command(text). When the
+/// interpreter started, the command is logged as issued (its own exit status
+/// is not read) and the result is true. When it could not start, `failure`
+/// is reported and the result is false (a stop kind does not return).
+bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
+                         const CommandFailure& failure,
+                         CommandLog log = CommandLog::kWithBlank);
+
+}  // namespace frontend

@@ -1,0 +1,73 @@
+#include "frontend/run/report.h"
+
+#include <string>
+
+#include "common/format_text.h"
+#include "frontend/run/messages.h"
+#include "frontend/run/stop_run.h"
+
+namespace frontend {
+
+namespace {
+
+void write_console_error_report(RunState& run, std::string_view text, std::string_view error) {
+  std::string line(text);
+  line += ": ";
+  line += error;
+  line += '\n';
+  run.dos.console_error(line);
+}
+
+}  // namespace
+
+void report(RunState& run, const ReportKind& kind, std::string_view console_text,
+            std::string_view log_text) {
+  // The BELs go out first; take the system error text before any write can
+  // disturb it.
+  std::string error;
+  if (kind.form == ConsoleForm::kSystemError) error = run.dos.last_error_text();
+  if (kind.bels > 0) run.dos.console_error(std::string(static_cast<size_t>(kind.bels), '\a'));
+  if (kind.form == ConsoleForm::kSystemError) {
+    write_console_error_report(run, console_text, error);
+  } else {
+    run.dos.console_error(console_text);
+  }
+  if (!log_text.empty()) log_line(run, log_text);
+  switch (kind.outcome) {
+    case Outcome::kStop:
+      stop_run(run);
+    case Outcome::kMark:
+      run.error_seen = 1;
+      break;
+    case Outcome::kNone:
+      break;
+  }
+}
+
+void console_error_report(RunState& run, std::string_view text) {
+  write_console_error_report(run, text, run.dos.last_error_text());
+}
+
+void report_open_failure(RunState& run, std::string_view name, std::string_view tag) {
+  std::string text = common::format_text(kMsg01, {name, tag});
+  report(run, kMsg01Kind, text, text);
+  stop_run(run);  // kMsg01Kind stops already; this keeps the promise to the compiler
+}
+
+void stop_run(RunState& run) {
+  if (run.work_log) {
+    run.work_log->close();
+    run.work_log.reset();
+  }
+  throw StopRun{1};
+}
+
+void log_line(RunState& run, std::string_view text) {
+  if (run.work_log) run.work_log->write(text);
+}
+
+void log_command(RunState& run, std::string_view command) {
+  log_line(run, common::format_text(kLogCommand, {command}));
+}
+
+}  // namespace frontend

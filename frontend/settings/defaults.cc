@@ -1,0 +1,105 @@
+#include "frontend/settings/defaults.h"
+
+#include <optional>
+#include <string>
+
+#include "common/file_tests.h"
+#include "common/sjis.h"
+#include "common/split_path.h"
+#include "frontend/run/command_line.h"
+#include "frontend/run/messages.h"
+#include "frontend/run/report.h"
+#include "frontend/run/usage.h"
+#include "frontend/settings/defaults_texts.h"
+#include "frontend/settings/settings_sources.h"
+
+namespace frontend {
+
+namespace {
+
+// The BELs and the console copy of the report, but not its stop: the two
+// echo commands come first.
+constexpr ReportKind kNoCurrentDirConsole{2, ConsoleForm::kSystemError, Outcome::kNone};
+
+std::string tool_prefix(RunState& run, const std::string& program_dir, std::string_view tool) {
+  return common::file_exists(run.dos, program_dir + std::string(tool)) ? program_dir : std::string();
+}
+
+// The log cannot be opened without a current directory, so a two-line
+// ZUV-ISH.LOG is left through the interpreter; its outcome is not read.
+[[noreturn]] void no_current_directory(RunState& run) {
+  report(run, kNoCurrentDirConsole, kMsgNoCurrentDir, "");
+  run.dos.run_command(kNoCurrentDirEcho1);
+  run.dos.run_command(kNoCurrentDirEcho2);
+  stop_run(run);
+}
+
+void read_current_dir(RunState& run) {
+  std::optional<std::string> current = run.dos.current_directory();
+  if (!current) no_current_directory(run);
+  std::string dir = *current;
+  // A final 0x5C that is the second byte of ソ or 表 is no backslash.
+  bool ends_in_backslash =
+      !dir.empty() && dir.back() == '\\' && !common::is_second_byte_at(dir, dir.size() - 1);
+  if (!ends_in_backslash) dir += '\\';
+  run.settings.current_dir = dir;
+}
+
+void write_defaults(Settings& s) {
+  s.log_path = "ZUV-ISH.LOG";
+  s.myeditor = "";
+  s.settings_source = "";
+  s.commandlines = "OFF";
+  s.ext = "ON";
+  s.ishdir = "";
+  s.zuvdir = "";
+  s.prefix = "";
+  s.postfix = "";
+  s.endtag = "/POST";
+  s.starttag = "SUB:";
+  s.mailtotag = "TO:";
+  s.mailfromtag = "FROM:";
+  s.inettag = "INET:";
+  s.decode = "/r";
+  s.encode = "/s7";
+  s.osname = "/m";
+  s.escseq = "/n";
+  s.multivolium = "OFF";
+  s.multivolume_option = "";
+  s.hdrcutary = "";
+  s.ishmarklines = "/t50";
+}
+
+void pick_default_editor(RunState& run) {
+  std::string winbootdir = run.dos.environment("winbootdir").value_or("");
+  run.settings.myeditor = "";
+  if (winbootdir.empty()) return;
+  std::string editor = winbootdir + "\\notepad.exe";
+  run.settings.myeditor = editor;
+  run.settings.openfiles = 1;
+  if (!common::file_exists(run.dos, editor)) {
+    run.settings.myeditor = "";
+    run.settings.openfiles = 0;
+  }
+}
+
+}  // namespace
+
+void find_tools(RunState& run) {
+  common::PathParts parts = common::split_path(run.program_path);
+  std::string program_dir = parts.drive + parts.directory;
+  run.settings.lha_prefix = tool_prefix(run, program_dir, "lha.exe");
+  run.settings.ish_prefix = tool_prefix(run, program_dir, "ish.com");
+  run.settings.hdrcut_prefix = tool_prefix(run, program_dir, "hdrcut.exe");
+}
+
+void set_defaults(RunState& run) {
+  if (run.arguments.size() <= 1 || run.arguments[1] == "-?") print_usage_and_end(run);
+  read_current_dir(run);
+  write_defaults(run.settings);
+  pick_default_editor(run);
+  bool settings_name_given = parse_command_line(run);
+  make_settings_path(run, settings_name_given);
+}
+
+}  // namespace frontend

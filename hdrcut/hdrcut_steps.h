@@ -1,0 +1,41 @@
+// The steps of the header stripper, from its arguments to one file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "hdrcut/hdrcut_run.h"
+
+namespace hdrcut {
+
+/// The whole program over its arguments ([0] the program path); returns the
+/// exit status: 0 after the usage text or when every name was handled, 1
+/// after a failure report.
+int run_hdrcut(HdrcutRun& run, const std::vector<std::string>& arguments);
+
+/// Walks arguments[1..]: "-?" prints the usage text, another "-" switch is
+/// reported, "@file" is read by read_list_file (the last one read wins), a
+/// name that is not a directory is appended to run.names.
+Next scan_switches(HdrcutRun& run, const std::vector<std::string>& arguments);
+
+/// Fills run.response_names with the words of a response file (blanks, tabs
+/// and newlines separate); reports and ends when the file cannot be opened.
+Next read_list_file(HdrcutRun& run, std::string_view file_name);
+
+/// The usage text on the console error stream; kEndFailed without a word
+/// when the program path is empty.
+Next print_usage(HdrcutRun& run);
+
+/// Whether a file is treated: every file but one with the extension .ZUV
+/// (in any case), which is treated only when its first line read from the
+/// text-mode stream is exactly 641 characters (640 and its newline).
+bool zuv_rule(std::string_view name, dos::File& test_stream);
+
+/// Moves the file to the first free base.000 to base.999 (rename never
+/// replaces) and writes it back under its own name without its first 128
+/// bytes. Reports and ends on every failure; the backup keeps the file.
+Next strip_header(HdrcutRun& run, std::string_view name);
+
+}  // namespace hdrcut

@@ -1,0 +1,105 @@
+// Removing the first 128 bytes of one file, keeping the file as it was under
+// a numbered name beside it.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/format_text.h"
+#include "common/split_path.h"
+#include "common/upper_sjis.h"
+#include "hdrcut/hdrcut_steps.h"
+#include "hdrcut/hdrcut_texts.h"
+
+namespace hdrcut {
+namespace {
+
+constexpr size_t kHeaderSize = 128;
+constexpr int kBackupNumbers = 1000;
+// The first line of a .ZUV file is read up to 2047 characters.
+constexpr size_t kFirstLineBuffer = 2048;
+constexpr size_t kTreatedLineLength = 641;
+constexpr size_t kCopyBlock = 64 * 1024;
+
+std::string numbered(const std::string& base, int number) {
+  std::array<char, 8> digits{};
+  digits[0] = '.';
+  digits[1] = static_cast<char>('0' + number / 100);
+  digits[2] = static_cast<char>('0' + number / 10 % 10);
+  digits[3] = static_cast<char>('0' + number % 10);
+  return base + std::string(digits.data(), 4);
+}
+
+// The first free number; rename refuses an existing name, the file's own
+// included, so no file is ever replaced.
+std::optional<std::string> move_to_backup(HdrcutRun& run, std::string_view name) {
+  common::PathParts parts = common::split_path(name);
+  std::string base = parts.drive + parts.directory + parts.name;
+  for (int number = 0; number < kBackupNumbers; ++number) {
+    std::string backup = numbered(base, number);
+    if (run.dos.rename(name, backup)) return backup;
+  }
+  return std::nullopt;
+}
+
+// Copies everything after the header; false with the system error text
+// when a write fails (a full disk, a file size limit).
+bool copy_after_header(HdrcutRun& run, dos::File& from, dos::File& to, std::string& error) {
+  std::string buffer(kCopyBlock, '\0');
+  size_t to_skip = kHeaderSize;
+  for (size_t count = from.read(buffer.data(), buffer.size()); count > 0;
+       count = from.read(buffer.data(), buffer.size())) {
+    size_t skipped = std::min(to_skip, count);
+    to_skip -= skipped;
+    if (count > skipped && !to.write(std::string_view(buffer.data() + skipped, count - skipped))) {
+      error = run.dos.last_error_text();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool zuv_rule(std::string_view name, dos::File& test_stream) {
+  std::string extension = common::split_path(name).extension;
+  if (common::upper_sjis(extension) != ".ZUV") return true;
+  std::string first_line;
+  if (!test_stream.read_line(first_line, kFirstLineBuffer)) return false;
+  return first_line.size() == kTreatedLineLength;
+}
+
+Next strip_header(HdrcutRun& run, std::string_view name) {
+  std::optional<std::string> backup = move_to_backup(run, name);
+  if (!backup) {
+    run.dos.console_error(std::string(kRenameError) + ": " + run.dos.last_error_text() + "\n");
+    return Next::kEndFailed;
+  }
+  std::unique_ptr<dos::File> from = run.dos.open(*backup, dos::Mode::kReadBinary);
+  if (!from) {
+    run.dos.console_error(common::format_text(kCannotOpen, {*backup}));
+    return Next::kEndFailed;
+  }
+  std::unique_ptr<dos::File> to = run.dos.open(name, dos::Mode::kWriteBinary);
+  if (!to) {
+    from->close();
+    run.dos.console_error(common::format_text(kCannotOpen, {name}));
+    return Next::kEndFailed;
+  }
+  std::string error;
+  bool copied = copy_after_header(run, *from, *to, error);
+  from->close();
+  // Data still buffered can fail on the way out as well.
+  if (!to->close() && copied) {
+    error = run.dos.last_error_text();
+    copied = false;
+  }
+  if (!copied) {
+    run.dos.console_error(common::format_text(kWriteError, {name, error, *backup}));
+    return Next::kEndFailed;
+  }
+  return Next::kGoOn;
+}
+
+}  // namespace hdrcut

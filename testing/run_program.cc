@@ -1,0 +1,51 @@
+#include "testing/run_program.h"
+
+#include "dos/posix/child_process.h"
+#include "testing/temp_drive.h"
+
+namespace testing {
+namespace {
+
+bool has_variable(const std::vector<std::string>& environment, std::string_view name) {
+  for (const std::string& entry : environment) {
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+        entry[name.size()] == '=') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ProgramOutcome run_program(const ProgramCall& call) {
+  // The streams go through files: no pipe can fill up and stall the child.
+  TempDrive streams;
+  streams.write_file("input", call.input);
+  dos::posix::ChildSpec spec;
+  spec.program = call.program;
+  spec.arguments.push_back(call.program);
+  spec.arguments.insert(spec.arguments.end(), call.arguments.begin(), call.arguments.end());
+  std::vector<std::string> environment = call.environment;
+  if (!has_variable(environment, "LC_ALL")) environment.push_back("LC_ALL=C");
+  if (!has_variable(environment, "TZ")) environment.push_back("TZ=UTC");
+  spec.environment = environment;
+  spec.directory = call.directory;
+  spec.input_path = streams.host("input");
+  spec.output_path = streams.host("output");
+  spec.error_path = streams.host("error");
+  spec.file_size_limit = call.file_size_limit;
+  spec.time_limit_seconds = call.time_limit_seconds;
+  ProgramOutcome outcome;
+  outcome.status = dos::posix::run_child(spec);
+  outcome.started = outcome.status >= 0;
+  outcome.output = streams.read_file("output").value_or("");
+  outcome.error = streams.read_file("error").value_or("");
+  return outcome;
+}
+
+std::string program_path(std::string_view dos_name) {
+  return std::string(ZUV_PROGRAM_DIR) + "/" + std::string(dos_name);
+}
+
+}  // namespace testing

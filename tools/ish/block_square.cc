@@ -1,0 +1,100 @@
+#include "tools/ish/block_square.h"
+
+#include <cstring>
+
+namespace ish {
+
+BlockSquare::BlockSquare(const Packing& packing)
+    : n_(square_size(packing)), cells_(static_cast<size_t>(n_) * n_, 0) {
+  clear();
+}
+
+void BlockSquare::clear() {
+  std::memset(cells_.data(), 0, cells_.size());
+  for (int r = 1; r <= n_; ++r) row(r)[0] = static_cast<uint8_t>(r);
+}
+
+void BlockSquare::fill_vertical() {
+  uint8_t* v = row(n_);
+  std::memset(v + 1, 0, static_cast<size_t>(n_ - 1));
+  for (int r = 1; r < n_; ++r) {
+    const uint8_t* m = row(r);
+    for (int c = 1; c < n_; ++c) v[c] = static_cast<uint8_t>(v[c] - m[c]);
+  }
+}
+
+std::vector<uint8_t> BlockSquare::horizontal_sums() const {
+  std::vector<uint8_t> h(static_cast<size_t>(n_) + 1, 0);
+  for (int r = 1; r <= n_; ++r) {
+    const uint8_t* m = row(r);
+    // Along a row the diagonal number rises with the column, wrapping at n.
+    int d = diagonal_of(r, 0);
+    for (int c = 0; c < n_; ++c) {
+      h[static_cast<size_t>(d)] = static_cast<uint8_t>(h[static_cast<size_t>(d)] - m[c]);
+      d = d == n_ ? 1 : d + 1;
+    }
+  }
+  return h;
+}
+
+void BlockSquare::rebuild_from_column(int e, int c) {
+  uint8_t sum = 0;
+  for (int r = 1; r <= n_; ++r)
+    if (r != e) sum = static_cast<uint8_t>(sum + row(r)[c]);
+  row(e)[c] = static_cast<uint8_t>(-sum);
+}
+
+void BlockSquare::rebuild_two(int e1, int e2, const std::vector<uint8_t>& h) {
+  // Walk from column 0 of row e1 (known: its line number) along diagonals to
+  // row e2, then down the column back to row e1. With n prime every column
+  // is reached once.
+  int x = 0;
+  for (int step = 1; step < n_; ++step) {
+    int next = (x + e2 - e1) % n_;
+    int d = diagonal_of(e1, x);
+    uint8_t sum = h[static_cast<size_t>(d)];
+    for (int r = 1; r <= n_; ++r)
+      if (r != e2) sum = static_cast<uint8_t>(sum + row(r)[column_on(d, r)]);
+    row(e2)[next] = static_cast<uint8_t>(-sum);
+    rebuild_from_column(e1, next);
+    x = next;
+  }
+}
+
+int BlockSquare::repair(std::vector<bool>& known, int expected_rows, const uint8_t* horizontal) {
+  std::vector<int> missing;
+  for (int r = 1; r < n_; ++r) {
+    if (r > expected_rows) {
+      std::memset(row(r) + 1, 0, static_cast<size_t>(n_ - 1));
+      known[static_cast<size_t>(r)] = true;
+    } else if (!known[static_cast<size_t>(r)]) {
+      missing.push_back(r);
+    }
+  }
+  const bool vertical = known[static_cast<size_t>(n_)];
+  if (missing.empty()) return 0;
+  if (missing.size() == 1 && vertical) {
+    for (int c = 1; c < n_; ++c) rebuild_from_column(missing[0], c);
+    return 1;
+  }
+  if (horizontal == nullptr || missing.size() > 2 || (missing.size() == 2 && !vertical)) return -1;
+  std::vector<uint8_t> h(static_cast<size_t>(n_) + 1, 0);
+  uint8_t total = 0;
+  for (int d = 1; d < n_; ++d) {
+    h[static_cast<size_t>(d)] = horizontal[d - 1];
+    total = static_cast<uint8_t>(total + horizontal[d - 1]);
+  }
+  // H[n] is not sent: all diagonals together are minus the whole square,
+  // which is minus the line numbers 1..n.
+  const uint8_t k = static_cast<uint8_t>(-(n_ * (n_ + 1) / 2));
+  h[static_cast<size_t>(n_)] = static_cast<uint8_t>(k - total);
+  const int e1 = missing[0];
+  const int e2 = missing.size() == 2 ? missing[1] : n_;
+  std::memset(row(e1) + 1, 0, static_cast<size_t>(n_ - 1));
+  std::memset(row(e2) + 1, 0, static_cast<size_t>(n_ - 1));
+  rebuild_two(e1, e2, h);
+  known[static_cast<size_t>(e1)] = known[static_cast<size_t>(e2)] = true;
+  return static_cast<int>(missing.size());
+}
+
+}  // namespace ish

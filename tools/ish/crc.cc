@@ -1,0 +1,52 @@
+#include "tools/ish/crc.h"
+
+#include <array>
+
+namespace ish {
+namespace {
+
+constexpr std::array<uint16_t, 256> make_crc16_table() {
+  std::array<uint16_t, 256> table{};
+  for (unsigned i = 0; i < 256; ++i) {
+    uint16_t r = static_cast<uint16_t>(i << 8);
+    for (int bit = 0; bit < 8; ++bit)
+      r = static_cast<uint16_t>((r & 0x8000) ? (r << 1) ^ 0x1021 : (r << 1));
+    table[i] = r;
+  }
+  return table;
+}
+
+constexpr std::array<uint32_t, 256> make_crc32_table() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t r = i;
+    for (int bit = 0; bit < 8; ++bit) r = (r & 1) ? (r >> 1) ^ 0xEDB88320u : (r >> 1);
+    table[i] = r;
+  }
+  return table;
+}
+
+constexpr auto kCrc16Table = make_crc16_table();
+constexpr auto kCrc32Table = make_crc32_table();
+
+}  // namespace
+
+uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
+  // The stored value is the complement, so undo it to get the register back.
+  uint16_t r = static_cast<uint16_t>(previous ^ 0xFFFF);
+  for (size_t i = 0; i < size; ++i)
+    r = static_cast<uint16_t>((r << 8) ^ kCrc16Table[((r >> 8) ^ bytes[i]) & 0xFF]);
+  return static_cast<uint16_t>(r ^ 0xFFFF);
+}
+
+uint16_t crc16(std::string_view bytes, uint16_t previous) {
+  return crc16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), previous);
+}
+
+uint32_t crc32(std::string_view bytes, uint32_t previous) {
+  uint32_t r = previous ^ 0xFFFFFFFFu;
+  for (unsigned char b : bytes) r = (r >> 8) ^ kCrc32Table[(r ^ b) & 0xFF];
+  return r ^ 0xFFFFFFFFu;
+}
+
+}  // namespace ish

@@ -1,0 +1,87 @@
+// shift_jis: 15-bit groups as two base-182 characters, written through a
+// two-state machine so that every lead byte is followed by a trail byte.
+#include "tools/ish/alphabets.h"
+#include "tools/ish/bit_string.h"
+#include "tools/ish/packing.h"
+
+#include <cstring>
+
+namespace ish {
+namespace {
+
+constexpr int kRecord = 73;
+constexpr int kChars = 78;
+constexpr int kPairs = 38;
+constexpr int kLastBit = 7 + 15 * kPairs;  // the final 7 bits
+constexpr uint8_t kLastShift = 0x40;       // moves a final lead byte out of the lead range
+
+void encode_shift_jis(const uint8_t* record, std::string& out) {
+  const Alphabet& sj = sj_alphabet();
+  const Alphabet& sj2 = sj2_alphabet();
+  char line[kChars];
+  line[0] = static_cast<char>(j8_alphabet().to_char[record[0] & 0x7F]);
+  bool trail = false;
+  int at = 1;
+  auto emit = [&](uint32_t index) {
+    uint8_t c = trail ? sj2.to_char[index] : sj.to_char[index];
+    trail = !trail && is_sjis_lead(c);
+    line[at++] = static_cast<char>(c);
+  };
+  for (int g = 0; g < kPairs; ++g) {
+    uint32_t v = get_bits(record, kRecord, 7 + 15 * g, 15);
+    emit(v / 182);
+    emit(v % 182);
+  }
+  uint32_t last = get_bits(record, kRecord, kLastBit, 7);
+  uint8_t c = trail ? sj2.to_char[last] : sj.to_char[last];
+  // A line must not end on a lead byte.
+  if (!trail && is_sjis_lead(c)) c = static_cast<uint8_t>(c + kLastShift);
+  line[at] = static_cast<char>(c);
+  out.append(line, kChars);
+}
+
+bool decode_shift_jis(std::string_view line, uint8_t* record) {
+  if (line.size() < static_cast<size_t>(kChars)) return false;
+  const Alphabet& sj = sj_alphabet();
+  const Alphabet& sj2 = sj2_alphabet();
+  std::memset(record, 0, kRecord);
+  int first = j8_alphabet().to_index[static_cast<uint8_t>(line[0])];
+  if (first < 0) return false;
+  record[0] = static_cast<uint8_t>(first);
+  bool trail = false;
+  auto take = [&](char ch) -> int {
+    uint8_t c = static_cast<uint8_t>(ch);
+    int v = trail ? sj2.to_index[c] : sj.to_index[c];
+    trail = !trail && is_sjis_lead(c);
+    return v;
+  };
+  for (int g = 0; g < kPairs; ++g) {
+    int a = take(line[1 + 2 * g]);
+    int b = take(line[2 + 2 * g]);
+    if (a < 0 || b < 0) return false;
+    int v = a * 182 + b;
+    if (v > 0x7FFF) return false;
+    put_bits(record, kRecord, 7 + 15 * g, 15, static_cast<uint32_t>(v));
+  }
+  uint8_t c = static_cast<uint8_t>(line[kChars - 1]);
+  int last;
+  if (trail) {
+    last = sj2.to_index[c];
+  } else {
+    if (c >= 0xC9 && c <= 0xDF) c = static_cast<uint8_t>(c - kLastShift);
+    last = sj.to_index[c];
+  }
+  if (last < 0 || last > 127) return false;
+  put_bits(record, kRecord, kLastBit, 7, static_cast<uint32_t>(last));
+  return true;
+}
+
+}  // namespace
+
+const Packing& shift_jis_packing() {
+  static constexpr Packing kShiftJis{"shift_jis", 15, 16, kRecord, kChars, false,
+                                     encode_shift_jis, decode_shift_jis};
+  return kShiftJis;
+}
+
+}  // namespace ish
