@@ -23,6 +23,7 @@ constexpr TrimCase kTrimCases[] = {
     {"C:\\DIR\\\\", "C:\\DIR\\", "only one backslash goes"},
     {"C:\\", "C:", "a drive root loses its backslash"},
     {"C:\\DIR ", "C:\\DIR ", "blanks stay when no backslash is before them"},
+    {"C:\\DIR \\ ", "C:\\DIR ", "blanks before the backslash stay"},
     {"C:\\ソ", "C:\\ソ", "0x5C second byte of ソ is not a backslash"},
     {"C:\\ソ\\", "C:\\ソ", "backslash after ソ goes, ソ stays whole"},
 };

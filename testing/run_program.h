@@ -30,7 +30,9 @@ struct ProgramCall {
   std::vector<std::string> environment;
   std::string directory;  // host directory to start in; empty: the test's own
   std::string input;      // bytes on standard input (empty: an empty input)
-  uint64_t file_size_limit = 0;  // bytes a file may grow to (EFBIG); 0: none
+  /// Bytes a file may grow to (writes beyond fail with EFBIG, for root too);
+  /// it holds for the captured output and error as well. 0: no limit.
+  uint64_t file_size_limit = 0;
   unsigned time_limit_seconds = 60;  // the child is killed after this
 };
 

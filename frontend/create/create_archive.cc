@@ -42,12 +42,12 @@ void take_name_parts(RunState& run, const std::string& name) {
 
 // The named archive stays where it is unless its posting files would clash;
 // then it is copied into the output directory under the provisional name.
-int16_t take_single_archive(RunState& run, const std::string& name) {
+int16_t take_single_archive(RunState& run, const std::string& name_word) {
   ArchiveState& archive = run.archive;
   int clash = check_posting_clash(run, archive.archive_name);
   if (clash == 0) return kNamedArchive;
   report_provisional_name(run, clash, archive.archive_name, shown_output_dir(run));
-  std::string command = "COPY " + command_word_or_stop(run, name) + " " +
+  std::string command = "COPY " + name_word + " " +
                         command_word_or_stop(run, output_prefix(run) + archive.archive_name +
                                                       archive.source_ext);
   std::string log_text = common::format_text(kLog10, {command});
@@ -56,13 +56,13 @@ int16_t take_single_archive(RunState& run, const std::string& name) {
   return kCopiedArchive;
 }
 
-void add_to_archive(RunState& run, const std::string& name) {
+void add_to_archive(RunState& run, const std::string& name_word) {
   std::string command = command_word_or_stop(run, run.settings.lha_prefix.str() + "LHA");
   command += " a ";
   if (run.options_ended == 1) command += "--2 ";
   command += command_word_or_stop(run, output_prefix(run) + run.archive.archive_name);
   command += " ";
-  command += command_word_or_stop(run, name);
+  command += name_word;
   std::string log_text = common::format_text(kLog11, {command});
   run_outside_command(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
 }
@@ -82,20 +82,23 @@ int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
       continue;
     }
     if (is_directory(run, entry)) continue;
+    // Refused before anything is derived from it, so the report names the
+    // entry as the user gave it.
+    std::string word = command_word_or_stop(run, entry);
     if (!name_settled) {
       name_settled = true;
       take_name_parts(run, entry);
       if (run.named_file_count == 1) {
         common::upper_sjis(run.archive.source_ext);
         if (run.archive.source_ext == ".LZH") {
-          run.archive.archive_origin = take_single_archive(run, entry);
+          run.archive.archive_origin = take_single_archive(run, word);
           return static_cast<int16_t>(run.archive.archive_origin);
         }
       }
       int clash = check_archive_clash(run, run.archive.archive_name);
       report_provisional_name(run, clash, run.archive.archive_name, shown_output_dir(run));
     }
-    add_to_archive(run, entry);
+    add_to_archive(run, word);
   }
   run.archive.archive_origin = kPacked;
   return kPacked;

@@ -41,9 +41,9 @@ void take_switch(RunState& run, const std::string& argument, bool& settings_name
 
 void store_name(RunState& run, std::string& word) {
   if (word.empty()) return;
-  // The list and the word buffer have fixed sizes; a name that does not fit
-  // is neither cut (it could name another file) nor dropped in silence.
-  if (word.size() > kWordKeep || run.response_list.size() >= kResponseCapacity) out_of_memory(run);
+  // The list has a fixed size; a name that does not fit is not dropped in
+  // silence.
+  if (run.response_list.size() >= kResponseCapacity) out_of_memory(run);
   run.response_list.push_back(word);
   word.clear();
 }
@@ -63,6 +63,7 @@ int16_t read_response_file(RunState& run, std::string_view name) {
     if (c == ' ' || c == '\t' || c == '\n') {
       store_name(run, word);
     } else {
+      // A longer name is not cut: the cut name could be another file's.
       if (word.size() == kWordKeep) out_of_memory(run);
       word += static_cast<char>(c);
     }

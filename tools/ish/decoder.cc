@@ -63,7 +63,7 @@ class TextCollector {
     if (!packing_.decode(line, record) || !record_crc_ok(record, static_cast<size_t>(l))) return;
     const int number = record[0];
     const int n = square_.n();
-    if (number == 0 || number == l - 1 || number > l || (number > n && number != l)) return;
+    if (number == 0 || (number > n && number != l)) return;
     // Numbers rise within a block; a fall means the next block has begun.
     if (number < last_number_) end_block();
     if (done_) return;
@@ -82,6 +82,8 @@ class TextCollector {
   void close() {
     if (done_) return;
     if (last_number_ > 0) end_block();
+    // Lines lost at the end of the input are a cut text, not a damaged block.
+    if (result_.status == TextStatus::kBlockFailed) result_.status = TextStatus::kTruncated;
     if (!done_) finish(TextStatus::kTruncated);
   }
 

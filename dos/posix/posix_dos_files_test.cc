@@ -1,0 +1,176 @@
+// Text and binary files, saved positions, rename and its refusals.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "dos/posix/posix_dos_fixture.h"
+
+namespace dos::posix {
+namespace {
+
+std::vector<std::string> read_pieces(DosServices& dos, std::string_view path, size_t limit) {
+  std::vector<std::string> pieces;
+  std::unique_ptr<File> file = dos.open(path, Mode::kReadText);
+  if (!file) return {"<cannot open>"};
+  std::string piece;
+  while (file->read_line(piece, limit)) pieces.push_back(piece);
+  return pieces;
+}
+
+struct TextReadCase {
+  const char* guards;
+  std::string bytes;
+  size_t limit;
+  std::vector<std::string> pieces;
+};
+
+TEST_F(PosixDosTest, TextReadDropsCarriageReturnsAndEndsAtCtrlZ) {
+  const std::string long_line = std::string(1023, 'a') + std::string(1023, 'b') + "cc";
+  const TextReadCase cases[] = {
+      {"CR LF becomes LF", "one\r\ntwo\r\n", 256, {"one\n", "two\n"}},
+      {"a lone CR goes too", "a\rb\n", 256, {"ab\n"}},
+      {"Ctrl-Z ends the file", "one\r\n\x1atwo\r\n", 256, {"one\n"}},
+      {"Ctrl-Z inside a line", "ab\x1a" "cd", 256, {"ab"}},
+      {"last line without LF", "x\r\ny", 256, {"x\n", "y"}},
+      {"1023-byte pieces of a long line",
+       long_line + "\r\n",
+       1024,
+       {std::string(1023, 'a'), std::string(1023, 'b'), "cc\n"}},
+      {"CRs do not count toward a piece",
+       std::string(1000, 'x') + std::string(100, '\r') + std::string(23, 'y') + "z\r\n",
+       1024,
+       {std::string(1000, 'x') + std::string(23, 'y'), "z\n"}},
+      {"a line of exactly 1022 bytes and LF is one piece",
+       std::string(1022, 'q') + "\r\nr",
+       1024,
+       {std::string(1022, 'q') + "\n", "r"}},
+      {"empty file", "", 256, {}},
+  };
+  PosixDos& dos = make_dos();
+  for (const TextReadCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    c_.write_file("IN.TXT", c.bytes);
+    EXPECT_EQ(read_pieces(dos, "in.txt", c.limit), c.pieces);
+  }
+}
+
+TEST_F(PosixDosTest, SavedPositionIsReturnedTo) {
+  c_.write_file("LOG.TXT", "first\r\nsecond\r\nthird\r\n\x1a" "garbage");
+  PosixDos& dos = make_dos();
+  std::unique_ptr<File> file = dos.open("LOG.TXT", Mode::kReadText);
+  ASSERT_NE(file, nullptr);
+  std::string piece;
+  ASSERT_TRUE(file->read_line(piece, 256));
+  int64_t second = file->tell();
+  EXPECT_EQ(second, 7);  // the CR dropped still counts in the file
+  ASSERT_TRUE(file->read_line(piece, 256));
+  ASSERT_TRUE(file->read_line(piece, 256));
+  EXPECT_EQ(piece, "third\n");
+  EXPECT_FALSE(file->read_line(piece, 256));
+  // Returning after Ctrl-Z ended the file reads again.
+  ASSERT_TRUE(file->seek(second));
+  ASSERT_TRUE(file->read_line(piece, 256));
+  EXPECT_EQ(piece, "second\n");
+  EXPECT_EQ(file->read_char(), 't');
+}
+
+TEST_F(PosixDosTest, TextWriteEndsLinesWithCrLf) {
+  PosixDos& dos = make_dos();
+  std::unique_ptr<File> file = dos.open("OUT.TXT", Mode::kWriteText);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->write("one\ntwo"));
+  ASSERT_TRUE(file->write("\n\n"));
+  ASSERT_TRUE(file->close());
+  EXPECT_EQ(c_.read_file("OUT.TXT"), "one\r\ntwo\r\n\r\n");
+  file = dos.open("out.txt", Mode::kAppendText);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->write("three\n"));
+  ASSERT_TRUE(file->close());
+  EXPECT_EQ(c_.read_file("OUT.TXT"), "one\r\ntwo\r\n\r\nthree\r\n");
+}
+
+TEST_F(PosixDosTest, BinaryFilesAreByteExact) {
+  const std::string bytes("\r\n\x1a\0\xff\n\r", 7);
+  PosixDos& dos = make_dos();
+  std::unique_ptr<File> file = dos.open("DATA.BIN", Mode::kWriteBinary);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->write(bytes));
+  ASSERT_TRUE(file->close());
+  EXPECT_EQ(c_.read_file("DATA.BIN"), bytes);
+  file = dos.open("data.bin", Mode::kUpdateBinary);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->seek(3));
+  ASSERT_TRUE(file->write("AB"));
+  ASSERT_TRUE(file->close());
+  EXPECT_EQ(c_.read_file("DATA.BIN"), std::string("\r\n\x1a" "AB\n\r", 7));
+  file = dos.open("DATA.BIN", Mode::kReadBinary);
+  ASSERT_NE(file, nullptr);
+  char buffer[16];
+  EXPECT_EQ(file->read(buffer, sizeof buffer), 7u);
+  EXPECT_EQ(file->read(buffer, sizeof buffer), 0u);
+}
+
+TEST_F(PosixDosTest, OpenRefusals) {
+  c_.make_directory("SUB");
+  PosixDos& dos = make_dos();
+  EXPECT_EQ(dos.open("MISSING.TXT", Mode::kReadText), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(dos.open("MISSING.TXT", Mode::kUpdateBinary), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(dos.open("NODIR\\NEW.TXT", Mode::kWriteText), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(dos.open("sub", Mode::kReadBinary), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(dos.last_error_text().empty());
+}
+
+struct RenameCase {
+  const char* from;
+  const char* to;
+  bool done;
+  int error;
+  const char* names;  // the folder afterwards, in byte order
+  const char* guards;
+};
+constexpr RenameCase kRenameCases[] = {
+    {"C:\\A.TXT", "C:\\C.TXT", true, 0, "B.TXT;C.TXT;", "a free name"},
+    {"C:\\A.TXT", "C:\\B.TXT", false, EEXIST, "A.TXT;B.TXT;", "never replaces"},
+    {"C:\\A.TXT", "C:\\b.txt", false, EEXIST, "A.TXT;B.TXT;", "nor a twin differing in case"},
+    {"C:\\a.txt", "C:\\NEW\\X.TXT", false, ENOENT, "A.TXT;B.TXT;", "target folder missing"},
+    {"C:\\Z.TXT", "C:\\Y.TXT", false, ENOENT, "A.TXT;B.TXT;", "source missing"},
+    {"C:\\A.TXT", "C:\\a.txt", true, 0, "B.TXT;a.txt;", "a case change of the file itself"},
+    {"C:\\A.TXT", "D:\\A.TXT", false, EXDEV, "A.TXT;B.TXT;", "another drive"},
+    {"C:\\A.TXT", "C:\\", false, EEXIST, "A.TXT;B.TXT;", "onto the drive root"},
+};
+
+TEST(PosixDosRename, NeverReplaces) {
+  testing::TempDrive other;
+  for (const RenameCase& c : kRenameCases) {
+    SCOPED_TRACE(c.guards);
+    testing::TempDrive folder;
+    folder.write_file("A.TXT", "a");
+    folder.write_file("B.TXT", "b");
+    PosixDosOptions options;
+    options.drives = {{'C', folder.host_dir()}, {'D', other.host_dir()}};
+    PosixDos dos(std::move(options));
+    errno = 0;
+    EXPECT_EQ(dos.rename(c.from, c.to), c.done);
+    if (!c.done) EXPECT_EQ(errno, c.error);
+    std::string names;
+    for (const std::string& name : folder.names()) names += name + ";";
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(folder.read_file("B.TXT"), "b");
+  }
+}
+
+TEST_F(PosixDosTest, RenameMovesIntoAnotherFolderOfTheDrive) {
+  c_.write_file("IN/A.LZH", "lzh");
+  c_.make_directory("Out");
+  PosixDos& dos = make_dos();
+  ASSERT_TRUE(dos.rename("in\\a.lzh", "OUT\\B.LZH"));
+  EXPECT_EQ(c_.read_file("Out/B.LZH"), "lzh");
+  EXPECT_FALSE(c_.exists("IN/A.LZH"));
+}
+
+}  // namespace
+}  // namespace dos::posix

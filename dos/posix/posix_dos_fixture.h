@@ -1,0 +1,66 @@
+// Test fixture: a PosixDos over two temporary folders mapped as C: and D:,
+// with an environment of the test's choosing and the console captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "dos/posix/posix_dos.h"
+#include "testing/temp_drive.h"
+
+namespace dos::posix {
+
+class PosixDosTest : public ::testing::Test {
+ protected:
+  PosixDosTest() : saved_directory_(std::filesystem::current_path()) {}
+  ~PosixDosTest() override {
+    std::filesystem::current_path(saved_directory_);
+    for (std::FILE* stream : {error_stream_, output_stream_}) {
+      if (stream != nullptr) std::fclose(stream);
+    }
+  }
+
+  /// A fresh layer; C: becomes current at its root.
+  PosixDos& make_dos(std::map<std::string, std::string> environment = {}, bool utf8 = false) {
+    PosixDosOptions options;
+    options.drives = {{'C', c_.host_dir()}, {'D', d_.host_dir()}};
+    options.environment = std::move(environment);
+    options.console_utf8 = utf8;
+    if (error_stream_ == nullptr) error_stream_ = std::tmpfile();
+    if (output_stream_ == nullptr) output_stream_ = std::tmpfile();
+    options.error_stream = error_stream_;
+    options.output_stream = output_stream_;
+    dos_ = std::make_unique<PosixDos>(std::move(options));
+    EXPECT_TRUE(dos_->change_drive('C'));
+    return *dos_;
+  }
+
+  /// Everything written to a captured stream so far.
+  static std::string stream_text(std::FILE* stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    char buffer[512];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+    return text;
+  }
+  std::string console_error_text() { return stream_text(error_stream_); }
+  std::string console_output_text() { return stream_text(output_stream_); }
+
+  testing::TempDrive c_;
+  testing::TempDrive d_;
+  std::unique_ptr<PosixDos> dos_;
+
+ private:
+  std::filesystem::path saved_directory_;
+  std::FILE* error_stream_ = nullptr;
+  std::FILE* output_stream_ = nullptr;
+};
+
+}  // namespace dos::posix

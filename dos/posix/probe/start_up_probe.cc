@@ -1,0 +1,26 @@
+// A stand-in for the front end in the layer's own tests: installed as
+// ZUV-ISH.EXE, it prints what the DOS start-up and the layer show it.
+//   (no arguments)  argument 0 and the current directory, one per line;
+//                   "?" for a current directory that cannot be read
+//   japanese        a Japanese text on the console error stream
+//   args ...        each argument after the DOS start-up, one per line
+#include <cstring>
+
+#include "dos/code_page.h"
+#include "dos/dos_services.h"
+
+int main(int argc, char** argv) {
+  std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
+  std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, true);
+  if (argc > 1 && std::strcmp(argv[1], "japanese") == 0) {
+    dos->console_error(dos::utf8_to_cp932("復元します\n"));
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "args") == 0) {
+    for (size_t i = 2; i < arguments.size(); ++i) dos->console_output(arguments[i] + "\n");
+    return 0;
+  }
+  dos->console_output(arguments[0] + "\n");
+  dos->console_output(dos->current_directory().value_or("?") + "\n");
+  return 0;
+}

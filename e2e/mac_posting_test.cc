@@ -1,0 +1,38 @@
+// A Macintosh posting: its archive member carries a MacBinary header, which
+// the restoring run strips through hdrcut, keeping the file as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/user_run.h"
+
+namespace e2e {
+namespace {
+
+TEST(MacPosting, MemberLosesItsHeaderAndKeepsABackup) {
+  UserRun user;
+  std::string header(128, '\0');
+  header[1] = 9;
+  header.replace(2, 9, "PICTURE.B");
+  std::string data;
+  for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 7);
+  const std::string wrapped = header + data;
+  user.drive().write_file("MAKE/PICTURE.BIN", wrapped);
+
+  // The poster's side: an archive, and its ISH text for the Macintosh.
+  ASSERT_EQ(user.tool("LHA.EXE", "MAKE", {"a", "MAC", "PICTURE.BIN"}).status, 0);
+  testing::ProgramOutcome ish = user.tool("ISH.COM", "MAKE", {"MAC.LZH", "/ma/s7/n/t0/@"});
+  ASSERT_EQ(ish.status, 0) << ish.error;
+  user.drive().write_file("READ/MAIL.TXT", "From: someone\r\n\r\n" + ish.output + "\r\n");
+
+  user.drive().make_directory("GOT");
+  testing::ProgramOutcome outcome =
+      user.front_end("READ", {"MAIL.TXT"}, {"ZUVDIR=C:\\GOT", "HDRCUTARY=BIN"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(user.drive().read_file("GOT/PICTURE.BIN"), data);
+  EXPECT_EQ(user.drive().read_file("GOT/PICTURE.000"), wrapped);
+  EXPECT_FALSE(user.drive().exists("GOT/MAC.LZH"));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,38 @@
+// A user's set-up for the end-to-end tests: drive C: on a fresh folder, the
+// five programs copied into C:\TOOLS, COMSPEC naming that COMMAND.COM.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testing/run_program.h"
+#include "testing/temp_drive.h"
+
+namespace e2e {
+
+class UserRun {
+ public:
+  UserRun();
+
+  testing::TempDrive& drive() { return drive_; }
+
+  /// Runs C:\TOOLS\ZUV-ISH.EXE in the folder `dir` of drive C: with the
+  /// arguments and extra "NAME=value" settings variables.
+  testing::ProgramOutcome front_end(const std::string& dir, const std::vector<std::string>& arguments,
+                                    const std::vector<std::string>& settings = {});
+  /// Runs another program of C:\TOOLS (ISH.COM, LHA.EXE) in `dir`.
+  testing::ProgramOutcome tool(const std::string& name, const std::string& dir,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& settings = {});
+  /// The SHA-256 of a file of the drive, as sha256sum prints it.
+  std::string sha256(const std::string& relative);
+
+ private:
+  std::vector<std::string> environment() const;
+  testing::TempDrive drive_;
+};
+
+/// The work log of a folder, or "" when there is none.
+std::string work_log(testing::TempDrive& drive, const std::string& dir);
+
+}  // namespace e2e

@@ -1,0 +1,285 @@
+#include "frontend/create/convert_to_posting.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/create/create_test_support.h"
+#include "frontend/run/stop_run.h"
+
+namespace frontend {
+namespace {
+
+using testing::CreateRun;
+using testing::crlf;
+using testing::sjis;
+
+constexpr const char* kWork = "BA000000";
+
+// "L1\n" ... "Ln\n": numbered lines, so a misplaced or lost line shows.
+std::string numbered(int first, int last) {
+  std::string text;
+  for (int i = first; i <= last; ++i) text += "L" + std::to_string(i) + "\n";
+  return text;
+}
+
+struct Converter : CreateRun {
+  Converter() { run.archive.archive_name = "A"; }
+  int16_t convert(const std::string& work_text, int16_t volume_count) {
+    memory.add_file("C:\\WORK\\BA000000", work_text);
+    std::unique_ptr<dos::File> work = memory.open(kWork, dos::Mode::kReadText);
+    int64_t start = work->tell();
+    std::string first;
+    work->read_line(first, kLineBufferSize);  // as create_ish has done
+    int16_t result = convert_to_posting(run, kWork, *work, start, volume_count);
+    work->close();
+    return result;
+  }
+  std::string posting(const char* path) const { return memory.file(path).value_or("<missing>"); }
+  std::string converted_line(const char* path) const {
+    return crlf(sjis(std::string(kWork) + " から " + path + " にテキスト変換しました.\n"));
+  }
+};
+
+TEST(ConvertToPosting, OneFileHasHeaderTextAndEndLine) {
+  Converter t;
+  EXPECT_EQ(t.convert(numbered(1, 5), 1), 1);
+  EXPECT_EQ(t.posting("C:\\WORK\\A.ISH"), crlf("SUB:A.ISH\n" + numbered(1, 5) + "/POST\n"));
+  EXPECT_EQ(t.log(), t.converted_line("C:\\WORK\\A.ISH")) << "an absolute path without ishdir";
+}
+
+TEST(ConvertToPosting, OneFileHasNoLineLimit) {
+  Converter t;
+  t.run.settings.maxlines = 3;
+  EXPECT_EQ(t.convert(numbered(1, 10), 1), 1);
+  EXPECT_EQ(t.posting("C:\\WORK\\A.ISH"), crlf("SUB:A.ISH\n" + numbered(1, 10) + "/POST\n"));
+}
+
+struct HeaderCase {
+  int16_t mail_mode;
+  int16_t internet_mode;
+  const char* ext;
+  const char* starttag;
+  const char* prefix;
+  const char* postfix;
+  const char* header;
+  const char* guards;
+};
+
+const HeaderCase kHeaderCases[] = {
+    {0, 0, "ON", "SUB:", "", "", "SUB:A.ISH\n", "defaults"},
+    {1, 0, "ON", "SUB:", "", "", "TO:\nSUB:A.ISH\nFROM:\n", "mail: TO: before, FROM: after"},
+    {1, 1, "ON", "SUB:", "", "", "TO:INET:\nSUB:A.ISH\nFROM:\n", "internet mail: TO:INET:"},
+    {0, 1, "ON", "SUB:", "", "", "SUB:A.ISH\nFROM:\n", "internet alone: no mail-to line"},
+    {0, 0, "OFF", "SUB:", "", "", "SUB:A\n", "EXT OFF: bare title"},
+    {0, 0, "off", "SUB:", "", "", "SUB:A.ISH\n", "only OFF exactly leaves the extension out"},
+    {0, 0, "ON", "", "", "", "A.ISH\n", "an empty start tag still leaves a title line"},
+    {0, 0, "ON", "SUB:", "【", "】", "SUB:【A.ISH】\n", "prefix and postfix around the name"},
+};
+
+TEST(ConvertToPosting, Header) {
+  for (const HeaderCase& c : kHeaderCases) {
+    SCOPED_TRACE(c.guards);
+    Converter t;
+    Settings& s = t.run.settings;
+    s.mail_mode = c.mail_mode;
+    s.internet_mode = c.internet_mode;
+    s.ext = c.ext;
+    s.starttag = c.starttag;
+    s.prefix = sjis(c.prefix);
+    s.postfix = sjis(c.postfix);
+    t.convert("L1\n", 1);
+    EXPECT_EQ(t.posting("C:\\WORK\\A.ISH"), crlf(sjis(c.header) + "L1\n/POST\n"));
+  }
+}
+
+TEST(ConvertToPosting, VolumesOfMaxlinesLessOne) {
+  Converter t;
+  EXPECT_EQ(t.convert(numbered(1, 301), 2), 2);
+  EXPECT_EQ(t.posting("A.I01"), crlf("SUB:A.I01\n" + numbered(1, 299) + "/POST\n"));
+  EXPECT_EQ(t.posting("A.I02"), crlf("SUB:A.I02\n" + numbered(300, 301) + "/POST\n"));
+  EXPECT_EQ(t.log(), t.converted_line("A.I01") + t.converted_line("A.I02"))
+      << "one line per volume, relative names";
+}
+
+TEST(ConvertToPosting, VolumesInOutputDirectoryWithBareTitles) {
+  Converter t;
+  t.memory.add_drive('D');
+  t.memory.add_directory("D:\\POST");
+  t.run.settings.ishdir = "D:\\POST";
+  t.run.settings.ext = "OFF";
+  t.run.settings.maxlines = 4;
+  EXPECT_EQ(t.convert(numbered(1, 7), 3), 3);
+  EXPECT_EQ(t.posting("D:\\POST\\A.I01"), crlf("SUB:A\n" + numbered(1, 3) + "/POST\n"));
+  EXPECT_EQ(t.posting("D:\\POST\\A.I02"), crlf("SUB:A\n" + numbered(4, 6) + "/POST\n"));
+  EXPECT_EQ(t.posting("D:\\POST\\A.I03"), crlf("SUB:A\n" + numbered(7, 7) + "/POST\n"));
+}
+
+TEST(ConvertToPosting, NiftermPutsAllVolumesInOneFile) {
+  Converter t;
+  t.run.settings.myterm = "NIFTERM";
+  EXPECT_EQ(t.convert(numbered(1, 301), 2), 2);
+  EXPECT_EQ(t.posting("A.ISH"),
+            crlf("SUB:A.ISH (1/2)\n" + numbered(1, 299) + "/POST\nSUB:A.ISH (2/2)\n" + numbered(300, 301) + "/POST\n"));
+  EXPECT_FALSE(t.memory.exists("A.I01"));
+  EXPECT_EQ(t.log(), t.converted_line("A.ISH")) << "one log line for the whole file";
+}
+
+TEST(ConvertToPosting, NiftermWithExtOffAndVolumeCountZero) {
+  Converter t;
+  t.run.settings.myterm = "XNIFTERM98";
+  t.run.settings.ext = "OFF";
+  EXPECT_EQ(t.convert("L1\n", 0), 0);
+  EXPECT_EQ(t.posting("A.ISH"), crlf("SUB:A (1/0)\nL1\n/POST\n"));
+}
+
+TEST(ConvertToPosting, NiftermMatchesWholeCharactersOnly) {
+  struct Row {
+    const char* myterm;
+    bool nifterm;
+  } rows[] = {
+      {"NIFTERM", true},
+      {"MY NIFTERM 2", true},
+      {"nifterm", false},
+      {"NIFTER", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.myterm);
+    Settings s;
+    s.myterm = r.myterm;
+    EXPECT_EQ(myterm_is_nifterm(s), r.nifterm);
+  }
+  // 0x83 'N' is one double-byte character: the N is no start of NIFTERM.
+  Settings s;
+  s.myterm = std::string("\x83NIFTERM");
+  EXPECT_FALSE(myterm_is_nifterm(s));
+  s.myterm = std::string("\x83\x40NIFTERM");
+  EXPECT_TRUE(myterm_is_nifterm(s));
+}
+
+TEST(ConvertToPosting, EndLineRules) {
+  struct Row {
+    const char* endtag;
+    const char* work;
+    const char* volume1;
+    const char* volume2;
+    const char* guards;
+  } rows[] = {
+      {"", "L1\nL2\nL3\n", "SUB:A.I01\nL1\nL2\n\n", "SUB:A.I02\nL3\n",
+       "empty end tag: empty line at the limit, nothing at the end"},
+      {"/POST", "L1\nL2\nL3", "SUB:A.I01\nL1\nL2\n/POST\n", "SUB:A.I02\nL3/POST\n",
+       "a last line without line end takes the end line on it"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    Converter t;
+    t.run.settings.endtag = r.endtag;
+    t.run.settings.maxlines = 3;
+    EXPECT_EQ(t.convert(r.work, 2), 2);
+    EXPECT_EQ(t.posting("A.I01"), crlf(r.volume1));
+    EXPECT_EQ(t.posting("A.I02"), crlf(r.volume2));
+  }
+}
+
+TEST(ConvertToPosting, OneVolumeOfTextWithCountTwoWritesOneFile) {
+  Converter t;
+  EXPECT_EQ(t.convert(numbered(1, 299), 2), 2);
+  EXPECT_TRUE(t.memory.exists("A.I01"));
+  EXPECT_FALSE(t.memory.exists("A.I02"));
+}
+
+TEST(ConvertToPosting, LongLineCountsAsPiecesAndIsCopiedWhole) {
+  Converter t;
+  t.run.settings.maxlines = 3;  // two pieces per volume
+  std::string long_line(1500, 'x');
+  // The 1500-byte line is read as 1023 + 477 bytes: two lines of the split.
+  EXPECT_EQ(t.convert("L1\n" + long_line + "\nL3\n", 2), 2);
+  EXPECT_EQ(t.posting("A.I01"), crlf("SUB:A.I01\nL1\n" + long_line.substr(0, 1023) + "/POST\n"));
+  EXPECT_EQ(t.posting("A.I02"), crlf("SUB:A.I02\n" + long_line.substr(1023) + "\nL3\n/POST\n"));
+}
+
+TEST(ConvertToPosting, HundredthVolumeIsIa0) {
+  Converter t;
+  t.run.settings.maxlines = 2;
+  EXPECT_EQ(t.convert(numbered(1, 100), 100), 100);
+  EXPECT_EQ(t.posting("A.I99"), crlf("SUB:A.I99\nL99\n/POST\n"));
+  EXPECT_EQ(t.posting("A.ia0"), crlf("SUB:A.ia0\nL100\n/POST\n"));
+}
+
+TEST(ConvertToPosting, Volume251EndsThePostingWithReport) {
+  Converter t;
+  t.run.settings.maxlines = 2;
+  EXPECT_EQ(t.convert(numbered(1, 252), 252), 250);
+  EXPECT_EQ(t.posting("A.ip0"), crlf("SUB:A.ip0\nL250\n/POST\n"));
+  EXPECT_EQ(t.run.error_seen, 1);
+  std::string text = sjis("巻の数が 250 を超えるため A 以降の変換を打ち切りました.\n");
+  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+  std::string log = t.log();
+  EXPECT_EQ(log.substr(log.size() - crlf(text).size()), crlf(text));
+  size_t volumes = 0;
+  for (const std::string& entry : t.memory.listing()) volumes += entry.rfind("C:\\WORK\\A.", 0) == 0;
+  EXPECT_EQ(volumes, 250u) << "no file for volume 251";
+}
+
+TEST(ConvertToPosting, LineLimitOfOneOrBelowWritesNothing) {
+  for (int16_t maxlines : {int16_t{1}, int16_t{0}, int16_t{-5}}) {
+    SCOPED_TRACE(maxlines);
+    Converter t;
+    t.run.settings.maxlines = maxlines;
+    EXPECT_EQ(t.convert(numbered(1, 5), 2), 0);
+    EXPECT_FALSE(t.memory.exists("A.I01"));
+    EXPECT_EQ(t.run.error_seen, 1);
+    std::string text = sjis("ISHファイル制限行数 " + std::to_string(maxlines) +
+                            " では巻に分けられないため投稿ファイルを作成しませんでした.\n");
+    EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+  }
+}
+
+TEST(ConvertToPosting, WriteErrorIsReportedNotLoggedAsConverted) {
+  struct Row {
+    int16_t volume_count;
+    const char* path;
+    const char* other;  // a file written completely, or ""
+  } rows[] = {{1, "C:\\WORK\\A.ISH", ""}, {2, "A.I01", "A.I02"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    Converter t;
+    t.run.settings.maxlines = 3;
+    t.memory.limit_file_size(r.path, 10);
+    t.convert(numbered(1, 3), r.volume_count);
+    EXPECT_EQ(t.run.error_seen, 1);
+    std::string text = sjis(std::string("投稿ファイル ") + r.path + " の書き込みに失敗しました. このファイルは不完全です.\n");
+    EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+    std::string log = t.log();
+    EXPECT_NE(log.find(crlf(text)), std::string::npos);
+    EXPECT_EQ(log.find(t.converted_line(r.path)), std::string::npos);
+    if (*r.other) EXPECT_NE(log.find(t.converted_line(r.other)), std::string::npos);
+  }
+}
+
+TEST(ConvertToPosting, OpenFailuresStopWithTheirTags) {
+  struct Row {
+    int16_t volume_count;
+    const char* ishdir;
+    const char* path;
+    const char* tag;
+  } rows[] = {
+      {1, "Q:\\NONE", "Q:\\NONE\\A.ISH", "WriteOpen(1) outfile"},
+      {2, "Q:\\NONE", "Q:\\NONE\\A.I01", "WriteOpen(2) outfile"},
+      {2, "", "A.I02", "WriteOpen(3) outfile"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.tag);
+    Converter t;
+    t.run.settings.ishdir = r.ishdir;
+    t.run.settings.maxlines = 3;
+    t.memory.add_file("C:\\WORK\\A.I02", "read-only", dos::kReadOnly);
+    EXPECT_THROW(t.convert(numbered(1, 3), r.volume_count), StopRun);
+    std::string text = sjis(std::string("■01■ ") + r.path + " をオープンできませんでした.(" + r.tag + ")\n");
+    EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+    if (std::string(r.path) == "A.I02") {
+      EXPECT_EQ(t.posting("A.I01"), crlf("SUB:A.I01\nL1\nL2\n/POST\n")) << "earlier volumes stay";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,19 @@
+// COMMAND.COM: runs the text after "/C" and ends with its status.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "tools/command/command_interpreter.h"
+
+int main(int argc, char** argv) {
+  std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
+  std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, false);
+  std::optional<std::string> text = command::command_text(arguments);
+  if (!text) {
+    // Only the form the programs use is built: there is no interactive shell.
+    dos->console_error("Usage: COMMAND /C text\n");
+    return 1;
+  }
+  return command::run_command_text(*dos, *text);
+}
