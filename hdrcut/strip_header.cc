@@ -9,6 +9,7 @@
 #include "common/format_text.h"
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
+#include "dos/dos_rules.h"
 #include "hdrcut/hdrcut_steps.h"
 #include "hdrcut/hdrcut_texts.h"
 
@@ -31,13 +32,16 @@ std::string numbered(const std::string& base, int number) {
   return base + std::string(digits.data(), 4);
 }
 
-// The first free number; rename refuses an existing name, the file's own
-// included, so no file is ever replaced.
+// The first free number; rename refuses an existing name, so no file is
+// ever replaced.
 std::optional<std::string> move_to_backup(HdrcutRun& run, std::string_view name) {
   common::PathParts parts = common::split_path(name);
   std::string base = parts.drive + parts.directory + parts.name;
   for (int number = 0; number < kBackupNumbers; ++number) {
     std::string backup = numbered(base, number);
+    // FOO.000 is not its own backup, whatever a layer makes of a rename
+    // onto the same name: the copy would read the file it is writing.
+    if (dos::same_name_ignoring_case(backup, name)) continue;
     if (run.dos.rename(name, backup)) return backup;
   }
   return std::nullopt;

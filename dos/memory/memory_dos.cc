@@ -19,6 +19,7 @@ struct MemoryDos::Impl {
   std::map<std::string, std::string> environment;
   std::map<std::string, Effect, std::less<>> effects;
   std::vector<std::string> commands;
+  std::vector<ProgramRun> program_runs;
   std::string console_error;
   std::string console_output;
   bool interpreter_removed = false;
@@ -132,6 +133,7 @@ void MemoryDos::on_program(std::string_view word, Effect effect) {
 }
 
 const std::vector<std::string>& MemoryDos::commands() const { return impl_->commands; }
+const std::vector<ProgramRun>& MemoryDos::program_runs() const { return impl_->program_runs; }
 const std::string& MemoryDos::console_error_text() const { return impl_->console_error; }
 const std::string& MemoryDos::console_output_text() const { return impl_->console_output; }
 
@@ -351,6 +353,7 @@ int MemoryDos::run_program(const ProgramRun& run) {
   std::string text = run.program;
   for (const std::string& argument : run.arguments) text += " " + argument;
   impl_->commands.push_back(text);
+  impl_->program_runs.push_back(run);
   auto effect = impl_->effects.find(memory::program_word(run.program));
   if (effect != impl_->effects.end()) {
     Effect program = effect->second;
@@ -360,9 +363,12 @@ int MemoryDos::run_program(const ProgramRun& run) {
 }
 
 bool MemoryDos::is_executable(std::string_view path) {
-  if (!file(path)) return false;
+  std::optional<std::string> contents = file(path);
+  if (!contents) return false;
   std::string extension = memory::program_extension(path);
-  return extension == "COM" || extension == "EXE";
+  // A host program without a DOS extension shows itself by its first bytes.
+  return extension == "COM" || extension == "EXE" || contents->starts_with("#!") ||
+         contents->starts_with("\x7F" "ELF");
 }
 
 std::string MemoryDos::last_error_text() { return std::strerror(errno); }

@@ -1,6 +1,8 @@
 // DOS services kept in memory, for tests: drives, files, attributes and the
 // environment, with every run_command text recorded and a scripted effect
-// per program where a test needs one.
+// per program where a test needs one. is_executable holds for an existing
+// .COM or .EXE file, and for one whose contents begin with "#!" or the ELF
+// mark (a host program).
 #pragma once
 
 #include <functional>
@@ -53,6 +55,9 @@ class MemoryDos : public DosServices {
   void on_program(std::string_view word, Effect effect);
 
   const std::vector<std::string>& commands() const;  // every run_command text
+  /// Every run_program call, as given; commands() holds each as the program
+  /// and its arguments joined with blanks.
+  const std::vector<ProgramRun>& program_runs() const;
   /// The console streams keep the bytes as written: no CR is added and no
   /// code page is converted, so tests compare them directly.
   const std::string& console_error_text() const;

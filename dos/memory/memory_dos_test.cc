@@ -446,6 +446,12 @@ TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {
   EXPECT_TRUE(dos.is_executable("C:\\BIN\\lha.EXE"));
   EXPECT_FALSE(dos.is_executable("C:\\BIN\\README.TXT"));
   EXPECT_FALSE(dos.is_executable("C:\\BIN\\NONE.COM"));
+  dos.add_file("C:\\BIN\\vim", "\x7F" "ELF...");
+  dos.add_file("C:\\BIN\\script", "#!/bin/sh\n");
+  dos.add_file("C:\\BIN\\data", "plain");
+  EXPECT_TRUE(dos.is_executable("C:\\BIN\\vim"));
+  EXPECT_TRUE(dos.is_executable("C:\\BIN\\script"));
+  EXPECT_FALSE(dos.is_executable("C:\\BIN\\data"));
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ class MemoryFile : public File {
 
   bool read_line(std::string& piece, size_t limit) override {
     piece.clear();
-    // As fgets with room for the terminating NUL: limit 1 or 0 reads nothing.
+    // As fgets with room for the terminating NUL; below 2 nothing fits, and
+    // an empty piece every time would never end a reading loop.
+    if (limit < 2) {
+      errno = EINVAL;
+      return false;
+    }
     while (piece.size() + 1 < limit) {
       int c = read_char();
       if (c < 0) break;

@@ -10,10 +10,13 @@
 namespace dos {
 namespace {
 
-// Converts with iconv; a byte sequence that does not convert (or an
-// incomplete one at the end) becomes '?' and the conversion goes on after
-// one byte, so no input is lost silently and none is read past its end.
-std::string convert(std::string_view bytes, const char* to, const char* from) {
+// Converts with iconv; input that does not convert (or is incomplete at the
+// end) becomes '?' and the conversion goes on after it, so no input is lost
+// silently and none is read past its end.
+// skip_whole_character: a UTF-8 sequence that does not convert is passed over
+// with its continuation bytes, so that one character gives one '?'.
+std::string convert(std::string_view bytes, const char* to, const char* from,
+                    bool skip_whole_character) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(bytes);
   std::string result;
@@ -28,8 +31,10 @@ std::string convert(std::string_view bytes, const char* to, const char* from) {
     if (done != static_cast<size_t>(-1)) break;
     if (errno == E2BIG) continue;
     result += '?';
-    ++in;
-    --in_left;
+    do {
+      ++in;
+      --in_left;
+    } while (skip_whole_character && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
   }
   iconv_close(cd);
   return result;
@@ -48,9 +53,9 @@ bool names_utf8(const char* text) {
 
 }  // namespace
 
-std::string cp932_to_utf8(std::string_view bytes) { return convert(bytes, "UTF-8", "CP932"); }
+std::string cp932_to_utf8(std::string_view bytes) { return convert(bytes, "UTF-8", "CP932", false); }
 
-std::string utf8_to_cp932(std::string_view text) { return convert(text, "CP932", "UTF-8"); }
+std::string utf8_to_cp932(std::string_view text) { return convert(text, "CP932", "UTF-8", true); }
 
 // A locale object of our own leaves the process's locale (and with it the
 // language of strerror) untouched. When the environment names a locale that

@@ -155,7 +155,9 @@ TEST(PosixDosRename, NeverReplaces) {
     PosixDos dos(std::move(options));
     errno = 0;
     EXPECT_EQ(dos.rename(c.from, c.to), c.done);
-    if (!c.done) EXPECT_EQ(errno, c.error);
+    if (!c.done) {
+      EXPECT_EQ(errno, c.error);
+    }
     std::string names;
     for (const std::string& name : folder.names()) names += name + ";";
     EXPECT_EQ(names, c.names);

@@ -251,7 +251,9 @@ TEST(ConvertToPosting, WriteErrorIsReportedNotLoggedAsConverted) {
     std::string log = t.log();
     EXPECT_NE(log.find(crlf(text)), std::string::npos);
     EXPECT_EQ(log.find(t.converted_line(r.path)), std::string::npos);
-    if (*r.other) EXPECT_NE(log.find(t.converted_line(r.other)), std::string::npos);
+    if (*r.other) {
+      EXPECT_NE(log.find(t.converted_line(r.other)), std::string::npos);
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +229,21 @@ TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
   EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
   EXPECT_EQ(h.log(), expected);
   EXPECT_EQ(h.run.named_file_count, 1);
+}
+
+TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
+  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/sample-log/CONF-LOG.TXT", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\CONF-LOG.TXT", bytes.str());
+  h.run.settings.zuvdir = "C:\\WORK";
+  scan_inputs(h.run, {"ZUV-ISH.EXE", "conf-log.txt"});
+  settle_restore_lists(h.run);
+  EXPECT_EQ(restore_rows(h.run), (std::vector<std::string>{"CONF-LOG.TXT:0"}));
+  EXPECT_EQ(h.run.lists.lzh_list, (std::vector<std::string>{"GPL2.LZH", "PLAYS.LZH"}));
+  EXPECT_TRUE(h.run.lists.clash_list.empty());
 }
 
 TEST(SettleRestoreLists, SortsAndKeepsEachNameOnce) {

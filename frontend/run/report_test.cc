@@ -4,6 +4,7 @@
 
 #include "common/format_text.h"
 #include "frontend/run/messages.h"
+#include "frontend/run/out_of_memory.h"
 #include "frontend/run/stop_run.h"
 #include "frontend/run/test_support.h"
 
@@ -45,7 +46,9 @@ TEST(Report, OutcomesBelsAndLogCopy) {
     EXPECT_EQ(stopped, c.stops);
     EXPECT_EQ(t.run.error_seen, c.error_seen);
     EXPECT_EQ(t.memory.console_error_text(), std::string(c.kind.bels, '\a') + "console\n");
-    if (c.stops) EXPECT_FALSE(t.run.work_log) << "a stop closes the work log";
+    if (c.stops) {
+      EXPECT_FALSE(t.run.work_log) << "a stop closes the work log";
+    }
     if (!c.log_open) {
       EXPECT_FALSE(t.memory.exists("C:\\WORK\\ZUV-ISH.LOG"));
       continue;
@@ -84,6 +87,17 @@ TEST(Report, LogCommandHasTheBlank) {
   log_command(t.run, "LHA a A A.TXT");
   t.run.work_log->close();
   EXPECT_EQ(t.memory.file("C:\\WORK\\ZUV-ISH.LOG"), testing::sjis_crlf("LHA a A A.TXT を発行しました.\n"));
+}
+
+TEST(Report, OutOfMemoryMarksThenStops) {
+  TestRun t;
+  t.run.work_log = t.memory.open("C:\\WORK\\ZUV-ISH.LOG", dos::Mode::kWriteText);
+  EXPECT_THROW(out_of_memory(t.run), StopRun);
+  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_FALSE(t.run.work_log);
+  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + sjis("■24■ ファイル名格納用メモリを確保できませんでした.\n"));
+  EXPECT_EQ(t.memory.file("C:\\WORK\\ZUV-ISH.LOG"),
+            testing::sjis_crlf("■24■ ファイル名格納用メモリを確保できませんでした.\n"));
 }
 
 // The catalogue as the other steps use it: number at the start, a line end

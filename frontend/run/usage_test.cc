@@ -34,8 +34,12 @@ TEST(PrintUsage, LinesFourToTwentyOneAre64BytesBeforeTheName) {
     ASSERT_NE(end, std::string::npos);
     size_t length = end - start;
     SCOPED_TRACE(line);
-    if (line >= 4) EXPECT_EQ(length, (line == 6 || line == 10) ? 63u : 64u);
-    if (line == 6) EXPECT_TRUE(text.substr(start).starts_with("  A [-o="));
+    if (line >= 4) {
+      EXPECT_EQ(length, (line == 6 || line == 10) ? 63u : 64u);
+    }
+    if (line == 6) {
+      EXPECT_TRUE(text.substr(start).starts_with("  A [-o="));
+    }
     start = end + 1;
   }
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);

@@ -3,6 +3,7 @@
 // the fields as they were; no setter reports anything.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "dos/dos_services.h"

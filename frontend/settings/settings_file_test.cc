@@ -77,6 +77,7 @@ const std::vector<FileCase>& file_cases() {
       {"SUFFIX=[B]\nPOSTFIX=[A] x\n", {{"postfix", "[A] x"}}, "the later line decides"},
       {"EXT=off\n", {{"ext", "OFF"}}, "EXT upper-cased"},
       {"MYTERM=nifterm\n", {{"myterm", "NIFTERM"}}, "MYTERM upper-cased"},
+      {"ESCSEQ=on\nOSNAME=/ma\n", {{"escseq", "/e"}, {"osname", "/MA"}}, "option keys"},
       {"COMMANDLINES=on\n", {{"commandlines", "on"}}, "COMMANDLINES stored unchanged"},
       {"HDRCUTARY=.bin\nSTARTTAG=TITLE:\nMAILTOTAG=To:\nMAILFROMTAG=Fr:\nINETTAG=Net:\n",
        {{"hdrcutary", ".bin"}, {"starttag", "TITLE:"}, {"mailtotag", "To:"}, {"mailfromtag", "Fr:"},

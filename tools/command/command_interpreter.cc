@@ -1,5 +1,7 @@
 #include "tools/command/command_interpreter.h"
 
+#include <cerrno>
+
 #include "dos/dos_rules.h"
 #include "tools/command/builtins.h"
 #include "tools/command/command_output.h"
@@ -76,7 +78,7 @@ int run_program(dos::DosServices& dos, std::string_view command,
   run.append_output = redirected.append_output;
   int status = dos.run_program(run);
   if (status < 0) {
-    dos.console_error("Bad command or file name\n");
+    dos.console_error(errno == EACCES ? "Access denied\n" : "Bad command or file name\n");
     return 1;
   }
   return status;

@@ -6,9 +6,13 @@
 namespace command {
 namespace {
 
-bool is_file(dos::DosServices& dos, const std::string& path) {
-  std::optional<uint8_t> attributes = dos.attributes(path);
-  return attributes && (*attributes & dos::kDirectory) == 0;
+// The file a path names, spelt as the directory holds it, or nullopt. A
+// search with mask 0 passes over directories, hidden and system files, which
+// DOS does not start either.
+std::optional<std::string> existing_file(dos::DosServices& dos, const std::string& path) {
+  std::vector<dos::FoundEntry> found = dos.find(path, 0);
+  if (found.empty()) return std::nullopt;
+  return path.substr(0, directory_length(path)) + found.front().name;
 }
 
 bool has_extension(std::string_view name) {
@@ -17,7 +21,9 @@ bool has_extension(std::string_view name) {
 }
 
 std::vector<std::string> search_directories(dos::DosServices& dos) {
-  std::vector<std::string> directories = {""};  // the current directory first
+  // The current directory first, spelt out so that the program learns its
+  // full path, as under DOS.
+  std::vector<std::string> directories = {dos.current_directory().value_or("")};
   std::optional<std::string> path = dos.environment("PATH");
   if (!path) return directories;
   size_t start = 0;
@@ -36,26 +42,24 @@ std::vector<std::string> search_directories(dos::DosServices& dos) {
 
 // Looks in one directory; kNotFound leaves the search going.
 ProgramLookup look_in(dos::DosServices& dos, const std::string& directory, std::string_view name) {
-  ProgramLookup lookup;
-  auto found = [&](const std::string& path, LookupResult result) {
-    lookup.result = result;
-    lookup.path = path;
-    return lookup;
-  };
   std::string bare = join_path(directory, name);
+  std::vector<std::string> candidates;
   if (has_extension(name)) {
-    if (!is_file(dos, bare)) return lookup;
-    return found(bare, upper_ascii(name).ends_with(".BAT") ? LookupResult::kBatchFile
-                                                          : LookupResult::kFound);
+    candidates = {bare};
+  } else {
+    candidates = {bare + ".COM", bare + ".EXE", bare + ".BAT"};
   }
-  for (std::string_view extension : {".COM", ".EXE", ".BAT"}) {
-    std::string path = bare + std::string(extension);
-    if (is_file(dos, path)) {
-      return found(path, extension == ".BAT" ? LookupResult::kBatchFile : LookupResult::kFound);
-    }
+  for (const std::string& candidate : candidates) {
+    std::optional<std::string> path = existing_file(dos, candidate);
+    if (!path) continue;
+    bool batch = upper_ascii(*path).ends_with(".BAT");
+    return {batch ? LookupResult::kBatchFile : LookupResult::kFound, *path};
   }
-  if (is_file(dos, bare) && dos.is_executable(bare)) return found(bare, LookupResult::kFound);
-  return lookup;
+  if (!has_extension(name)) {
+    std::optional<std::string> path = existing_file(dos, bare);
+    if (path && dos.is_executable(*path)) return {LookupResult::kFound, *path};
+  }
+  return {};
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ ProgramLookup look_in(dos::DosServices& dos, const std::string& directory, std::
 ProgramLookup find_program(dos::DosServices& dos, std::string_view word) {
   size_t split = directory_length(word);
   std::string_view name = word.substr(split);
-  if (name.empty()) return {};
+  if (name.empty() || dos::has_wildcards(word)) return {};
   if (split > 0) return look_in(dos, std::string(word.substr(0, split)), name);
   for (const std::string& directory : search_directories(dos)) {
     ProgramLookup lookup = look_in(dos, directory, name);

@@ -1,0 +1,117 @@
+// The program start-up, seen from inside a program started as a child.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dos/code_page.h"
+#include "testing/run_program.h"
+#include "testing/temp_drive.h"
+
+namespace dos::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_.make_directory("TOOLS");
+    drive_.make_directory("WORK");
+    fs::copy_file(ZUV_START_UP_PROBE, drive_.host("TOOLS/ZUV-ISH.EXE"));
+  }
+  testing::ProgramOutcome run(std::vector<std::string> arguments, std::string directory,
+                              std::vector<std::string> environment = {}) {
+    testing::ProgramCall call;
+    call.program = drive_.host("TOOLS/ZUV-ISH.EXE");
+    call.arguments = std::move(arguments);
+    call.directory = std::move(directory);
+    call.environment = std::move(environment);
+    call.environment.push_back("DOSDRIVES=" + drive_.drive_entry('C'));
+    return testing::run_program(call);
+  }
+  testing::TempDrive drive_;
+};
+
+TEST_F(StartUpTest, ProgramSeesItsDosNameAndCurrentDirectory) {
+  testing::ProgramOutcome outcome = run({}, drive_.host("WORK"));
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\r\n");
+}
+
+TEST_F(StartUpTest, ALowerCaseLinkStillGivesTheFileItself) {
+  fs::create_symlink(drive_.host("TOOLS/ZUV-ISH.EXE"), drive_.host("WORK/zuv-ish"));
+  testing::ProgramCall call;
+  call.program = drive_.host("WORK/zuv-ish");
+  call.directory = drive_.host("WORK");
+  call.environment = {"DOSDRIVES=" + drive_.drive_entry('C')};
+  testing::ProgramOutcome outcome = testing::run_program(call);
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\r\n");
+}
+
+TEST_F(StartUpTest, RemovedCurrentDirectoryCannotBeRead) {
+  // The probe is started in the folder, which goes before it reads it.
+  drive_.make_directory("GONE");
+  testing::ProgramCall call;
+  call.program = "/bin/sh";
+  call.arguments = {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh", drive_.host("GONE"),
+                    drive_.host("TOOLS/ZUV-ISH.EXE")};
+  call.environment = {"DOSDRIVES=" + drive_.drive_entry('C')};
+  testing::ProgramOutcome outcome = testing::run_program(call);
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\n?\r\n");
+}
+
+TEST_F(StartUpTest, SlashesInArgumentsBecomeBackslashes) {
+  testing::ProgramOutcome outcome =
+      run({"args", "../in/MAIL.TXT", "a b", "C:\\X"}, drive_.host("WORK"));
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.output, "..\\in\\MAIL.TXT\r\na b\r\nC:\\X\r\n");
+}
+
+struct LocaleCase {
+  std::vector<std::string> environment;
+  bool utf8;
+  const char* guards;
+};
+
+TEST_F(StartUpTest, ConsoleFollowsTheLocale) {
+  const LocaleCase cases[] = {
+      {{"LC_ALL=C"}, false, "C locale: bytes unchanged"},
+      {{"LC_ALL=POSIX"}, false, "POSIX locale: bytes unchanged"},
+      {{"LC_ALL=C.UTF-8"}, true, "a UTF-8 locale converts"},
+      {{"LC_ALL=", "LANG=ja_JP.UTF-8"}, true, "a UTF-8 locale that is not installed"},
+  };
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    testing::ProgramOutcome outcome = run({"japanese"}, drive_.host("WORK"), c.environment);
+    ASSERT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, c.utf8 ? "復元します\r\n" : utf8_to_cp932("復元します\r\n"));
+  }
+}
+
+TEST(RunProgramHelper, FileSizeLimitMakesWritesFail) {
+  testing::TempDrive drive;
+  testing::ProgramCall call;
+  call.program = "/bin/sh";
+  call.arguments = {"-c", "head -c 5000 /dev/zero > big || exit 9"};
+  call.directory = drive.host_dir();
+  call.environment = {"PATH=/usr/bin:/bin"};
+  call.file_size_limit = 1000;
+  testing::ProgramOutcome outcome = testing::run_program(call);
+  EXPECT_TRUE(outcome.started);
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_EQ(drive.read_file("big")->size(), 1000u);
+  EXPECT_NE(outcome.error.find("File too large"), std::string::npos) << outcome.error;
+}
+
+TEST(RunProgramHelper, ProgramThatCannotStart) {
+  testing::ProgramCall call;
+  call.program = "/nonexistent/PROGRAM.EXE";
+  testing::ProgramOutcome outcome = testing::run_program(call);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_EQ(outcome.status, -1);
+}
+
+}  // namespace
+}  // namespace dos::posix

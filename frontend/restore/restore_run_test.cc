@@ -1,0 +1,124 @@
+// Whole restoring runs over the steps of this folder, with ISH.COM and
+// LHA.EXE played by scripted effects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/format_text.h"
+#include "frontend/restore/restore_steps.h"
+#include "frontend/restore/restore_test_support.h"
+#include "frontend/restore/restore_test_texts.h"
+
+namespace frontend {
+namespace {
+
+using common::format_text;
+using testing::dos_header;
+using testing::ish_text;
+using testing::mac_header;
+using testing::RestoreHarness;
+
+// The restoring part of the run sequence.
+void restore_run(RunState& run, const std::vector<std::string>& names) {
+  scan_inputs(run, names);
+  settle_restore_lists(run);
+  if (run.restore_mode == 1) restore_ish_texts(run);
+  if (run.has_lzh == 1) extract_archives(run);
+  if (run.restore_mode == 1 && !run.lists.clash_list.empty()) report_clashes(run);
+}
+
+// ISH.COM restores FOO.LZH into the directory before " /@ ".
+void restoring_ish(RestoreHarness& h, const std::string& restored) {
+  h.dos.on_program("ISH", [restored](dos::MemoryDos& dos, std::string_view text) {
+    std::string command(text);
+    size_t end = command.rfind(" /@ ");
+    size_t start = command.rfind(' ', end - 1);
+    std::string dir = command.substr(start + 1, end - start - 1);
+    dos.add_file(dir + "\\" + restored, "archive");
+    return 0;
+  });
+}
+
+TEST(RestoreRun, MailWithOneArchiveForMsDos) {
+  RestoreHarness h;
+  h.dos.add_drive('D');
+  h.dos.add_directory("D:\\IN");
+  h.dos.add_file("C:\\WORK\\MAIL.TXT", "Subject: the tool\r\n\r\n" + ish_text(dos_header("FOO.LZH")));
+  h.run.settings.zuvdir = "D:\\IN";
+  restoring_ish(h, "FOO.LZH");
+  h.record("LHA");
+  restore_run(h.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"});
+  EXPECT_EQ(h.dos.commands(),
+            (std::vector<std::string>{"ISH MAIL.TXT /r/m D:\\IN /@ ", "LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}));
+  EXPECT_EQ(h.log(), format_text(want::kIssued, {"ISH MAIL.TXT /r/m D:\\IN /@ "}) +
+                         format_text(want::kIssuedNoBlank, {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}) +
+                         format_text(want::kDeleted, {"D:\\IN\\FOO.LZH"}));
+  EXPECT_FALSE(h.dos.exists("D:\\IN\\FOO.LZH"));
+  EXPECT_EQ(h.run.error_seen, 0);
+  EXPECT_EQ(h.dos.console_error_text(), "");
+}
+
+TEST(RestoreRun, EveryTextClashes) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\LOG.TXT", ish_text(dos_header("C.DOC")) + ish_text(dos_header("A.LZH")) +
+                                          ish_text(dos_header("B.TXT")));
+  for (const char* name : {"A.LZH", "B.TXT", "C.DOC"}) h.dos.add_file(std::string("C:\\WORK\\") + name, "old");
+  h.record("ISH");
+  h.record("LHA");
+  restore_run(h.run, {"ZUV-ISH.EXE", "LOG.TXT"});
+  EXPECT_TRUE(h.dos.commands().empty());
+  EXPECT_EQ(h.run.restore_mode, 1);
+  EXPECT_EQ(h.run.error_seen, 1);
+  std::string a = format_text(want::kMsg23, {"C:\\WORK\\", "A.LZH"});
+  std::string b = format_text(want::kMsg23, {"C:\\WORK\\", "B.TXT"});
+  std::string c = format_text(want::kMsg23, {"C:\\WORK\\", "C.DOC"});
+  EXPECT_EQ(h.dos.console_error_text(), "\a\a\a\a" + a + "\a\a" + b + "\a\a" + c);
+  EXPECT_EQ(h.log(), a + b + c);
+}
+
+TEST(RestoreRun, ClashInOneOfTwoInputsRestoresOnlyTheOther) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("OLD.TXT")) + ish_text(dos_header("NEW.TXT")));
+  h.dos.add_file("C:\\WORK\\B.TXT", ish_text(dos_header("OTHER.TXT")));
+  h.dos.add_file("C:\\WORK\\OLD.TXT", "old");
+  h.record("ISH");
+  restore_run(h.run, {"ZUV-ISH.EXE", "B.TXT", "A.TXT"});
+  EXPECT_EQ(h.dos.commands(), (std::vector<std::string>{"ISH B.TXT /r/m /@ "}));
+  EXPECT_EQ(h.run.error_seen, 1);
+}
+
+TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
+  RestoreHarness h;
+  h.dos.add_drive('D');
+  h.dos.add_directory("D:\\IN");
+  h.dos.add_file("C:\\WORK\\MAC.TXT", ish_text(mac_header("PICT.LZH")));
+  h.run.settings.zuvdir = "D:\\IN";
+  h.run.settings.hdrcutary = "PCT";
+  h.run.options_ended = 1;
+  restoring_ish(h, "PICT.LZH");
+  h.record("LHA");
+  h.record("HDRCUT");
+  restore_run(h.run, {"ZUV-ISH.EXE", "--", "MAC.TXT"});
+  EXPECT_EQ(h.dos.commands(),
+            (std::vector<std::string>{"ISH MAC.TXT /r/m D:\\IN /@ ", "ISH /r/m MAC.TXT/r/ma D:\\IN /@ ",
+                                      "LHA e --2 D:\\IN\\PICT.LZH D:\\IN\\ ",
+                                      "LHA l -n1 D:\\IN\\PICT.LZH *.PCT > D:\\IN\\hdrcut.lst", "D:",
+                                      "cd D:\\IN", "hdrcut @hdrcut.lst"}));
+  EXPECT_EQ(h.dos.console_error_text(),
+            "\a\a" + format_text(want::kMsg04Console, {"ISH /r/m MAC.TXT/r/ma D:\\IN /@ "}));
+  EXPECT_EQ(h.run.error_seen, 0);
+}
+
+TEST(RestoreRun, UnsafeNameRestoresNothing) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("..\\X.LZH")));
+  h.record("ISH");
+  restore_run(h.run, {"ZUV-ISH.EXE", "MAIL.TXT"});
+  EXPECT_EQ(h.run.restore_mode, 0);
+  EXPECT_TRUE(h.dos.commands().empty());
+  EXPECT_NE(h.log().find("MAIL.TXT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/format_text.h"
+#include "hdrcut/hdrcut_steps.h"
+#include "hdrcut/hdrcut_test_support.h"
+#include "hdrcut/hdrcut_test_texts.h"
+
+namespace hdrcut {
+namespace {
+
+using testing::counting_bytes;
+using testing::HdrcutHarness;
+
+struct Expect {
+  std::string name;
+  std::string contents;
+};
+
+struct StripCase {
+  const char* guards;
+  std::vector<Expect> before;
+  std::vector<std::string> words;
+  std::vector<Expect> after;
+};
+
+std::string tail(const std::string& bytes, size_t cut) {
+  return bytes.size() <= cut ? std::string() : bytes.substr(cut);
+}
+
+std::vector<StripCase> strip_cases() {
+  const std::string bin = counting_bytes(300);
+  const std::string txt = std::string(200, 'T');
+  const std::string big = counting_bytes(65536 + 128 + 7);
+  const std::string block = counting_bytes(65536);
+  return {
+      {"the backup holds the file, the name the file less 128 bytes",
+       {{"FOO.BIN", bin}}, {"FOO.BIN"}, {{"FOO.000", bin}, {"FOO.BIN", tail(bin, 128)}}},
+      {"names are handled from the last: FOO.TXT gets .000",
+       {{"FOO.BIN", bin}, {"FOO.TXT", txt}}, {"FOO.BIN", "FOO.TXT"},
+       {{"FOO.000", txt}, {"FOO.001", bin}, {"FOO.TXT", tail(txt, 128)}, {"FOO.BIN", tail(bin, 128)}}},
+      {"the same file twice is shortened twice, each state kept",
+       {{"FOO.BIN", bin}}, {"FOO.BIN", "FOO.BIN"},
+       {{"FOO.000", bin}, {"FOO.001", tail(bin, 128)}, {"FOO.BIN", tail(bin, 256)}}},
+      {"a name without extension", {{"FOO", bin}}, {"FOO"}, {{"FOO.000", bin}, {"FOO", tail(bin, 128)}}},
+      {"a numbered extension cannot be renamed to itself: .001",
+       {{"FOO.000", bin}}, {"FOO.000"}, {{"FOO.001", bin}, {"FOO.000", tail(bin, 128)}}},
+      {"a free number after taken ones", {{"FOO.BIN", bin}, {"FOO.000", "x"}, {"FOO.001", "y"}},
+       {"FOO.BIN"}, {{"FOO.000", "x"}, {"FOO.001", "y"}, {"FOO.002", bin}}},
+      {"exactly 128 bytes leave an empty file",
+       {{"A.BIN", counting_bytes(128)}}, {"A.BIN"}, {{"A.BIN", ""}, {"A.000", counting_bytes(128)}}},
+      {"fewer than 128 bytes leave an empty file",
+       {{"A.BIN", "short"}}, {"A.BIN"}, {{"A.BIN", ""}, {"A.000", "short"}}},
+      {"an empty file stays empty", {{"A.BIN", ""}}, {"A.BIN"}, {{"A.BIN", ""}, {"A.000", ""}}},
+      {"64 KB and more: exactly 128 bytes shorter across copy blocks",
+       {{"BIG.BIN", big}}, {"BIG.BIN"}, {{"BIG.BIN", tail(big, 128)}, {"BIG.000", big}}},
+      {"a file of one block", {{"B.BIN", block}}, {"B.BIN"}, {{"B.BIN", tail(block, 128)}}},
+      {"a directory on the command line is passed over",
+       {{"A.BIN", bin}}, {"C:\\MAC", "A.BIN"}, {{"A.BIN", tail(bin, 128)}, {"A.000", bin}}},
+  };
+}
+
+TEST(StripHeader, Cases) {
+  for (const StripCase& c : strip_cases()) {
+    SCOPED_TRACE(c.guards);
+    HdrcutHarness h;
+    for (const Expect& e : c.before) h.dos.add_file("C:\\MAC\\" + e.name, e.contents);
+    EXPECT_EQ(h.run(c.words), 0);
+    for (const Expect& e : c.after) EXPECT_EQ(h.contents(e.name), e.contents) << e.name;
+    EXPECT_EQ(h.dos.console_error_text(), "");
+  }
+}
+
+TEST(StripHeader, AllThousandNumbersTaken) {
+  HdrcutHarness h;
+  h.dos.add_file("C:\\MAC\\FOO.BIN", counting_bytes(300));
+  char number[8];
+  for (int i = 0; i < 1000; ++i) {
+    std::snprintf(number, sizeof number, ".%03d", i);
+    h.dos.add_file(std::string("C:\\MAC\\FOO") + number, "taken");
+  }
+  EXPECT_EQ(h.run({"FOO.BIN"}), 1);
+  EXPECT_EQ(h.contents("FOO.BIN"), counting_bytes(300));
+  const std::string& console = h.dos.console_error_text();
+  EXPECT_EQ(console.rfind("rename ERROR: ", 0), 0u) << console;
+  EXPECT_GT(console.size(), std::string("rename ERROR: \n").size());
+  EXPECT_EQ(console.back(), '\n');
+}
+
+struct ZuvCase {
+  const char* guards;
+  const char* name;
+  std::string contents;
+  bool treated;
+};
+
+TEST(ZuvRule, FirstLineOf640) {
+  const std::string line640(640, 'z');
+  const ZuvCase cases[] = {
+      {"640 characters and a newline", "A.ZUV", line640 + "\n" + "rest", true},
+      {"640 characters, CR LF: the CR is dropped", "A.ZUV", line640 + "\r\n" + "rest", true},
+      {"641 characters ending the file", "A.ZUV", line640 + "z", true},
+      {"639 characters and a newline", "A.ZUV", std::string(639, 'z') + "\n", false},
+      {"641 characters and a newline", "A.ZUV", line640 + "z\n", false},
+      {"an empty .ZUV file", "A.ZUV", "", false},
+      {"a long first line is read as 2047 characters", "A.ZUV", std::string(3000, 'z'), false},
+      {"lower-case extension follows the rule", "a.zuv", line640 + "\n", true},
+      {"lower-case extension, wrong length", "a.zuv", "short\n", false},
+      {"mixed case", "B.Zuv", std::string(100, 'z') + "\n", false},
+      {"other extensions are always treated", "A.BIN", "short\n", true},
+      {"a Ctrl-Z ends the first line early", "A.ZUV", std::string(300, 'z') + "\x1a" + line640 + "\n", false},
+  };
+  for (const ZuvCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    HdrcutHarness h;
+    h.dos.add_file(std::string("C:\\MAC\\") + c.name, c.contents);
+    EXPECT_EQ(h.run({c.name}), 0);
+    std::string expected = c.treated ? tail(c.contents, 128) : c.contents;
+    EXPECT_EQ(h.contents(c.name), expected);
+    EXPECT_EQ(h.dos.exists("C:\\MAC\\" + std::string(c.name).substr(0, 1) + ".000"), c.treated);
+  }
+}
+
+// MemoryDos with one file that fills the disk once it holds `limit` bytes:
+// the new file that hdrcut writes under the treated name.
+class FullDiskDos : public dos::DosServices {
+ public:
+  FullDiskDos(dos::MemoryDos& inner, std::string path, size_t limit)
+      : inner_(inner), path_(std::move(path)), limit_(limit) {}
+  std::unique_ptr<dos::File> open(std::string_view path, dos::Mode mode) override {
+    std::unique_ptr<dos::File> file = inner_.open(path, mode);
+    if (file && path == path_ && mode == dos::Mode::kWriteBinary) inner_.limit_file_size(path, limit_);
+    return file;
+  }
+  std::optional<uint8_t> attributes(std::string_view p) override { return inner_.attributes(p); }
+  bool set_attributes(std::string_view p, uint8_t a) override { return inner_.set_attributes(p, a); }
+  std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
+  bool remove(std::string_view p) override { return inner_.remove(p); }
+  bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }
+  bool make_directory(std::string_view p) override { return inner_.make_directory(p); }
+  std::optional<std::string> current_directory() override { return inner_.current_directory(); }
+  bool change_drive(char l) override { return inner_.change_drive(l); }
+  bool change_directory(std::string_view p) override { return inner_.change_directory(p); }
+  std::optional<std::string> host_path(std::string_view p) override { return inner_.host_path(p); }
+  std::optional<std::string> dos_path(std::string_view p) override { return inner_.dos_path(p); }
+  std::optional<std::string> environment(std::string_view n) override { return inner_.environment(n); }
+  int run_command(std::string_view t) override { return inner_.run_command(t); }
+  int run_program(const dos::ProgramRun& r) override { return inner_.run_program(r); }
+  bool is_executable(std::string_view p) override { return inner_.is_executable(p); }
+  std::string last_error_text() override { return inner_.last_error_text(); }
+  void console_error(std::string_view b) override { inner_.console_error(b); }
+  void console_output(std::string_view b) override { inner_.console_output(b); }
+  bool console_error_is_terminal() override { return false; }
+
+ private:
+  dos::MemoryDos& inner_;
+  std::string path_;
+  size_t limit_;
+};
+
+TEST(StripHeader, WriteErrorIsAFailureAndTheBackupKeepsTheFile) {
+  const size_t limits[] = {0, 1000, 65536, 65537};
+  const std::string original = counting_bytes(200000);
+  for (size_t limit : limits) {
+    SCOPED_TRACE(limit);
+    dos::MemoryDos memory;
+    memory.add_file("C:\\FOO.BIN", original);
+    FullDiskDos full(memory, "FOO.BIN", limit);
+    HdrcutRun run(full);
+    EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "FOO.BIN"}), 1);
+    EXPECT_EQ(memory.file("C:\\FOO.000"), original);
+    const std::string& console = memory.console_error_text();
+    EXPECT_NE(console.find("FOO.BIN"), std::string::npos) << console;
+    EXPECT_NE(console.find("FOO.000"), std::string::npos) << console;
+    EXPECT_EQ(console.back(), '\n');
+  }
+}
+
+}  // namespace
+}  // namespace hdrcut

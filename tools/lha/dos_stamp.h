@@ -1,0 +1,17 @@
+// DOS date and time stamps of level-0/1 headers.
+#pragma once
+
+#include <cstdint>
+
+namespace lzh {
+
+/// DOS date << 16 | DOS time for a calendar time (local, no zone). Odd
+/// seconds round down; times before 1980 become 1980-01-01 00:00:00 and
+/// times after 2107 the last representable second.
+uint32_t dos_stamp_from_fields(int year, int month, int day, int hour, int minute, int second);
+
+/// The stamp of a file modified at `unix_time` (seconds since 1970 UTC), in
+/// the host's local time zone as DOS programs see it.
+uint32_t dos_stamp(int64_t unix_time);
+
+}  // namespace lzh
