@@ -99,7 +99,7 @@ void open_volumes_on_one_line(RunState& run, const std::string& editor, int16_t 
     command += piece;
   }
   run_editor(run, command, {kMsg20Kind, kMsg20, kLog20});
-  
+  if (move) move_to(run, start);
 }
 
 }  // namespace

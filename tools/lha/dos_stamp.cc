@@ -5,7 +5,8 @@
 namespace lzh {
 
 uint32_t dos_stamp_from_fields(int year, int month, int day, int hour, int minute, int second) {
-  if (year < 1980) return 1u << 5 | 1u;  // 1980-01-01 00:00:00
+  if (year < 1980) return (1u << 5 | 1u) << 16;  // 1980-01-01 00:00:00
+  if (second > 59) second = 59;  // a leap second has no DOS form
   if (year > 2107) year = 2107, month = 12, day = 31, hour = 23, minute = 59, second = 59;
   const uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | month << 5 | day);
   const uint32_t time = static_cast<uint32_t>(hour << 11 | minute << 5 | second / 2);

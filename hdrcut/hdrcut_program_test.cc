@@ -1,0 +1,70 @@
+// HDRCUT.EXE itself on a temp folder mapped as drive C:, over the real DOS
+// layer: what the front end's hand-off relies on, and a full disk.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hdrcut/hdrcut_test_support.h"
+#include "testing/run_program.h"
+#include "testing/temp_drive.h"
+
+namespace hdrcut {
+namespace {
+
+using hdrcut::testing::counting_bytes;
+
+::testing::ProgramOutcome run_in(const ::testing::TempDrive& drive, const std::vector<std::string>& words,
+                                 uint64_t file_size_limit = 0) {
+  ::testing::ProgramCall call;
+  call.program = ::testing::program_path("HDRCUT.EXE");
+  call.arguments = words;
+  call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+  call.directory = drive.host("IN");
+  call.file_size_limit = file_size_limit;
+  return ::testing::run_program(call);
+}
+
+TEST(HdrcutProgram, ListFileInTheCurrentDirectory) {
+  ::testing::TempDrive drive;
+  const std::string a = counting_bytes(70000);
+  const std::string b = counting_bytes(129);
+  drive.write_file("IN/PICT.PCT", a);
+  drive.write_file("IN/icon.pct", b);
+  drive.write_file("IN/hdrcut.lst", "PICT.PCT\r\nicon.pct\r\n");
+  ::testing::ProgramOutcome outcome = run_in(drive, {"@hdrcut.lst"});
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(drive.read_file("IN/PICT.PCT"), a.substr(128));
+  EXPECT_EQ(drive.read_file("IN/icon.pct"), b.substr(128));
+  // icon.pct is handled first (the list from its end) and takes .000.
+  EXPECT_EQ(drive.read_file("IN/icon.000"), b);
+  EXPECT_EQ(drive.read_file("IN/PICT.001"), a);
+}
+
+TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndKeepsTheBackup) {
+  ::testing::TempDrive drive;
+  const std::string a = counting_bytes(300000);
+  drive.write_file("IN/BIG.BIN", a);
+  // The backup already exists at its size; only the new file grows.
+  ::testing::ProgramOutcome outcome = run_in(drive, {"BIG.BIN"}, 100000);
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.error.find("BIG.BIN"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find("BIG.000"), std::string::npos) << outcome.error;
+  EXPECT_EQ(drive.read_file("IN/BIG.000"), a);
+}
+
+TEST(HdrcutProgram, NoArgumentPrintsTheUsageWithStatusZero) {
+  ::testing::TempDrive drive;
+  drive.make_directory("IN");
+  ::testing::ProgramOutcome outcome = run_in(drive, {});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.error.rfind("HDRCUT version 0.20 for DOS 1998-05-17", 0), 0u) << outcome.error;
+  // The console error stream writes CR LF.
+  EXPECT_NE(outcome.error.find("1998-05-17"), std::string::npos);
+  EXPECT_NE(outcome.error.find("\r\n-----"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hdrcut
