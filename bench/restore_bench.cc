@@ -75,7 +75,11 @@ void bench_scan(dos::DosServices& services, const fs::path& dir) {
   frontend::RunState run(services);
   run.settings.zuvdir = services.dos_path(dir.string()).value_or("");
   double scan = seconds_of([&] { frontend::scan_inputs(run, {"ZUV-ISH.EXE", dos_log}); });
-  double grep = seconds_of([&] { run_shell("LC_ALL=C grep -c '<<< ' '" + log.string() + "' > /dev/null"); });
+  // Not into /dev/null: GNU grep stops at the first match when it sees that.
+  std::string count_file = (dir / "GREP.OUT").string();
+  double grep = seconds_of([&] {
+    run_shell("LC_ALL=C grep -c '<<< ' '" + log.string() + "' > '" + count_file + "'");
+  });
   std::printf("scan_inputs  %8.1f MB/s  (%zu texts filed)\n", mb_per_s(bytes, scan),
               run.lists.restore_list.size());
   std::printf("grep -c      %8.1f MB/s\n", mb_per_s(bytes, grep));

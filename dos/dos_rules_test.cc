@@ -242,7 +242,8 @@ struct RedirectionCase {
 };
 
 constexpr RedirectionCase kRedirectionCases[] = {
-    {"echo hello > OUT.TXT", "echo hello ", "", "OUT.TXT", false, "blank before '>' stays, as in DOS"},
+    {"echo hello > OUT.TXT", "echo hello ", "", "OUT.TXT", false,
+     "blank before '>' stays, as in DOS"},
     {"echo x >ZUV-ISH.LOG", "echo x ", "", "ZUV-ISH.LOG", false, "name right after '>'"},
     {"echo x.>>ZUV-ISH.LOG", "echo x.", "", "ZUV-ISH.LOG", true, "'>>' appends"},
     {"ISH A.LZH /n > BA1 /x", "ISH A.LZH /n  /x", "", "BA1", false, "redirection in the middle"},
@@ -250,7 +251,8 @@ constexpr RedirectionCase kRedirectionCases[] = {
     {"echo \"a > b\" c", "echo \"a > b\" c", "", "", false, "'>' inside quotes is ordinary"},
     {"echo a > \"my file\"", "echo a ", "", "my file", false, "a quoted file name"},
     {"echo a > ONE > TWO", "echo a  ", "", "TWO", false, "the later redirection wins"},
-    {"echo a > \x83\x7C.TXT|x", "echo a |x", "", "\x83\x7C.TXT", false, "0x7C as second byte stays in the name"},
+    {"echo a > \x83\x7C.TXT|x", "echo a |x", "", "\x83\x7C.TXT", false,
+     "0x7C as second byte stays in the name"},
     {"echo plain", "echo plain", "", "", false, "no redirection"},
 };
 

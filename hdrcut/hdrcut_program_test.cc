@@ -35,11 +35,12 @@ TEST(HdrcutProgram, ListFileInTheCurrentDirectory) {
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.error, "");
-  EXPECT_EQ(drive.read_file("IN/PICT.PCT"), a.substr(128));
-  EXPECT_EQ(drive.read_file("IN/icon.pct"), b.substr(128));
-  // icon.pct is handled first (the list from its end) and takes .000.
-  EXPECT_EQ(drive.read_file("IN/icon.000"), b);
-  EXPECT_EQ(drive.read_file("IN/PICT.001"), a);
+  // Compared as booleans: a mismatch of 70000 bytes is unreadable anyway.
+  EXPECT_TRUE(drive.read_file("IN/PICT.PCT") == a.substr(128));
+  EXPECT_TRUE(drive.read_file("IN/icon.pct") == b.substr(128));
+  EXPECT_TRUE(drive.read_file("IN/icon.000") == b);
+  EXPECT_TRUE(drive.read_file("IN/PICT.000") == a);
+  EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"PICT.000", "PICT.PCT", "hdrcut.lst", "icon.000", "icon.pct"}));
 }
 
 TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndKeepsTheBackup) {
@@ -52,7 +53,10 @@ TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndKeepsTheBackup) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.error.find("BIG.BIN"), std::string::npos) << outcome.error;
   EXPECT_NE(outcome.error.find("BIG.000"), std::string::npos) << outcome.error;
-  EXPECT_EQ(drive.read_file("IN/BIG.000"), a);
+  EXPECT_TRUE(drive.read_file("IN/BIG.000") == a);
+  std::optional<std::string> partial = drive.read_file("IN/BIG.BIN");
+  ASSERT_TRUE(partial);
+  EXPECT_LE(partial->size(), 100000u);
 }
 
 TEST(HdrcutProgram, NoArgumentPrintsTheUsageWithStatusZero) {

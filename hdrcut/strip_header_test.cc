@@ -68,7 +68,10 @@ TEST(StripHeader, Cases) {
     HdrcutHarness h;
     for (const Expect& e : c.before) h.dos.add_file("C:\\MAC\\" + e.name, e.contents);
     EXPECT_EQ(h.run(c.words), 0);
-    for (const Expect& e : c.after) EXPECT_EQ(h.contents(e.name), e.contents) << e.name;
+    for (const Expect& e : c.after) {
+      std::string got = h.contents(e.name);
+      EXPECT_TRUE(got == e.contents) << e.name << ": " << got.size() << " bytes, want " << e.contents.size();
+    }
     EXPECT_EQ(h.dos.console_error_text(), "");
   }
 }

@@ -34,7 +34,8 @@ std::string upper(std::string_view text) {
   std::string result;
   for (size_t i = 0; i < text.size(); ++i) {
     result += upper_letter(text[i]);
-    if (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) result += text[++i];
+    if (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size())
+      result += text[++i];
   }
   return result;
 }
@@ -82,9 +83,14 @@ std::string program_extension(std::string_view path) {
 int run_echo(MemoryDos& dos, std::string_view text) {
   RedirectedCommand redirected = split_redirection(text);
   std::string_view rest = after_word(redirected.command);
+  std::string_view word = skip_blanks(rest);
+  while (!word.empty() && is_blank(word.back())) word.remove_suffix(1);
+  bool dot = !rest.empty() && rest.front() == '.';
   std::string line;
-  if (skip_blanks(rest).empty() && (rest.empty() || rest.front() != '.')) {
+  if (word.empty() && !dot) {
     line = "ECHO is on";
+  } else if (!dot && (upper(word) == "ON" || upper(word) == "OFF")) {
+    return 0;  // sets the echo state, which one command never shows
   } else {
     line = std::string(rest.substr(1));  // one separator goes, the rest is as written
   }

@@ -165,6 +165,19 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
   return memory::open_memory_file(store, location->key, mode);
 }
 
+namespace {
+
+// The attributes DOS shows for an entry: a name beginning with a dot is
+// hidden, as the host layer treats such names.
+uint8_t shown_attributes(const EntryKey& key, const Entry* found) {
+  uint8_t attributes = found != nullptr ? found->attributes : 0;
+  if (found == nullptr || found->directory) attributes |= kDirectory;
+  if (!key.second.empty() && key.second.back().starts_with('.')) attributes |= kHidden;
+  return attributes;
+}
+
+}  // namespace
+
 std::optional<uint8_t> MemoryDos::attributes(std::string_view path) {
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return std::nullopt;
@@ -172,11 +185,7 @@ std::optional<uint8_t> MemoryDos::attributes(std::string_view path) {
     errno = ENOENT;
     return std::nullopt;
   }
-  if (impl_->store.is_directory(location->key)) {
-    const Entry* found = impl_->store.entry(location->key);
-    return static_cast<uint8_t>(kDirectory | (found != nullptr ? found->attributes : 0));
-  }
-  return impl_->store.entry(location->key)->attributes;
+  return shown_attributes(location->key, impl_->store.entry(location->key));
 }
 
 bool MemoryDos::set_attributes(std::string_view path, uint8_t attributes) {
@@ -197,7 +206,8 @@ std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) 
   }
   std::string last = written->second.back();
   written->second.pop_back();
-  std::optional<Location> parent = impl_->store.locate(format_path({written->first, written->second}));
+  std::optional<Location> parent =
+      impl_->store.locate(format_path({written->first, written->second}));
   if (!parent || !parent->found || !impl_->store.is_directory(parent->key)) {
     errno = ENOENT;
     return matches;
@@ -208,11 +218,9 @@ std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) 
     child.second = parent->key.second;
     child.second.push_back(name);
     const Entry& found = *impl_->store.entry(child);
+    uint8_t attributes = shown_attributes(child, &found);
     // Hidden and system entries, and directories, only when the mask asks.
-    uint8_t needs = static_cast<uint8_t>((found.attributes & (kHidden | kSystem)) |
-                                         (found.directory ? kDirectory : 0));
-    if ((needs & ~mask) != 0) continue;
-    uint8_t attributes = static_cast<uint8_t>(found.attributes | (found.directory ? kDirectory : 0));
+    if ((attributes & (kHidden | kSystem | kDirectory) & ~mask) != 0) continue;
     matches.push_back({name, attributes, found.contents.size(), found.mtime});
   }
   if (matches.empty()) errno = ENOENT;
@@ -346,6 +354,12 @@ int MemoryDos::run_command(std::string_view text) {
   }
   if (word == "ECHO") return memory::run_echo(*this, text);
   if (word == "COPY") return memory::run_copy(*this, text);
+  if (word == "CD" || word == "CHDIR") {
+    // Only the printing forms are left here ("cd", "cd D:"); the current
+    // drive's directory is near enough for a test.
+    console_output(current_directory().value_or("") + "\n");
+    return 0;
+  }
   return 1;  // the interpreter ran but found no such program
 }
 
@@ -368,7 +382,9 @@ bool MemoryDos::is_executable(std::string_view path) {
   std::string extension = memory::program_extension(path);
   // A host program without a DOS extension shows itself by its first bytes.
   return extension == "COM" || extension == "EXE" || contents->starts_with("#!") ||
-         contents->starts_with("\x7F" "ELF");
+         contents->starts_with(
+             "\x7F"
+             "ELF");
 }
 
 std::string MemoryDos::last_error_text() { return std::strerror(errno); }

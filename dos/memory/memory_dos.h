@@ -25,6 +25,8 @@ class MemoryDos : public DosServices {
   // --- set-up and inspection for tests ---------------------------------
   void add_drive(char letter);
   /// Creates the file (and its missing directories); replaces an older one.
+  /// Set-up takes every name exactly as written, without the case-blind
+  /// lookup, so that a test can make twins such as "a.txt" and "A.TXT".
   void add_file(std::string_view path, std::string_view contents, uint8_t attributes = 0,
                 int64_t mtime = 0);
   void add_directory(std::string_view path);
@@ -51,6 +53,11 @@ class MemoryDos : public DosServices {
   /// program word of the command text, upper-cased and without directory
   /// and extension ("ISH", "LHA", "HDRCUT", "COPY", "ECHO", ...). The
   /// effect gets the whole text and returns the interpreter's status.
+  /// Without an effect, run_command performs a drive change ("D:") and a cd
+  /// itself (status 0, or 1 when it fails; these come first, whatever is
+  /// registered), ECHO with '>' or '>>' and COPY source target in memory, and
+  /// gives 1 for any other program (the interpreter found none). run_program
+  /// gives -1 without an effect when the program file is missing, else 0.
   using Effect = std::function<int(MemoryDos& dos, std::string_view text)>;
   void on_program(std::string_view word, Effect effect);
 

@@ -133,7 +133,8 @@ TEST(MemoryDosWrite, ModesTable) {
     const char* guards;
   };
   const Case cases[] = {
-      {Mode::kWriteText, "old contents", "a\nb\n", "a\r\nb\r\n", "text write: LF as CR LF, replaces"},
+      {Mode::kWriteText, "old contents", "a\nb\n", "a\r\nb\r\n",
+       "text write: LF as CR LF, replaces"},
       {Mode::kWriteText, nullptr, "a\n", "a\r\n", "text write creates"},
       {Mode::kAppendText, "x\r\n", "y\n", "x\r\ny\r\n", "text append"},
       {Mode::kAppendText, nullptr, "y\n", "y\r\n", "text append creates"},
@@ -207,6 +208,7 @@ TEST(MemoryDosFind, MasksAndWildcards) {
   dos.add_file("C:\\W\\HID.ISH", "", kHidden);
   dos.add_file("C:\\W\\SYS.ISH", "", kSystem);
   dos.add_directory("C:\\W\\SUB.ISH");
+  dos.add_file("C:\\W\\.hidden.ISH", "");
   struct Case {
     const char* pattern;
     uint8_t mask;
@@ -216,9 +218,18 @@ TEST(MemoryDosFind, MasksAndWildcards) {
   const Case cases[] = {
       {"C:\\W\\FOO.I*", 0, {"FOO.I01", "FOO.ISH"}, "extension wildcard, byte order"},
       {"C:\\W\\*.*", 0, {"FOO", "FOO.I01", "FOO.ISH", "foo.lzh"}, "mask 0: read-only files too"},
-      {"C:\\W\\*.*", kDirectory, {"FOO", "FOO.I01", "FOO.ISH", "SUB.ISH", "foo.lzh"}, "0x10 adds directories"},
-      {"C:\\W\\*.ISH", kHidden, {"FOO.ISH", "HID.ISH"}, "hidden only with 0x02"},
-      {"C:\\W\\*.ISH", kSystem | kDirectory, {"FOO.ISH", "SUB.ISH", "SYS.ISH"}, "system only with 0x04"},
+      {"C:\\W\\*.*",
+       kDirectory,
+       {"FOO", "FOO.I01", "FOO.ISH", "SUB.ISH", "foo.lzh"},
+       "0x10 adds directories"},
+      {"C:\\W\\*.ISH",
+       kHidden,
+       {".hidden.ISH", "FOO.ISH", "HID.ISH"},
+       "hidden only with 0x02; a dot name is hidden"},
+      {"C:\\W\\*.ISH",
+       kSystem | kDirectory,
+       {"FOO.ISH", "SUB.ISH", "SYS.ISH"},
+       "system only with 0x04"},
       {"C:\\W\\*.", 0, {"FOO"}, "*. finds names without extension"},
       {"C:\\w\\FOO.LZH", 0, {"foo.lzh"}, "no wildcard: the name case-blind"},
       {"C:\\W\\*.TXT", 0, {}, "nothing matches"},
@@ -236,6 +247,9 @@ TEST(MemoryDosFind, MasksAndWildcards) {
   EXPECT_EQ(one[0].mtime, 100);
   EXPECT_EQ(dos.find("C:\\W\\foo.lzh", 0).at(0).attributes, kReadOnly | kArchive);
   EXPECT_EQ(dos.find("C:\\W\\SUB.ISH", kDirectory).at(0).attributes, kDirectory);
+  EXPECT_EQ(dos.attributes("C:\\W\\.HIDDEN.ISH"), kHidden);
+  EXPECT_EQ(dos.attributes("C:\\W"), kDirectory);
+  EXPECT_EQ(dos.attributes("C:\\"), kDirectory);
 }
 
 TEST(MemoryDosFind, RelativeToTheCurrentDirectory) {
@@ -397,7 +411,9 @@ TEST(MemoryDosRunCommand, EchoForms) {
   }
   MemoryDos dos;
   EXPECT_EQ(dos.run_command("echo on screen"), 0);
-  EXPECT_EQ(dos.console_output_text(), "on screen\n");
+  EXPECT_EQ(dos.run_command("echo off"), 0);
+  EXPECT_EQ(dos.run_command("cd"), 0);
+  EXPECT_EQ(dos.console_output_text(), "on screen\nC:\\\n");
 }
 
 TEST(MemoryDosRunProgram, RecordsAndCallsTheEffect) {
@@ -446,7 +462,9 @@ TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {
   EXPECT_TRUE(dos.is_executable("C:\\BIN\\lha.EXE"));
   EXPECT_FALSE(dos.is_executable("C:\\BIN\\README.TXT"));
   EXPECT_FALSE(dos.is_executable("C:\\BIN\\NONE.COM"));
-  dos.add_file("C:\\BIN\\vim", "\x7F" "ELF...");
+  dos.add_file("C:\\BIN\\vim",
+               "\x7F"
+               "ELF...");
   dos.add_file("C:\\BIN\\script", "#!/bin/sh\n");
   dos.add_file("C:\\BIN\\data", "plain");
   EXPECT_TRUE(dos.is_executable("C:\\BIN\\vim"));

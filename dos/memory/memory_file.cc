@@ -1,7 +1,7 @@
 #include "dos/memory/memory_file.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace dos::memory {
@@ -134,7 +134,9 @@ class MemoryFile : public File {
     }
     std::string& contents = target.contents;
     if (room > 0 && contents.size() < position_) contents.resize(position_, '\0');
-    if (room > 0) contents.replace(position_, std::min(room, contents.size() - position_), bytes.substr(0, room));
+    if (room > 0)
+      contents.replace(position_, std::min(room, contents.size() - position_),
+                       bytes.substr(0, room));
     position_ += room;
     if (room < bytes.size()) {
       errno = EFBIG;

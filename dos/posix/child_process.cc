@@ -27,19 +27,19 @@ struct Redirections {
   }
 };
 
-bool open_redirections(const ChildSpec& spec, Redirections& fds) {
+bool open_redirections(const ChildRun& child, Redirections& fds) {
   constexpr int kWrite = O_WRONLY | O_CREAT | O_CLOEXEC;
-  if (!spec.input_path.empty()) {
-    fds.input = open(spec.input_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!child.input_path.empty()) {
+    fds.input = open(child.input_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fds.input < 0) return false;
   }
-  if (!spec.output_path.empty()) {
-    fds.output = open(spec.output_path.c_str(),
-                      kWrite | (spec.append_output ? O_APPEND : O_TRUNC), 0666);
+  if (!child.output_path.empty()) {
+    fds.output = open(child.output_path.c_str(),
+                      kWrite | (child.append_output ? O_APPEND : O_TRUNC), 0666);
     if (fds.output < 0) return false;
   }
-  if (!spec.error_path.empty()) {
-    fds.error = open(spec.error_path.c_str(), kWrite | O_TRUNC, 0666);
+  if (!child.error_path.empty()) {
+    fds.error = open(child.error_path.c_str(), kWrite | O_TRUNC, 0666);
     if (fds.error < 0) return false;
   }
   return true;
@@ -53,7 +53,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }
 
 // Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void become_child(const ChildSpec& spec, const Redirections& fds, int report,
+[[noreturn]] void become_child(const ChildRun& child, const Redirections& fds, int report,
                                char** argv, char** envp) {
   int targets[] = {0, 1, 2};
   int sources[] = {fds.input, fds.output, fds.error};
@@ -61,15 +61,15 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   for (int i = 0; i < 3 && ready; ++i) {
     if (sources[i] >= 0) ready = dup2(sources[i], targets[i]) >= 0;
   }
-  ready = ready && (spec.directory.empty() || chdir(spec.directory.c_str()) == 0);
-  if (ready && spec.file_size_limit > 0) {
+  ready = ready && (child.directory.empty() || chdir(child.directory.c_str()) == 0);
+  if (ready && child.file_size_limit > 0) {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {spec.file_size_limit, spec.file_size_limit};
+    struct rlimit limit = {child.file_size_limit, child.file_size_limit};
     ready = setrlimit(RLIMIT_FSIZE, &limit) == 0;
   }
   if (ready) {
-    if (spec.time_limit_seconds > 0) alarm(spec.time_limit_seconds);
-    execve(spec.program.c_str(), argv, envp);
+    if (child.time_limit_seconds > 0) alarm(child.time_limit_seconds);
+    execve(child.program.c_str(), argv, envp);
   }
   int error = errno;
   ssize_t ignored = write(report, &error, sizeof error);
@@ -89,15 +89,15 @@ int wait_for(pid_t pid) {
 
 }  // namespace
 
-int run_child(const ChildSpec& spec) {
+int run_child(const ChildRun& child) {
   Redirections fds;
-  if (!open_redirections(spec, fds)) return -1;
-  std::vector<std::string> arguments = spec.arguments;
-  if (arguments.empty()) arguments.push_back(spec.program);
-  std::vector<std::string> environment = spec.environment.value_or(std::vector<std::string>{});
+  if (!open_redirections(child, fds)) return -1;
+  std::vector<std::string> arguments = child.arguments;
+  if (arguments.empty()) arguments.push_back(child.program);
+  std::vector<std::string> environment = child.environment.value_or(std::vector<std::string>{});
   std::vector<char*> argv = pointers(arguments);
   std::vector<char*> own_environment = pointers(environment);
-  char** envp = spec.environment ? own_environment.data() : environ;
+  char** envp = child.environment ? own_environment.data() : environ;
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return -1;
   // Our buffered console output must come before the child's.
@@ -110,7 +110,7 @@ int run_child(const ChildSpec& spec) {
     errno = error;
     return -1;
   }
-  if (pid == 0) become_child(spec, fds, report[1], argv.data(), envp);
+  if (pid == 0) become_child(child, fds, report[1], argv.data(), envp);
   close(report[1]);
   int child_error = 0;
   ssize_t got;

@@ -9,7 +9,7 @@
 
 namespace dos::posix {
 
-struct ChildSpec {
+struct ChildRun {
   std::string program;                 // host path of the program file
   std::vector<std::string> arguments;  // argument 0 included
   /// "NAME=value" entries; nullopt: this process's environment.
@@ -27,6 +27,6 @@ struct ChildSpec {
 /// number when a signal ended it), or -1 with errno set when it could not be
 /// started: a redirection could not be opened, or exec failed (not found,
 /// not executable), which the child reports back through a close-on-exec pipe.
-int run_child(const ChildSpec& spec);
+int run_child(const ChildRun& child);
 
 }  // namespace dos::posix

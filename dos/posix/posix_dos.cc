@@ -56,7 +56,7 @@ std::optional<ResolvedPath> PosixDos::resolve(std::string_view path) {
   bool on_current = !is_drive_prefix(path) || upper_ascii(path[0]) == current_drive_;
   std::string_view rest = is_drive_prefix(path) ? path.substr(2) : path;
   bool relative = rest.empty() || (rest[0] != '\\' && rest[0] != '/');
-  if (on_current && relative && !current_known_ && path.empty()) {
+  if (on_current && relative && !current_known_ && !path.empty()) {
     errno = ENOENT;
     return std::nullopt;
   }

@@ -157,15 +157,17 @@ TEST_F(PosixDosTest, RemovedCurrentDirectoryCannotBeRead) {
 }
 
 TEST_F(PosixDosTest, CurrentDirectoryLongerThan255BytesCannotBeRead) {
-  // "C:" and 4 x "\" + 60 bytes = 246; "\" + 8 more = 255, the most DOS allows.
+  // "C:" and 4 x (backslash + 60 bytes) = 246; a backslash and 8 more = 255,
+  // the most DOS allows.
   std::string name(60, 'd');
-  std::string relative = name + "/" + name + "/" + name + "/" + name + "/eeeeeeee";
-  c_.make_directory(relative + "/f");
+  std::string base = name + "/" + name + "/" + name + "/" + name;
+  c_.make_directory(base + "/eeeeeeee");
+  c_.make_directory(base + "/fffffffff");
   PosixDos& dos = make_dos();
-  ASSERT_TRUE(dos.change_directory(relative));
+  ASSERT_TRUE(dos.change_directory(base + "/eeeeeeee"));
   ASSERT_TRUE(dos.current_directory().has_value());
   EXPECT_EQ(dos.current_directory()->size(), 255u);
-  ASSERT_TRUE(dos.change_directory("f"));
+  ASSERT_TRUE(dos.change_directory("..\\fffffffff"));
   EXPECT_FALSE(dos.current_directory().has_value());
   EXPECT_EQ(errno, ENAMETOOLONG);
 }

@@ -36,11 +36,11 @@ std::optional<std::string> PosixDos::program_host_path(std::string_view path) {
 }
 
 std::optional<std::string> PosixDos::find_interpreter() {
-  std::optional<std::string> comspec = environment("COMSPEC");
-  if (comspec && !comspec->empty()) {
+  std::optional<std::string> named = environment("COMSPEC");
+  if (named && !named->empty()) {
     // A COMSPEC that names nothing runnable is not replaced by a search:
     // DOS starts the interpreter it names or none.
-    std::optional<std::string> host = program_host_path(*comspec);
+    std::optional<std::string> host = program_host_path(*named);
     if (host && host_is_executable(*host)) return host;
     if (errno == 0) errno = ENOENT;
     return std::nullopt;
@@ -73,11 +73,11 @@ int PosixDos::run_command(std::string_view text) {
   errno = 0;
   std::optional<std::string> interpreter = find_interpreter();
   if (!interpreter) return -1;
-  ChildSpec spec;
-  spec.program = *interpreter;
-  spec.arguments = {*interpreter, "/C", std::string(text)};
-  spec.environment = child_environment();
-  int status = run_child(spec);
+  ChildRun child;
+  child.program = *interpreter;
+  child.arguments = {*interpreter, "/C", std::string(text)};
+  child.environment = child_environment();
+  int status = run_child(child);
   if (status < 0) return -1;
   // The child's change of directory ended with it; DOS keeps one for the
   // whole machine, so the caller expects it to stay.
@@ -93,15 +93,15 @@ int PosixDos::run_command(std::string_view text) {
 int PosixDos::run_program(const ProgramRun& run) {
   std::optional<std::string> program = program_host_path(run.program);
   if (!program) return -1;
-  ChildSpec spec;
-  spec.program = *program;
-  spec.arguments.push_back(*program);
-  spec.arguments.insert(spec.arguments.end(), run.arguments.begin(), run.arguments.end());
-  spec.environment = child_environment();
+  ChildRun child;
+  child.program = *program;
+  child.arguments.push_back(*program);
+  child.arguments.insert(child.arguments.end(), run.arguments.begin(), run.arguments.end());
+  child.environment = child_environment();
   if (!run.input_path.empty()) {
     std::optional<std::string> input = host_path(run.input_path);
     if (!input) return -1;
-    spec.input_path = *input;
+    child.input_path = *input;
   }
   if (!run.output_path.empty()) {
     std::optional<std::string> output = host_path(run.output_path);
@@ -111,10 +111,10 @@ int PosixDos::run_program(const ProgramRun& run) {
       errno = EACCES;
       return -1;
     }
-    spec.output_path = *output;
-    spec.append_output = run.append_output;
+    child.output_path = *output;
+    child.append_output = run.append_output;
   }
-  return run_child(spec);
+  return run_child(child);
 }
 
 bool PosixDos::is_executable(std::string_view path) {

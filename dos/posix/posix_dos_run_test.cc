@@ -34,13 +34,13 @@ class PosixDosRunTest : public PosixDosTest {
   testing::TempDrive log_;
 };
 
-TEST_F(PosixDosRunTest, RunsComspecWithSlashCAndTheText) {
-  const char* const comspecs[] = {"host path", "DOS path"};
-  for (const char* kind : comspecs) {
+TEST_F(PosixDosRunTest, RunsTheNamedInterpreterWithSlashCAndTheText) {
+  const char* const interpreter_paths[] = {"host path", "DOS path"};
+  for (const char* kind : interpreter_paths) {
     SCOPED_TRACE(kind);
     log_.write_file("calls", "");
-    std::string comspec = kind[0] == 'h' ? c_.host("SHELL.SH") : "C:\\shell.sh";
-    PosixDos& dos = make_dos({{"COMSPEC", comspec}});
+    std::string interpreter = kind[0] == 'h' ? c_.host("SHELL.SH") : "C:\\shell.sh";
+    PosixDos& dos = make_dos({{"COMSPEC", interpreter}});
     EXPECT_EQ(dos.run_command("LHA.EXE l -n1 \"A B.LZH\" > hdrcut.lst"), 7);
     EXPECT_EQ(calls(), "/C|LHA.EXE l -n1 \"A B.LZH\" > hdrcut.lst|" + c_.host_dir() + "\n");
   }
@@ -69,10 +69,13 @@ TEST_F(PosixDosRunTest, FindsCommandInTheCurrentDirectoryOrAlongPath) {
   write_program(c_, "COMMAND.EXE", "#!/bin/sh\nexit 3\n");
   EXPECT_EQ(dos.run_command("ECHO here"), 3);
   EXPECT_EQ(calls(), "/C|ECHO along PATH|" + c_.host_dir() + "\n");
+  // A COMSPEC that names nothing is not replaced by a COMMAND found here.
+  PosixDos& with_named = make_dos({{"COMSPEC", "C:\\NOPE.COM"}, {"PATH", bin.host_dir()}});
+  EXPECT_EQ(with_named.run_command("ECHO here"), -1);
 }
 
 struct NoInterpreterCase {
-  const char* comspec;  // nullptr: unset
+  const char* interpreter;  // COMSPEC; nullptr: unset
   const char* guards;
 };
 constexpr NoInterpreterCase kNoInterpreterCases[] = {
@@ -92,7 +95,7 @@ TEST_F(PosixDosRunTest, MinusOneWhenTheInterpreterCannotBeStarted) {
   for (const NoInterpreterCase& c : kNoInterpreterCases) {
     SCOPED_TRACE(c.guards);
     std::map<std::string, std::string> environment = {{"PATH", empty_bin.host_dir()}};
-    if (c.comspec != nullptr) environment["COMSPEC"] = c.comspec;
+    if (c.interpreter != nullptr) environment["COMSPEC"] = c.interpreter;
     PosixDos& dos = make_dos(environment);
     errno = 0;
     EXPECT_EQ(dos.run_command("D:"), -1);

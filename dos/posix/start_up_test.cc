@@ -90,6 +90,30 @@ TEST_F(StartUpTest, ConsoleFollowsTheLocale) {
   }
 }
 
+TEST_F(StartUpTest, AFullDiskIsAFailedWrite) {
+  struct FullDiskCase {
+    uint64_t limit;
+    const char* output;
+    const char* guards;
+  };
+  const FullDiskCase cases[] = {
+      {1000, "write failed: File too large\r\n", "the loss is reported, not success"},
+      {0, "written\r\n", "without a limit the same write succeeds"},
+  };
+  for (const FullDiskCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    testing::ProgramCall call;
+    call.program = drive_.host("TOOLS/ZUV-ISH.EXE");
+    call.arguments = {"write", "OUT.TXT"};
+    call.directory = drive_.host("WORK");
+    call.environment = {"DOSDRIVES=" + drive_.drive_entry('C')};
+    call.file_size_limit = c.limit;
+    testing::ProgramOutcome outcome = testing::run_program(call);
+    EXPECT_EQ(outcome.output, c.output);
+    EXPECT_EQ(outcome.status, c.limit == 0 ? 0 : 1);
+  }
+}
+
 TEST(RunProgramHelper, FileSizeLimitMakesWritesFail) {
   testing::TempDrive drive;
   testing::ProgramCall call;

@@ -61,7 +61,7 @@ const VolumeCase kVolumeCases[] = {
     {"no count here\n" + ish_text(400, 400), 300, "OFF", "", 1, {"A.ISH"},
      "a first line without \"[ \": one volume"},
     {ish_text(301, 301), 300, "OFF", "NIFTERM", 1, {"A.ISH"}, "NIFTERM: one file for all volumes"},
-    {"<<< Part 1/3 [ 1000 lines ] >>>\n/ 3 volumes\n" + ish_text(300, 300), 300, "ON", "", 3,
+    {"<<< A.LZH 1/3 [ 1000 lines ] >>>\n/ 3 volumes\n" + ish_text(300, 300), 300, "ON", "", 3,
      {"A.I01", "A.I02"}, "ISH.COM's volumes: the count from the second line, not 1 + 1000/299 = 4"},
     {"[ 1000\nno slash\n", 300, "ON", "", 0, {"A.I01"}, "a second line without \"/\" gives volume count 0"},
 };
@@ -136,6 +136,8 @@ TEST(CreateIsh, ArchiveByOrigin) {
     EXPECT_EQ(t.memory.exists(c.archive), c.archive_kept);
     EXPECT_EQ(t.log().find(crlf(deleted(c.archive))) != std::string::npos, !c.archive_kept);
     EXPECT_TRUE(t.memory.exists("D:\\POST\\FOO.ISH"));
+    EXPECT_EQ(t.run.error_seen, 0) << "no deletion is attempted that must fail";
+    EXPECT_EQ(t.memory.console_error_text(), "");
   }
 }
 
@@ -150,6 +152,7 @@ TEST(CreateIsh, FilledNamedArchiveIsEncodedUnderItsOwnName) {
   EXPECT_EQ(t.memory.commands(), std::vector<std::string>{"ISH MY-A.LZH /n/s7/t50/@ > BA000000"});
   EXPECT_TRUE(t.memory.exists("C:\\WORK\\MY-A____.ISH"));
   EXPECT_TRUE(t.memory.exists("C:\\WORK\\MY-A.LZH"));
+  EXPECT_EQ(t.run.error_seen, 0);
 }
 
 TEST(CreateIsh, CopiedSingleArchiveIsDeletedAfterEncoding) {
@@ -281,7 +284,7 @@ TEST(NumberAfter, Cases) {
       {"[ lines", "[ ", 0},
       {"[ 99999", "[ ", INT16_MAX},
       {"a [ 5 [ 6", "[ ", 5},
-      {"Part 1/3", "/", 3},
+      {"volume 1/3", "/", 3},
       {"/ 12 volumes", "/", 12},
   };
   for (const Row& r : rows) {

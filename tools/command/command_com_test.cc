@@ -16,7 +16,8 @@ class CommandComTest : public ::testing::Test {
     drive_.make_directory("WORK");
     drive_.make_directory("BIN");
     // A host program along PATH that shows its arguments and where it runs.
-    drive_.write_file("BIN/ARGS.COM", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho\npwd\n");
+    drive_.write_file("BIN/ARGS.COM",
+                      "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho\npwd\n");
     std::filesystem::permissions(drive_.host("BIN/ARGS.COM"), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
   }
@@ -42,7 +43,9 @@ TEST_F(CommandComTest, EchoRedirectionWritesDosText) {
   const Step steps[] = {
       {{"/C", "echo hello> OUT.TXT"}, "hello\r\n", "'>' creates, CR LF"},
       {{"/C", "echo more>>OUT.TXT"}, "hello\r\nmore\r\n", "'>>' appends"},
-      {{"/c", "echo", "hello", ">", "OUT.TXT"}, "hello \r\n", "text in several words; blank before '>' kept"},
+      {{"/c", "echo", "hello", ">", "OUT.TXT"},
+       "hello \r\n",
+       "text in several words; blank before '>' kept"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.guards);
@@ -74,7 +77,8 @@ TEST_F(CommandComTest, ProgramAlongPathGetsDosArguments) {
   drive_.write_file("WORK/B.TXT", "");
   drive_.write_file("WORK/A.TXT", "");
   drive_.make_directory("WORK/SUB");
-  ::testing::ProgramOutcome outcome = run({"/C", "args *.TXT \"two words\" \"*.TXT\" *.NONE SUB\\*.*"});
+  ::testing::ProgramOutcome outcome =
+      run({"/C", "args *.TXT \"two words\" \"*.TXT\" *.NONE SUB\\*.*"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.output,
             "[A.TXT][B.TXT][two words][*.TXT][*.NONE][SUB\\*.*]\n" + drive_.host("WORK") + "\n");

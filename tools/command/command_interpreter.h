@@ -13,11 +13,10 @@
 namespace command {
 
 /// Runs one command text and returns its status: the program's exit status,
-/// 0 for a built-in that worked, 1 after a DOS message ("Bad command or file
-/// name", "File not found", "Invalid directory", "Invalid drive
-/// specification"). Redirections anywhere in the text apply to it. The
-/// messages go to the error stream, so that a redirected file receives only
-/// the command's output.
+/// 0 for a built-in that worked, 1 after a DOS message such as "Bad command
+/// or file name" or "File not found". Redirections anywhere in the text apply
+/// to it. The messages go to the error stream, so that a redirected file
+/// receives only the command's output.
 int run_command_text(dos::DosServices& dos, std::string_view text);
 
 /// The text that "/C" introduces in the interpreter's arguments (argument 0

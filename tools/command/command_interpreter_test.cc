@@ -268,7 +268,9 @@ TEST_F(InterpreterTest, ArgumentsSplitAndExpanded) {
   const Case cases[] = {
       {"LHA a  B\tC", {"a", "B", "C"}, "blanks and tabs separate"},
       {"LHA *.ISH", {"B.ISH", "a.ish"}, "wildcards expand in byte order"},
-      {"LHA e D:\\IN\\*.LZH", {"e", "D:\\IN\\X1.LZH", "D:\\IN\\X2.LZH"}, "directory kept, hidden skipped"},
+      {"LHA e D:\\IN\\*.LZH",
+       {"e", "D:\\IN\\X1.LZH", "D:\\IN\\X2.LZH"},
+       "directory kept, hidden skipped"},
       {"LHA D:X?.LZH", {"D:X?.LZH"}, "D: is at its root: no match there, kept"},
       {"LHA \"*.ISH\"", {"*.ISH"}, "quoted: not expanded, quotes gone"},
       {"LHA *.NONE", {"*.NONE"}, "no match: kept as written"},

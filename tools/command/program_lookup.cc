@@ -33,7 +33,8 @@ std::vector<std::string> search_directories(dos::DosServices& dos) {
     std::string host = path->substr(start, end - start);
     // An empty entry means the current directory, which was searched first.
     if (!host.empty()) {
-      if (std::optional<std::string> directory = dos.dos_path(host)) directories.push_back(*directory);
+      if (std::optional<std::string> directory = dos.dos_path(host))
+        directories.push_back(*directory);
     }
     start = end + 1;
   }
@@ -89,7 +90,8 @@ std::vector<std::string> expand_arguments(dos::DosServices& dos, std::string_vie
       continue;
     }
     std::string_view directory = std::string_view(word.text).substr(0, directory_length(word.text));
-    for (const dos::FoundEntry& found : matches) arguments.push_back(std::string(directory) + found.name);
+    for (const dos::FoundEntry& found : matches)
+      arguments.push_back(std::string(directory) + found.name);
   }
   return arguments;
 }

@@ -1,5 +1,7 @@
 // A record read or written as one little-endian bit string: bit j is bit
-// j % 8 of byte j / 8. Bits past the end read as zero and are not written.
+// j % 8 of byte j / 8. The packings work on a copy of the record with
+// kBitPadding zero bytes after it, so that a group can be read
+// with one 64-bit access and the last group may spill into the padding.
 #pragma once
 
 #include <cstddef>
@@ -7,30 +9,45 @@
 
 namespace ish {
 
-/// `width` (at most 25) bits starting at bit `pos`, lowest bit first.
-inline uint32_t get_bits(const uint8_t* bytes, size_t size, size_t pos, int width) {
-  uint32_t value = 0;
-  size_t first = pos / 8;
-  // Gather four bytes at most; 25 bits starting mid-byte fit in 32.
-  for (size_t i = 0; i < 4; ++i) {
-    size_t at = first + i;
-    if (at < size) value |= static_cast<uint32_t>(bytes[at]) << (8 * i);
-  }
-  return (value >> (pos % 8)) & ((1u << width) - 1);
+inline constexpr size_t kBitPadding = 8;
+
+inline uint64_t load_le64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
 }
 
-/// Ors `width` bits of `value` into the string at bit `pos`; the buffer must
-/// be zero there beforehand.
-inline void put_bits(uint8_t* bytes, size_t size, size_t pos, int width, uint32_t value) {
-  for (int done = 0; done < width;) {
-    size_t at = (pos + done) / 8;
-    int shift = static_cast<int>((pos + done) % 8);
-    int take = 8 - shift < width - done ? 8 - shift : width - done;
-    if (at >= size) return;
-    uint32_t part = (value >> done) & ((1u << take) - 1);
-    bytes[at] = static_cast<uint8_t>(bytes[at] | (part << shift));
-    done += take;
-  }
+/// `width` (at most 25) bits starting at bit `pos` of a padded buffer.
+inline uint32_t get_bits(const uint8_t* padded, size_t pos, int width) {
+  return static_cast<uint32_t>((load_le64(padded + pos / 8) >> (pos % 8)) & ((1u << width) - 1));
 }
+
+}  // namespace ish
+
+namespace ish {
+
+/// Appends groups of bits one after the other, lowest bit first, into a
+/// zeroed padded buffer (the last byte may spill into the padding).
+class BitWriter {
+ public:
+  explicit BitWriter(uint8_t* out) : out_(out) {}
+  void put(uint32_t value, int width) {
+    acc_ |= static_cast<uint64_t>(value) << bits_;
+    bits_ += width;
+    while (bits_ >= 8) {
+      *out_++ = static_cast<uint8_t>(acc_);
+      acc_ >>= 8;
+      bits_ -= 8;
+    }
+  }
+  void flush() {
+    if (bits_ > 0) *out_ = static_cast<uint8_t>(acc_);
+  }
+
+ private:
+  uint8_t* out_;
+  uint64_t acc_ = 0;
+  int bits_ = 0;
+};
 
 }  // namespace ish

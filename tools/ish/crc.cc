@@ -5,15 +5,22 @@
 namespace ish {
 namespace {
 
-constexpr std::array<uint16_t, 256> make_crc16_table() {
-  std::array<uint16_t, 256> table{};
+using Crc16Tables = std::array<std::array<uint16_t, 256>, 8>;
+
+// Table k holds the register after a byte followed by k zero bytes, so that
+// eight bytes can be taken in one step.
+constexpr Crc16Tables make_crc16_tables() {
+  Crc16Tables t{};
   for (unsigned i = 0; i < 256; ++i) {
     uint16_t r = static_cast<uint16_t>(i << 8);
     for (int bit = 0; bit < 8; ++bit)
       r = static_cast<uint16_t>((r & 0x8000) ? (r << 1) ^ 0x1021 : (r << 1));
-    table[i] = r;
+    t[0][i] = r;
   }
-  return table;
+  for (size_t k = 1; k < 8; ++k)
+    for (unsigned i = 0; i < 256; ++i)
+      t[k][i] = static_cast<uint16_t>((t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 8]);
+  return t;
 }
 
 constexpr std::array<uint32_t, 256> make_crc32_table() {
@@ -26,7 +33,7 @@ constexpr std::array<uint32_t, 256> make_crc32_table() {
   return table;
 }
 
-constexpr auto kCrc16Table = make_crc16_table();
+constexpr Crc16Tables kCrc16 = make_crc16_tables();
 constexpr auto kCrc32Table = make_crc32_table();
 
 }  // namespace
@@ -34,8 +41,15 @@ constexpr auto kCrc32Table = make_crc32_table();
 uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
   // The stored value is the complement, so undo it to get the register back.
   uint16_t r = static_cast<uint16_t>(previous ^ 0xFFFF);
-  for (size_t i = 0; i < size; ++i)
-    r = static_cast<uint16_t>((r << 8) ^ kCrc16Table[((r >> 8) ^ bytes[i]) & 0xFF]);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const uint8_t* b = bytes + i;
+    r = static_cast<uint16_t>(kCrc16[7][b[0] ^ (r >> 8)] ^ kCrc16[6][b[1] ^ (r & 0xFF)] ^
+                              kCrc16[5][b[2]] ^ kCrc16[4][b[3]] ^ kCrc16[3][b[4]] ^
+                              kCrc16[2][b[5]] ^ kCrc16[1][b[6]] ^ kCrc16[0][b[7]]);
+  }
+  for (; i < size; ++i)
+    r = static_cast<uint16_t>((r << 8) ^ kCrc16[0][((r >> 8) ^ bytes[i]) & 0xFF]);
   return static_cast<uint16_t>(r ^ 0xFFFF);
 }
 

@@ -13,11 +13,13 @@ constexpr int kChars = 78;
 constexpr int kPairs = 37;
 
 void encode_jis7(const uint8_t* record, std::string& out) {
+  uint8_t buf[kRecord + kBitPadding] = {};
+  std::memcpy(buf, record, kRecord);
   const Alphabet& j7 = j7_alphabet();
   char line[kChars];
-  for (int i = 0; i < 4; ++i) line[i] = static_cast<char>(j7.to_char[get_bits(record, kRecord, 6 * i, 6)]);
+  for (int i = 0; i < 4; ++i) line[i] = static_cast<char>(j7.to_char[get_bits(buf, 6 * i, 6)]);
   for (int g = 0; g < kPairs; ++g) {
-    uint32_t v = get_bits(record, kRecord, 24 + 13 * g, 13);
+    uint32_t v = get_bits(buf, 24 + 13 * g, 13);
     line[4 + 2 * g] = static_cast<char>(j7.to_char[v / 91]);
     line[5 + 2 * g] = static_cast<char>(j7.to_char[v % 91]);
   }
@@ -27,11 +29,12 @@ void encode_jis7(const uint8_t* record, std::string& out) {
 bool decode_jis7(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const Alphabet& j7 = j7_alphabet();
-  std::memset(record, 0, kRecord);
+  uint8_t buf[kRecord + kBitPadding] = {};
+  BitWriter bits(buf);
   for (int i = 0; i < 4; ++i) {
     int v = j7.to_index[static_cast<uint8_t>(line[i])];
     if (v < 0 || v > 63) return false;
-    put_bits(record, kRecord, 6 * i, 6, static_cast<uint32_t>(v));
+    bits.put(static_cast<uint32_t>(v), 6);
   }
   for (int g = 0; g < kPairs; ++g) {
     int a = j7.to_index[static_cast<uint8_t>(line[4 + 2 * g])];
@@ -39,8 +42,10 @@ bool decode_jis7(std::string_view line, uint8_t* record) {
     if (a < 0 || b < 0) return false;
     int v = a * 91 + b;
     if (v > 8191) return false;
-    put_bits(record, kRecord, 24 + 13 * g, 13, static_cast<uint32_t>(v));
+    bits.put(static_cast<uint32_t>(v), 13);
   }
+  bits.flush();
+  std::memcpy(record, buf, kRecord);
   return true;
 }
 

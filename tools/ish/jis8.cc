@@ -12,22 +12,27 @@ constexpr int kRecord = 69;
 constexpr int kChars = 79;
 
 void encode_jis8(const uint8_t* record, std::string& out) {
+  uint8_t buf[kRecord + kBitPadding] = {};
+  std::memcpy(buf, record, kRecord);
   const Alphabet& j8 = j8_alphabet();
   char line[kChars];
   for (int i = 0; i < kChars; ++i)
-    line[i] = static_cast<char>(j8.to_char[get_bits(record, kRecord, 7 * i, 7)]);
+    line[i] = static_cast<char>(j8.to_char[get_bits(buf, 7 * i, 7)]);
   out.append(line, kChars);
 }
 
 bool decode_jis8(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const Alphabet& j8 = j8_alphabet();
-  std::memset(record, 0, kRecord);
+  uint8_t buf[kRecord + kBitPadding] = {};
+  BitWriter bits(buf);
   for (int i = 0; i < kChars; ++i) {
     int v = j8.to_index[static_cast<uint8_t>(line[i])];
     if (v < 0) return false;
-    put_bits(record, kRecord, 7 * i, 7, static_cast<uint32_t>(v));
+    bits.put(static_cast<uint32_t>(v), 7);
   }
+  bits.flush();
+  std::memcpy(record, buf, kRecord);
   return true;
 }
 

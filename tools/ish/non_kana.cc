@@ -21,7 +21,8 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   const Alphabet& j7 = j7_alphabet();
   const Alphabet& sjn = sjn_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
-  const uint8_t* body = record + 1;
+  uint8_t body[kBodySize + kBitPadding] = {};
+  std::memcpy(body, record + 1, kBodySize);
   char line[kChars + 2];
   int at = 0;
   auto put = [&](uint8_t c) { line[at++] = static_cast<char>(c); };
@@ -29,7 +30,7 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   size_t pos = 0;
   int budget = kBudget;
   while (budget >= 1) {
-    uint32_t v = get_bits(body, kBodySize, pos, 14);
+    uint32_t v = get_bits(body, pos, 14);
     pos += 14;
     if (v < kSplit) {
       uint32_t a = v / 123, b = v % 123;
@@ -39,7 +40,7 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
         put(j7.to_char[b]);
       } else {
         put(sjn.to_char[b - 91]);
-        put(sj2.to_char[get_bits(body, kBodySize, pos, 7)]);
+        put(sj2.to_char[get_bits(body, pos, 7)]);
         pos += 7;
         budget -= 1;
       }
@@ -51,11 +52,11 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
     }
   }
   if (budget == 0) {
-    uint32_t v = get_bits(body, kBodySize, pos, 13);
+    uint32_t v = get_bits(body, pos, 13);
     put(j7.to_char[v / 91]);
     put(j7.to_char[v % 91]);
   } else if (budget == -1) {
-    put(j7.to_char[get_bits(body, kBodySize, pos, 5)]);
+    put(j7.to_char[get_bits(body, pos, 5)]);
   }
   out.append(line, kChars);
 }
@@ -65,8 +66,8 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   const Alphabet& j7 = j7_alphabet();
   const Alphabet& sjn = sjn_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
-  std::memset(record, 0, kRecord);
-  uint8_t* body = record + 1;
+  uint8_t body[kBodySize + kBitPadding] = {};
+  BitWriter bits(body);
   // Every character read costs one unit of the budget, so `at` stays
   // below kChars.
   size_t at = 0;
@@ -81,7 +82,6 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   int first = next_code();
   if (first < 0 || first > 90) return false;
   record[0] = static_cast<uint8_t>(first);
-  size_t pos = 0;
   int budget = kBudget;
   while (budget >= 1) {
     int c1 = next_code();
@@ -89,14 +89,12 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
     if (c1 < 91) {
       int c2 = next_code();
       if (c2 < 0) return false;
-      put_bits(body, kBodySize, pos, 14, static_cast<uint32_t>(c1 * 123 + c2));
-      pos += 14;
+      bits.put(static_cast<uint32_t>(c1 * 123 + c2), 14);
       budget -= 2;
       if (c2 >= 91) {
         int t = next_trail();
         if (t < 0 || t > 127) return false;
-        put_bits(body, kBodySize, pos, 7, static_cast<uint32_t>(t));
-        pos += 7;
+        bits.put(static_cast<uint32_t>(t), 7);
         budget -= 1;
       }
     } else {
@@ -104,20 +102,21 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
       if (t < 0) return false;
       uint32_t v = kSplit + static_cast<uint32_t>((c1 - 91) * 182 + t);
       if (v > 0x3FFF) return false;
-      put_bits(body, kBodySize, pos, 14, v);
-      pos += 14;
+      bits.put(v, 14);
       budget -= 2;
     }
   }
   if (budget == 0) {
     int a = next_code(), b = next_code();
     if (a < 0 || a > 90 || b < 0 || b > 90 || a * 91 + b > 8191) return false;
-    put_bits(body, kBodySize, pos, 13, static_cast<uint32_t>(a * 91 + b));
+    bits.put(static_cast<uint32_t>(a * 91 + b), 13);
   } else if (budget == -1) {
     int a = next_code();
     if (a < 0 || a > 31) return false;
-    put_bits(body, kBodySize, pos, 5, static_cast<uint32_t>(a));
+    bits.put(static_cast<uint32_t>(a), 5);
   }
+  bits.flush();
+  std::memcpy(record + 1, body, kBodySize);
   return true;
 }
 

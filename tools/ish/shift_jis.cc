@@ -16,27 +16,29 @@ constexpr int kLastBit = 7 + 15 * kPairs;  // the final 7 bits
 constexpr uint8_t kLastShift = 0x40;       // moves a final lead byte out of the lead range
 
 void encode_shift_jis(const uint8_t* record, std::string& out) {
+  uint8_t buf[kRecord + kBitPadding] = {};
+  std::memcpy(buf, record, kRecord);
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
   char line[kChars];
-  line[0] = static_cast<char>(j8_alphabet().to_char[record[0] & 0x7F]);
+  line[0] = static_cast<char>(j8_alphabet().to_char[buf[0] & 0x7F]);
   bool trail = false;
-  int at = 1;
-  auto emit = [&](uint32_t index) {
-    uint8_t c = trail ? sj2.to_char[index] : sj.to_char[index];
-    trail = !trail && is_sjis_lead(c);
-    line[at++] = static_cast<char>(c);
-  };
+  char* at = line + 1;
   for (int g = 0; g < kPairs; ++g) {
-    uint32_t v = get_bits(record, kRecord, 7 + 15 * g, 15);
-    emit(v / 182);
-    emit(v % 182);
+    uint32_t v = get_bits(buf, 7 + 15 * g, 15);
+    // The state only changes the table; a lead byte from the single table
+    // makes the next character a trail byte.
+    for (uint32_t index : {v / 182, v % 182}) {
+      uint8_t c = trail ? sj2.to_char[index] : sj.to_char[index];
+      trail = !trail && is_sjis_lead(c);
+      *at++ = static_cast<char>(c);
+    }
   }
-  uint32_t last = get_bits(record, kRecord, kLastBit, 7);
+  uint32_t last = get_bits(buf, kLastBit, 7);
   uint8_t c = trail ? sj2.to_char[last] : sj.to_char[last];
   // A line must not end on a lead byte.
   if (!trail && is_sjis_lead(c)) c = static_cast<uint8_t>(c + kLastShift);
-  line[at] = static_cast<char>(c);
+  *at = static_cast<char>(c);
   out.append(line, kChars);
 }
 
@@ -44,10 +46,11 @@ bool decode_shift_jis(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
-  std::memset(record, 0, kRecord);
+  uint8_t buf[kRecord + kBitPadding] = {};
+  BitWriter bits(buf);
   int first = j8_alphabet().to_index[static_cast<uint8_t>(line[0])];
   if (first < 0) return false;
-  record[0] = static_cast<uint8_t>(first);
+  bits.put(static_cast<uint32_t>(first), 7);
   bool trail = false;
   auto take = [&](char ch) -> int {
     uint8_t c = static_cast<uint8_t>(ch);
@@ -61,7 +64,7 @@ bool decode_shift_jis(std::string_view line, uint8_t* record) {
     if (a < 0 || b < 0) return false;
     int v = a * 182 + b;
     if (v > 0x7FFF) return false;
-    put_bits(record, kRecord, 7 + 15 * g, 15, static_cast<uint32_t>(v));
+    bits.put(static_cast<uint32_t>(v), 15);
   }
   uint8_t c = static_cast<uint8_t>(line[kChars - 1]);
   int last;
@@ -72,7 +75,9 @@ bool decode_shift_jis(std::string_view line, uint8_t* record) {
     last = sj.to_index[c];
   }
   if (last < 0 || last > 127) return false;
-  put_bits(record, kRecord, kLastBit, 7, static_cast<uint32_t>(last));
+  bits.put(static_cast<uint32_t>(last), 7);
+  bits.flush();
+  std::memcpy(record, buf, kRecord);
   return true;
 }
 

@@ -4,6 +4,8 @@
 //                   "?" for a current directory that cannot be read
 //   japanese        a Japanese text on the console error stream
 //   args ...        each argument after the DOS start-up, one per line
+//   write NAME      writes 5000 bytes of text into NAME and tells whether
+//                   the layer saw the write fail (for a full disk)
 #include <cstring>
 
 #include "dos/code_page.h"
@@ -19,6 +21,18 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "args") == 0) {
     for (size_t i = 2; i < arguments.size(); ++i) dos->console_output(arguments[i] + "\n");
     return 0;
+  }
+  if (argc > 2 && std::strcmp(argv[1], "write") == 0) {
+    std::unique_ptr<dos::File> file = dos->open(arguments[2], dos::Mode::kWriteText);
+    if (!file) {
+      dos->console_output("open failed: " + dos->last_error_text() + "\n");
+      return 1;
+    }
+    bool written = file->write(std::string(5000, 'x'));
+    bool closed = file->close();
+    dos->console_output(written && closed ? std::string("written\n")
+                                          : "write failed: " + dos->last_error_text() + "\n");
+    return written && closed ? 0 : 1;
   }
   dos->console_output(arguments[0] + "\n");
   dos->console_output(dos->current_directory().value_or("?") + "\n");

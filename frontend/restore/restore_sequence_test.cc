@@ -1,0 +1,104 @@
+// The front end's whole run sequence on restoring runs, over MemoryDos: what
+// the work log holds after its separator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/format_text.h"
+#include "frontend/restore/restore_test_support.h"
+#include "frontend/restore/restore_test_texts.h"
+#include "frontend/run/run_sequence.h"
+#include "frontend/run/stop_run.h"
+
+namespace frontend {
+namespace {
+
+using common::format_text;
+using testing::dos_header;
+using testing::ish_text;
+
+struct SequenceRun {
+  dos::MemoryDos dos;
+  RunState run{dos};
+  int status = 0;
+
+  SequenceRun() {
+    dos.add_drive('D');
+    dos.add_directory("D:\\IN");
+    dos.add_directory("C:\\WORK");
+    dos.add_directory("C:\\TOOLS");
+    dos.set_current("C:\\WORK");
+  }
+
+  void start(const std::vector<std::string>& arguments) {
+    run.arguments = arguments;
+    try {
+      run_sequence(run);
+    } catch (const StopRun& stop) {
+      status = stop.status;
+    }
+  }
+
+  /// The work log after its separator line, CR LF as "\n".
+  std::string lines_after_separator() const {
+    std::string text = dos.file("C:\\WORK\\ZUV-ISH.LOG").value_or("");
+    std::string lines;
+    for (char c : text) {
+      if (c != '\r') lines += c;
+    }
+    size_t at = lines.find(want::kSeparator);
+    return at == std::string::npos ? "<no separator>" : lines.substr(at + std::string(want::kSeparator).size());
+  }
+};
+
+TEST(RestoreSequence, MailWithAnArchiveForMsDos) {
+  SequenceRun s;
+  s.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("FOO.LZH")));
+  s.dos.set_environment("ZUVDIR", "D:\\IN");
+  s.dos.on_program("ISH", [](dos::MemoryDos& dos, std::string_view) {
+    dos.add_file("D:\\IN\\FOO.LZH", "archive");
+    return 0;
+  });
+  s.dos.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
+  s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"});
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.lines_after_separator(),
+            format_text(want::kIssued, {"ISH MAIL.TXT /r/m D:\\IN /@ "}) +
+                format_text(want::kIssuedNoBlank, {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}) +
+                format_text(want::kDeleted, {"D:\\IN\\FOO.LZH"}) +
+                format_text(want::kClosingClean, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
+  // No editor: only the two tools ran.
+  EXPECT_EQ(s.dos.commands().size(), 2u);
+}
+
+TEST(RestoreSequence, ClashesOnlyReportAndCloseWithErrors) {
+  for (const char* zuvdir : {"D:\\IN", ""}) {
+    SCOPED_TRACE(zuvdir);
+    SequenceRun s;
+    std::string dir = *zuvdir ? zuvdir : "C:\\WORK";
+    s.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("B.LZH")) + ish_text(dos_header("A.TXT")));
+    s.dos.add_file(dir + "\\A.TXT", "old");
+    s.dos.add_file(dir + "\\B.LZH", "old");
+    if (*zuvdir) s.dos.set_environment("ZUVDIR", zuvdir);
+    s.dos.set_environment("MYEDITOR", "");
+    s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"});
+    EXPECT_EQ(s.status, 0);
+    std::string shown = *zuvdir ? zuvdir : "C:\\WORK\\";
+    std::string a = format_text(want::kMsg23, {shown, "A.TXT"});
+    std::string b = format_text(want::kMsg23, {shown, "B.LZH"});
+    EXPECT_EQ(s.lines_after_separator(), a + b + format_text(want::kClosingError, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
+    const std::string& console = s.dos.console_error_text();
+    EXPECT_EQ(console.find("\a\a\a\a" + a + "\a\a" + b), 0u) << console;
+  }
+}
+
+TEST(RestoreSequence, InputThatCannotBeOpenedStops) {
+  SequenceRun s;
+  s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "NONE.TXT"});
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.lines_after_separator(), format_text(want::kMsg01, {"NONE.TXT", "ReadOpen argv"}));
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,111 @@
+// LHA e: writes every file member, without its directory part, into the
+// destination folder. Each file is written under a temporary name and
+// renamed into place only once its length and CRC checked out.
+#include <algorithm>
+
+#include "tools/lha/archive_reader.h"
+#include "tools/lha/command_parts.h"
+#include "tools/lha/member_name.h"
+
+namespace lzh {
+namespace {
+
+// "DIR\" for "DIR" or "DIR\"; a drive ("D:") or empty stays as it is.
+std::string as_folder(std::string_view destination) {
+  std::string folder(destination);
+  if (folder.empty() || last_component_start(folder) == folder.size()) return folder;
+  return folder + "\\";
+}
+
+bool is_folder(dos::DosServices& dos, const std::string& folder) {
+  if (folder.empty()) return true;
+  std::string path = folder;
+  // The root ("\" or "D:\") is tested as itself, any other folder without
+  // its final separator.
+  if (path.size() > 1 && path.back() == '\\' && path[path.size() - 2] != ':') path.pop_back();
+  if (path.back() == ':') path += "\\";
+  std::optional<uint8_t> attributes = dos.attributes(path);
+  return attributes && (*attributes & dos::kDirectory);
+}
+
+const char* damage_text(DataResult result) {
+  switch (result) {
+    case DataResult::kDamaged:
+      return "CRC or length error, no file written";
+    case DataResult::kTruncated:
+      return "data cut short, no file written";
+    case DataResult::kUnsupportedMethod:
+      return "unknown method, no file written";
+    case DataResult::kWriteFailed:
+    case DataResult::kOk:
+      break;
+  }
+  return "cannot write";
+}
+
+int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEntry& member,
+                 const std::string& folder) {
+  NameCheck check = plain_member_name(member.header.name, member.header.name_from_extension,
+                                      member.header.directory);
+  if (!check.refusal.empty()) {
+    report(dos, "member refused (" + check.refusal + "): " + member.header.name);
+    return kSomethingRefused;
+  }
+  const std::string target = folder + check.name;
+  if (dos.attributes(target)) {
+    report(dos, target + ": already exists, skipped");
+    return kSomethingRefused;
+  }
+  std::optional<std::string> temporary = unused_temporary_name(dos, folder, "TMP");
+  std::unique_ptr<dos::File> file = temporary ? dos.open(*temporary, dos::Mode::kWriteBinary) : nullptr;
+  if (!file) {
+    report(dos, target + ": cannot write: " + dos.last_error_text());
+    return kSomethingRefused;
+  }
+  DataResult result = member_data(archive, member, [&](std::string_view piece) { return file->write(piece); });
+  const bool closed = file->close();
+  if (result == DataResult::kOk && closed && dos.rename(*temporary, target)) return kAllDone;
+  const bool write_fault = result == DataResult::kOk || result == DataResult::kWriteFailed;
+  std::string error = write_fault ? "cannot write: " + dos.last_error_text() : damage_text(result);
+  dos.remove(*temporary);
+  report(dos, target + ": " + error);
+  return write_fault ? kSomethingRefused : kInputUnusable;
+}
+
+}  // namespace
+
+int extract_members(dos::DosServices& dos, const CommandLine& line) {
+  const std::string& archive_path = line.names[0];
+  std::optional<std::string> archive = read_whole_file(dos, archive_path);
+  if (!archive) {
+    report(dos, archive_path + ": " + dos.last_error_text());
+    return kInputUnusable;
+  }
+  const std::string folder = line.names.size() > 1 ? as_folder(line.names[1]) : std::string();
+  if (!is_folder(dos, folder)) {
+    report(dos, line.names[1] + ": no such folder");
+    return kInputUnusable;
+  }
+  ArchiveListing listing = list_archive(*archive);
+  if (listing.end == ArchiveEnd::kNotArchive) {
+    report(dos, archive_path + ": not an LZH archive");
+    return kInputUnusable;
+  }
+  int status = kAllDone;
+  for (const MemberEntry& member : listing.members) {
+    if (member.kind == MemberKind::kDirectory) continue;
+    if (member.kind == MemberKind::kLink) {
+      report(dos, "link member skipped: " + member.header.name);
+      status = std::max(status, kSomethingRefused);
+      continue;
+    }
+    status = std::max(status, extract_file(dos, *archive, member, folder));
+  }
+  if (listing.end == ArchiveEnd::kDamaged) {
+    report(dos, archive_path + ": damaged after the last readable member");
+    status = kInputUnusable;
+  }
+  return status;
+}
+
+}  // namespace lzh
