@@ -107,7 +107,8 @@ void bench_hdrcut(dos::DosServices& services, const fs::path& dir) {
 }  // namespace
 
 int main() {
-  fs::path dir = fs::temp_directory_path() / ("restore_bench_" + std::to_string(std::rand()));
+  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  fs::path dir = fs::temp_directory_path() / ("restore_bench_" + std::to_string(stamp));
   fs::create_directories(dir);
   std::unique_ptr<dos::DosServices> services = dos::make_host_dos();
   bench_scan(*services, dir);

@@ -24,15 +24,16 @@ void BlockSquare::fill_vertical() {
 }
 
 std::vector<uint8_t> BlockSquare::horizontal_sums() const {
+  // Cell (r, c) lies on diagonal ((c - r + 1) mod n) + 1: along a row the
+  // diagonals are the columns rotated by 1 - r, taken in two straight runs.
   std::vector<uint8_t> h(static_cast<size_t>(n_) + 1, 0);
+  uint8_t* sums = h.data() + 1;
   for (int r = 1; r <= n_; ++r) {
     const uint8_t* m = row(r);
-    // Along a row the diagonal number rises with the column, wrapping at n.
-    int d = diagonal_of(r, 0);
-    for (int c = 0; c < n_; ++c) {
-      h[static_cast<size_t>(d)] = static_cast<uint8_t>(h[static_cast<size_t>(d)] - m[c]);
-      d = d == n_ ? 1 : d + 1;
-    }
+    const int shift = ((1 - r) % n_ + n_) % n_;
+    const int split = n_ - shift;
+    for (int c = 0; c < split; ++c) sums[c + shift] = static_cast<uint8_t>(sums[c + shift] - m[c]);
+    for (int c = split; c < n_; ++c) sums[c - split] = static_cast<uint8_t>(sums[c - split] - m[c]);
   }
   return h;
 }

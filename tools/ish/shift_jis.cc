@@ -4,6 +4,7 @@
 #include "tools/ish/bit_string.h"
 #include "tools/ish/packing.h"
 
+#include <array>
 #include <cstring>
 
 namespace ish {
@@ -15,6 +16,23 @@ constexpr int kPairs = 38;
 constexpr int kLastBit = 7 + 15 * kPairs;  // the final 7 bits
 constexpr uint8_t kLastShift = 0x40;       // moves a final lead byte out of the lead range
 
+// For each state and index: the character (low byte) and the next state
+// (high byte), so that the encoder's walk needs no branch.
+using StepTable = std::array<std::array<uint16_t, 182>, 2>;
+
+const StepTable& step_table() {
+  static const StepTable table = [] {
+    StepTable t{};
+    for (int i = 0; i < 182; ++i) {
+      uint8_t single = sj_alphabet().to_char[i];
+      t[0][i] = static_cast<uint16_t>(single | (is_sjis_lead(single) ? 0x100 : 0));
+      t[1][i] = sj2_alphabet().to_char[i];
+    }
+    return t;
+  }();
+  return table;
+}
+
 void encode_shift_jis(const uint8_t* record, std::string& out) {
   uint8_t buf[kRecord + kBitPadding] = {};
   std::memcpy(buf, record, kRecord);
@@ -22,18 +40,19 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
   const Alphabet& sj2 = sj2_alphabet();
   char line[kChars];
   line[0] = static_cast<char>(j8_alphabet().to_char[buf[0] & 0x7F]);
-  bool trail = false;
+  const StepTable& step = step_table();
+  unsigned state = 0;  // 0 single, 1 after a lead byte
   char* at = line + 1;
   for (int g = 0; g < kPairs; ++g) {
     uint32_t v = get_bits(buf, 7 + 15 * g, 15);
-    // The state only changes the table; a lead byte from the single table
-    // makes the next character a trail byte.
-    for (uint32_t index : {v / 182, v % 182}) {
-      uint8_t c = trail ? sj2.to_char[index] : sj.to_char[index];
-      trail = !trail && is_sjis_lead(c);
-      *at++ = static_cast<char>(c);
-    }
+    uint16_t first = step[state][v / 182];
+    *at++ = static_cast<char>(first & 0xFF);
+    state = first >> 8;
+    uint16_t second = step[state][v % 182];
+    *at++ = static_cast<char>(second & 0xFF);
+    state = second >> 8;
   }
+  const bool trail = state != 0;
   uint32_t last = get_bits(buf, kLastBit, 7);
   uint8_t c = trail ? sj2.to_char[last] : sj.to_char[last];
   // A line must not end on a lead byte.

@@ -90,11 +90,14 @@ std::optional<StoredHeader> parse_level2(std::string_view b, StoredHeader h) {
 }  // namespace
 
 std::optional<std::string> level1_header(const MemberFields& f) {
-  const size_t n = f.name.size();
-  if (n == 0 || n > kLongestMemberName || f.method.size() != 5) return std::nullopt;
+  if (f.name.empty() || f.name.size() > kLongestMemberName || f.method.size() != 5) return std::nullopt;
+  // liblhasa splits a base-header name at every 0x5C byte, also the second
+  // byte of a Shift-JIS character, and keeps the part before as a directory.
+  // Such a name goes into the name extension alone, with the header CRC.
+  const bool in_extension = f.name.find('\\') != std::string::npos;
+  const std::string base_name = in_extension ? std::string() : f.name;
   std::string extensions;
-  if (f.name.find('\\') != std::string::npos) {
-    // name extension, then the header CRC extension (filled in below)
+  if (in_extension) {
     extensions.push_back(0x01);
     extensions += f.name;
     put16(extensions, 5);
@@ -102,6 +105,7 @@ std::optional<std::string> level1_header(const MemberFields& f) {
     put16(extensions, 0);
     put16(extensions, 0);
   }
+  const size_t n = base_name.size();
   std::string h;
   h.push_back(static_cast<char>(25 + n));
   h.push_back(0);
@@ -112,12 +116,12 @@ std::optional<std::string> level1_header(const MemberFields& f) {
   h.push_back(0x20);
   h.push_back(0x01);
   h.push_back(static_cast<char>(n));
-  h += f.name;
+  h += base_name;
   put16(h, f.crc);
   h.push_back('M');
-  put16(h, extensions.empty() ? 0 : static_cast<uint32_t>(n + 3));
+  put16(h, in_extension ? static_cast<uint32_t>(f.name.size() + 3) : 0);
   h[1] = static_cast<char>(checksum(std::string_view(h).substr(2)));
-  if (extensions.empty()) return h;
+  if (!in_extension) return h;
   h += extensions;
   const uint16_t header_crc = crc16(h);
   h[h.size() - 4] = static_cast<char>(header_crc & 0xFF);

@@ -23,9 +23,10 @@ struct MemberFields {
 };
 
 /// A level-1 header with attribute 0x20 and OS 'M'. A name that holds a
-/// 0x5C byte (the second byte of some Shift-JIS characters) also goes into
-/// a name extension with a header CRC, since readers split the base name
-/// there. nullopt when the name is empty or longer than kLongestMemberName.
+/// 0x5C byte (the second byte of some Shift-JIS characters) is stored in a
+/// name extension instead of the base header, with a header CRC, since
+/// readers split a base-header name there. nullopt when the name is empty
+/// or longer than kLongestMemberName.
 std::optional<std::string> level1_header(const MemberFields& fields);
 
 /// The fields of a header as stored.
