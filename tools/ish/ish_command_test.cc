@@ -134,7 +134,7 @@ std::string text_named(const std::string& name83) {
 }
 
 TEST(IshRestore, HostileNamesWriteNothingOutsideTheDestination) {
-  const char* names[] = {"..\\X    TXT", "C:X     TXT", "A>B     TXT", "A\x01" "B     TXT",
+  const char* names[] = {"..\\X    TXT", "C:X     TXT", "A>B     TXT", ("A\x01" "B     TXT"),
                          "\\ROOT   TXT", "../UP   TXT"};
   for (const char* name : names) {
     SCOPED_TRACE(name);

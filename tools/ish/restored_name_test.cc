@@ -26,7 +26,7 @@ const NameCase kNames[] = {
     {"C:X     TXT", nullptr, "drive"},
     {"A>B     TXT", nullptr, "redirection character"},
     {"A*      TXT", nullptr, "wildcard"},
-    {"A\x01" "B     TXT", nullptr, "control byte"},
+    {std::string("A\x01") + "B     TXT", nullptr, "control byte"},
     {"A\x7f      TXT", nullptr, "delete byte"},
     {"        pro", nullptr, "empty base"},
     {"A.B     TXT", nullptr, "a dot inside the base"},
