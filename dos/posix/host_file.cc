@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace dos::posix {
 namespace {
@@ -42,20 +45,37 @@ class HostFile : public File {
       errno = EINVAL;
       return false;
     }
-    while (piece.size() < limit - 1) {
-      int c = read_char();
-      if (c < 0) break;
-      piece += static_cast<char>(c);
-      if (c == '\n') break;
+    const size_t room = limit - 1;
+    while (piece.size() < room && !ended_) {
+      if (next_ == end_ && !fill()) break;
+      const char* data = buffer_.data();
+      size_t stop = std::min(end_, next_ + (room - piece.size()));
+      size_t i = next_;
+      if (text_) {
+        while (i < stop && data[i] != '\n' && data[i] != '\r' && data[i] != kCtrlZ) ++i;
+      } else {
+        while (i < stop && data[i] != '\n') ++i;
+      }
+      piece.append(data + next_, i - next_);
+      next_ = i;
+      if (i == stop) continue;
+      char c = data[next_++];
+      if (c == '\r') continue;
+      if (c == kCtrlZ) {
+        ended_ = true;
+        break;
+      }
+      piece += '\n';
+      return true;
     }
     return !piece.empty();
   }
 
   int read_char() override {
-    if (ended_) return -1;
     for (;;) {
-      int c = std::getc(stream_);
-      if (c == EOF) return -1;
+      if (ended_) return -1;
+      if (next_ == end_ && !fill()) return -1;
+      unsigned char c = static_cast<unsigned char>(buffer_[next_++]);
       if (!text_) return c;
       if (c == '\r') continue;
       if (c == kCtrlZ) {
@@ -67,8 +87,14 @@ class HostFile : public File {
   }
 
   size_t read(char* buffer, size_t size) override {
-    if (!text_) return std::fread(buffer, 1, size, stream_);
     size_t count = 0;
+    if (!text_) {
+      count = std::min(size, end_ - next_);
+      std::memcpy(buffer, buffer_.data() + next_, count);
+      next_ += count;
+      if (count < size) count += std::fread(buffer + count, 1, size - count, stream_);
+      return count;
+    }
     while (count < size) {
       int c = read_char();
       if (c < 0) break;
@@ -78,6 +104,7 @@ class HostFile : public File {
   }
 
   bool write(std::string_view bytes) override {
+    if (!drop_read_ahead()) return false;
     if (!text_) return put(bytes);
     size_t start = 0;
     while (start < bytes.size()) {
@@ -91,10 +118,12 @@ class HostFile : public File {
 
   int64_t tell() override {
     off_t position = ftello(stream_);
-    return position < 0 ? -1 : static_cast<int64_t>(position);
+    if (position < 0) return -1;
+    return static_cast<int64_t>(position) - static_cast<int64_t>(end_ - next_);
   }
 
   bool seek(int64_t position) override {
+    next_ = end_ = 0;
     if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
     ended_ = false;
     return true;
@@ -121,8 +150,28 @@ class HostFile : public File {
     return false;
   }
 
+  // Reads go through a buffer of our own: the stream's getc takes a lock per
+  // byte, which made line reading the slowest step of a scan.
+  bool fill() {
+    if (buffer_.empty()) buffer_.resize(kReadAhead);
+    next_ = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), stream_);
+    return end_ > 0;
+  }
+
+  // Before a write in update mode, the stream must stand where reading ended.
+  bool drop_read_ahead() {
+    if (next_ == end_) return true;
+    int64_t position = tell();
+    return position >= 0 && seek(position);
+  }
+
+  static constexpr size_t kReadAhead = 64 * 1024;
   std::FILE* stream_;
   bool text_;
+  std::vector<char> buffer_;
+  size_t next_ = 0;
+  size_t end_ = 0;
   bool ended_ = false;
   bool failed_ = false;
   int failed_errno_ = 0;

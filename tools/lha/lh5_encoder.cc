@@ -171,7 +171,16 @@ std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_co
 }
 
 std::string compress_lh5(std::string_view data) {
-  return encode_lh5_blocks(parse_lh5(data), kBlockCodes);
+  const std::vector<Lh5Code> codes = parse_lh5(data);
+  // Short blocks follow the changing statistics of long texts, long ones
+  // save table bytes on short files; which wins depends on the data.
+  std::string best;
+  for (size_t block_codes : kBlockCodeChoices) {
+    std::string packed = encode_lh5_blocks(codes, block_codes);
+    if (best.empty() || packed.size() < best.size()) best = std::move(packed);
+    if (codes.size() <= block_codes) break;
+  }
+  return best;
 }
 
 }  // namespace lzh

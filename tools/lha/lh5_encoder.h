@@ -9,9 +9,9 @@
 
 namespace lzh {
 
-/// Codes in one block at most (the count field holds up to 65,535); blocks
-/// this small follow the changing statistics of long texts at little cost.
-inline constexpr size_t kBlockCodes = 4096;
+/// The block lengths (in codes; the count field holds up to 65,535) that
+/// compress_lh5 tries, keeping the smallest result.
+inline constexpr size_t kBlockCodeChoices[] = {4096, 8192, 16384, 32768};
 
 /// The -lh5- data of `data`, ending with the last block's final byte (zero
 /// bits pad it). Empty data gives no bytes.

@@ -1,0 +1,56 @@
+#include "tools/lha/member_name.h"
+
+#include <gtest/gtest.h>
+
+namespace lzh {
+namespace {
+
+struct NameCase {
+  const char* stored;
+  bool from_extension;
+  const char* directory;
+  const char* name;  // empty: refused
+  const char* guards;
+};
+
+const NameCase kNameCases[] = {
+    {"GPL-2", false, "", "GPL-2", "plain DOS name kept in its case"},
+    {"Long Filename.txt", false, "", "Long Filename.txt", "blanks are fine"},
+    {"SUB\\DIR\\HELLO.TXT", false, "", "HELLO.TXT", "relative directory part dropped"},
+    {"sub/hello.txt", false, "", "hello.txt", "slash separates too"},
+    {"HELLO.TXT", false, "SUBDIR\xFFSUBDIR2\xFF", "HELLO.TXT", "directory extension dropped"},
+    {"\x95\x5C.TXT", false, "", "\x95\x5C.TXT", "0x5C as a Shift-JIS second byte is no separator"},
+    {"\x95\x5C.txt", true, "", "\x95\x5C.txt", "the same in the name extension"},
+    {"\x83\x7C.TXT", false, "", "\x83\x7C.TXT", "0x7C as a second byte is no '|'"},
+    {"\\EVIL.TXT", false, "", "", "absolute path"},
+    {"/etc/passwd", false, "", "", "absolute host path"},
+    {"C:\\DOS\\EVIL.TXT", false, "", "", "drive with a path"},
+    {"C:EVIL.TXT", false, "", "", "drive without a path"},
+    {"..\\..\\EVIL.TXT", false, "", "", "parent parts"},
+    {"SUB\\..\\EVIL.TXT", false, "", "", "parent part in the middle"},
+    {"..", false, "", "", "the parent itself"},
+    {"EVIL.TXT", false, "..\xFF..\xFF", "", "parent parts in the directory extension"},
+    {"back\\slash.txt", true, "", "", "backslash inside an extension name"},
+    {"SUB\\", false, "", "", "directory only, no file name"},
+    {".", false, "", "", "the folder itself"},
+    {"", false, "", "", "empty name"},
+    {"ESC\x1B[31m.TXT", false, "", "", "control byte"},
+    {"A*B.TXT", false, "", "", "wildcard"},
+    {"A<B.TXT", false, "", "", "redirection character"},
+    {"A\"B.TXT", false, "", "", "quote"},
+    {"A|B.TXT", false, "", "", "pipe outside a double-byte character"},
+    {"A?.TXT", false, "", "", "question mark"},
+    {"DEL\x7F.TXT", false, "", "", "DEL byte"},
+};
+
+TEST(PlainMemberName, Cases) {
+  for (const NameCase& c : kNameCases) {
+    SCOPED_TRACE(c.guards);
+    NameCheck check = plain_member_name(c.stored, c.from_extension, c.directory);
+    EXPECT_EQ(check.name, c.name);
+    EXPECT_EQ(check.refusal.empty(), *c.name != '\0') << check.refusal;
+  }
+}
+
+}  // namespace
+}  // namespace lzh
