@@ -64,6 +64,10 @@ struct ProgramRun {
   std::string input_path;              // DOS path for standard input, or empty
   std::string output_path;             // DOS path for standard output, or empty
   bool append_output = false;
+  /// The arguments as typed, before quotes were removed and wildcards
+  /// expanded. The program finds them in its environment as CMDLINE (as
+  /// 4DOS hands them on), for programs that match wildcards themselves.
+  std::string command_tail;
 };
 
 class DosServices {
@@ -129,5 +133,11 @@ std::unique_ptr<DosServices> make_host_dos();
 /// arguments is presented as '\'.
 std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
                                             bool slashes_as_backslashes);
+
+/// The argument list of a program that matches wildcards itself: as
+/// start_up_arguments, but when the interpreter that started it handed on
+/// the typed words (CMDLINE) and they agree with argv, those words with
+/// their wildcards unexpanded.
+std::vector<std::string> start_up_words(DosServices& dos, int argc, char** argv);
 
 }  // namespace dos

@@ -71,6 +71,7 @@ class PosixDos : public DosServices {
   /// directory or along PATH. nullopt (errno set) when there is none.
   std::optional<std::string> find_interpreter();
   std::optional<std::vector<std::string>> child_environment() const;
+  static std::vector<std::string> own_environment();
   void write_console(std::FILE* stream, std::string_view bytes);
 
   PosixDosOptions options_;

@@ -10,6 +10,8 @@
 #include "dos/posix/host_names.h"
 #include "dos/posix/posix_dos.h"
 
+extern char** environ;
+
 namespace dos::posix {
 namespace {
 
@@ -69,6 +71,12 @@ std::optional<std::vector<std::string>> PosixDos::child_environment() const {
   return entries;
 }
 
+std::vector<std::string> PosixDos::own_environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
 int PosixDos::run_command(std::string_view text) {
   errno = 0;
   std::optional<std::string> interpreter = find_interpreter();
@@ -98,6 +106,12 @@ int PosixDos::run_program(const ProgramRun& run) {
   child.arguments.push_back(*program);
   child.arguments.insert(child.arguments.end(), run.arguments.begin(), run.arguments.end());
   child.environment = child_environment();
+  if (!run.command_tail.empty()) {
+    if (!child.environment) child.environment = own_environment();
+    std::vector<std::string>& entries = *child.environment;
+    std::erase_if(entries, [](const std::string& e) { return e.rfind("CMDLINE=", 0) == 0; });
+    entries.push_back("CMDLINE=" + run.command_tail);
+  }
   if (!run.input_path.empty()) {
     std::optional<std::string> input = host_path(run.input_path);
     if (!input) return -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dos/code_page.h"
+#include "dos/dos_rules.h"
 #include "dos/posix/posix_dos.h"
 
 namespace dos {
@@ -37,6 +38,28 @@ std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** a
     arguments.push_back(std::move(text));
   }
   return arguments;
+}
+
+std::vector<std::string> start_up_words(DosServices& dos, int argc, char** argv) {
+  std::vector<std::string> arguments = start_up_arguments(dos, argc, argv, false);
+  std::optional<std::string> typed = dos.environment("CMDLINE");
+  if (!typed) return arguments;
+  // A CMDLINE left in the environment by some other start must not replace
+  // what this program was really given: every word without wildcards has to
+  // stand in argv, in order, and expansion only ever adds words.
+  std::vector<TailWord> words = split_command_tail(*typed);
+  size_t next = 1;
+  for (const TailWord& word : words) {
+    bool pattern = !word.quoted && has_wildcards(word.text);
+    if (pattern) continue;
+    while (next < arguments.size() && arguments[next] != word.text) ++next;
+    if (next == arguments.size()) return arguments;
+    ++next;
+  }
+  if (arguments.size() - 1 < words.size()) return arguments;
+  std::vector<std::string> typed_arguments = {arguments[0]};
+  for (const TailWord& word : words) typed_arguments.push_back(word.text);
+  return typed_arguments;
 }
 
 }  // namespace dos

@@ -49,6 +49,32 @@ TEST_F(StartUpTest, ALowerCaseLinkStillGivesTheFileItself) {
   EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\r\n");
 }
 
+struct TypedWordsCase {
+  const char* cmdline;  // nullptr: not set
+  std::vector<std::string> argv;
+  const char* seen;
+  const char* guards;
+};
+
+TEST_F(StartUpTest, ProgramMatchingWildcardsItselfSeesThemAsTyped) {
+  const TypedWordsCase cases[] = {
+      {nullptr, {"words", "A.BIN", "B.BIN"}, "A.BIN\r\nB.BIN\r\n", "no interpreter: argv"},
+      {"words l X.LZH *.BIN", {"words", "l", "X.LZH", "A.BIN", "B.BIN"}, "l\r\nX.LZH\r\n*.BIN\r\n",
+       "the expanded pattern comes back"},
+      {"words \"a b\" *.BIN", {"words", "a b", "*.BIN"}, "a b\r\n*.BIN\r\n", "quotes removed"},
+      {"words other", {"words", "mine"}, "mine\r\n", "a stale CMDLINE is not taken"},
+      {"words A *.X C", {"words", "A"}, "A\r\n", "fewer words than typed: not taken"},
+  };
+  for (const TypedWordsCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    std::vector<std::string> environment;
+    if (c.cmdline != nullptr) environment.push_back(std::string("CMDLINE=") + c.cmdline);
+    testing::ProgramOutcome outcome = run(c.argv, drive_.host("WORK"), environment);
+    ASSERT_EQ(outcome.status, 0) << outcome.error;
+    EXPECT_EQ(outcome.output, c.seen);
+  }
+}
+
 TEST_F(StartUpTest, RemovedCurrentDirectoryCannotBeRead) {
   // The probe is started in the folder, which goes before it reads it.
   drive_.make_directory("GONE");

@@ -283,6 +283,9 @@ TEST_F(InterpreterTest, ArgumentsSplitAndExpanded) {
     EXPECT_EQ(run(c.text), 0);
     ASSERT_EQ(dos_.program_runs().size(), before + 1);
     EXPECT_EQ(dos_.program_runs().back().arguments, c.arguments);
+    // The typed words travel along unexpanded, for programs that match
+    // wildcards themselves.
+    EXPECT_EQ(dos_.program_runs().back().command_tail, std::string(c.text).substr(3));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "tools/ish/crc.h"
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/header_record.h"
@@ -153,15 +154,32 @@ std::string failure_text(const RestoredText& r) {
   return "";
 }
 
+// A refused name as it may be shown: control bytes would drive the console.
+std::string printable(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 bool wanted(OsFilter filter, uint8_t os) {
   bool mac = os == kOsMac || os == kOsMacOld;
   return filter == OsFilter::kAll || (filter == OsFilter::kMacOnly) == mac;
 }
 
-int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string& dir) {
+// A file this run wrote: a second copy of the same text (a log that quotes
+// a posting) is then no clash.
+struct WrittenFile {
+  std::string path;
+  size_t size;
+  uint32_t crc;
+};
+
+int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string& dir,
+                std::vector<WrittenFile>& written) {
   std::string reason;
   std::optional<std::string> name = restored_name(r.header.name83, reason);
-  std::string shown = name ? *name : r.header.name83;
+  std::string shown = name ? *name : printable(r.header.name83);
   if (!name) {
     dos.console_error("ISH: " + shown + " : name refused (" + reason + ")\n");
     return kSkipped;
@@ -171,6 +189,13 @@ int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string&
     return kSkipped;
   }
   std::string path = join_path(dir, *name);
+  const WrittenFile file{path, r.data.size(), crc32(r.data)};
+  for (const WrittenFile& w : written) {
+    if (w.path == file.path && w.size == file.size && w.crc == file.crc) {
+      dos.console_error("ISH: " + shown + " : the same text again, restored already.\n");
+      return kDone;
+    }
+  }
   if (exists(dos, path)) {
     dos.console_error("ISH: " + shown + " : file already exists. Skip it.\n");
     return kSkipped;
@@ -179,6 +204,7 @@ int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string&
     dos.console_error("ISH: " + shown + " : cannot write (" + reason + ")\n");
     return kSkipped;
   }
+  written.push_back(file);
   dos.console_error("ISH: " + shown + " : " + r.marks + " Finished.\n");
   return kDone;
 }
@@ -201,22 +227,31 @@ int restore(dos::DosServices& dos, const IshSwitches& s) {
     };
   }
   std::vector<RestoredText> texts = decode_texts(*input, progress);
-  if (progress) dos.console_error("\r");
+  if (progress) dos.console_error("\r         \r");
   if (texts.empty()) {
     dos.console_error("ISH: cannot find ish header in " + s.names[0] + "\n");
     return kUnusable;
   }
   int status = kDone;
+  std::vector<WrittenFile> written;
   for (const RestoredText& r : texts)
-    if (wanted(s.filter, r.header.os)) status = std::max(status, restore_one(dos, r, dir));
+    if (wanted(s.filter, r.header.os)) status = std::max(status, restore_one(dos, r, dir, written));
   return status;
 }
 
 // Local time of the file as DOS packs it, and the zone's standard offset.
 void file_time(int64_t mtime, uint32_t& dos_time, int32_t& zone_west) {
   std::time_t t = static_cast<std::time_t>(mtime);
-  std::tm local = *std::localtime(&t);
-  std::tm utc = *std::gmtime(&t);
+  const std::tm* local_now = std::localtime(&t);
+  if (local_now == nullptr) {
+    // A time the host cannot break down: the earliest DOS time, zone UTC.
+    dos_time = dos_time_from(1980, 1, 1, 0, 0, 0);
+    zone_west = 0;
+    return;
+  }
+  std::tm local = *local_now;
+  const std::tm* utc_now = std::gmtime(&t);
+  std::tm utc = utc_now != nullptr ? *utc_now : local;
   dos_time = dos_time_from(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                            local.tm_min, local.tm_sec);
   // The difference of the two broken-down times, in whole days and seconds.

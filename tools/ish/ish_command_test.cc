@@ -97,6 +97,21 @@ TEST(IshRestore, ExistingFileIsNotReplaced) {
   EXPECT_NE(dos.console_error_text().find("already exists"), std::string::npos);
 }
 
+TEST(IshRestore, SecondCopyOfATextIsNoClash) {
+  dos::MemoryDos dos;
+  const std::string text = fixture("ish/rand1000.s7.ish");
+  dos.add_file("C:\\IN.TXT", text + "> quoted:\n" + text);
+  EXPECT_EQ(run(dos, {"C:\\IN.TXT", "/r"}).status, 0) << dos.console_error_text();
+  EXPECT_EQ(dos.file("C:\\rand1000.bin"), fixture("ish/rand1000.bin"));
+  // A different text under a name this run wrote is still a clash.
+  dos::MemoryDos other;
+  std::string changed = fixture("ish/rand1000.s8.ish");
+  other.add_file("C:\\IN.TXT", text + fixture("ish/empty.s7.ish") + text);
+  EXPECT_EQ(run(other, {"C:\\IN.TXT", "/r"}).status, 0);
+  other.add_file("C:\\IN2.TXT", text);
+  EXPECT_EQ(run(other, {"C:\\IN2.TXT", "/r"}).status, 1) << "a file from an earlier run";
+}
+
 TEST(IshRestore, UnrepairableTextLeavesNothing) {
   std::string text = fixture("ish/FOO.ss.ish");
   // Three data lines of the first block.

@@ -53,7 +53,7 @@ const char* bad_byte_reason(std::string_view name) {
       continue;
     }
     if (b < 0x20 || b == 0x7F) return "a control byte";
-    if (std::strchr("<>|\"*?/\\:", b) != nullptr && b != 0) return "a character DOS names cannot hold";
+    if (std::strchr("<>|\"*?/\\:", b) != nullptr) return "a character DOS names cannot hold";
     if (b == ' ') return "a space";
   }
   return nullptr;

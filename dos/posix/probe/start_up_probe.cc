@@ -4,6 +4,8 @@
 //                   "?" for a current directory that cannot be read
 //   japanese        a Japanese text on the console error stream
 //   args ...        each argument after the DOS start-up, one per line
+//   words ...       each argument as a program that matches wildcards
+//                   itself sees it, one per line
 //   write NAME      writes 5000 bytes of text into NAME and tells whether
 //                   the layer saw the write fail (for a full disk)
 #include <cstring>
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
   }
   if (argc > 1 && std::strcmp(argv[1], "args") == 0) {
     for (size_t i = 2; i < arguments.size(); ++i) dos->console_output(arguments[i] + "\n");
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "words") == 0) {
+    std::vector<std::string> words = dos::start_up_words(*dos, argc, argv);
+    for (size_t i = 2; i < words.size(); ++i) dos->console_output(words[i] + "\n");
     return 0;
   }
   if (argc > 2 && std::strcmp(argv[1], "write") == 0) {

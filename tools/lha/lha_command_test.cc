@@ -1,0 +1,295 @@
+// LHA.EXE's driver over the in-memory DOS layer.
+#include "tools/lha/lha_command.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dos/memory/memory_dos.h"
+#include "tools/lha/archive_reader.h"
+#include "tools/lha/crc16.h"
+#include "tools/lha/member_header.h"
+
+namespace lzh {
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct LhaRun {
+  int status;
+  std::string output;
+};
+
+LhaRun lha(dos::MemoryDos& dos, std::vector<std::string> arguments) {
+  LhaRun run{0, {}};
+  run.status = run_lha(dos, arguments, [&](std::string_view bytes) {
+    run.output += bytes;
+    return true;
+  });
+  return run;
+}
+
+void put32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A stored member with a level-0 header, whose name field may hold any
+// bytes (other archivers put paths there).
+std::string level0_member(std::string_view name, std::string_view data) {
+  std::string h;
+  h.push_back(static_cast<char>(22 + name.size()));
+  h.push_back(0);
+  h += "-lh0-";
+  put32(h, static_cast<uint32_t>(data.size()));
+  put32(h, static_cast<uint32_t>(data.size()));
+  put32(h, 0x3C210000);
+  h.push_back(0x20);
+  h.push_back(0);
+  h.push_back(static_cast<char>(name.size()));
+  h += name;
+  const uint16_t crc = crc16(data);
+  h.push_back(static_cast<char>(crc & 0xFF));
+  h.push_back(static_cast<char>(crc >> 8));
+  unsigned sum = 0;
+  for (size_t i = 2; i < h.size(); ++i) sum += static_cast<unsigned char>(h[i]);
+  h[1] = static_cast<char>(sum);
+  return h + std::string(data);
+}
+
+std::vector<std::string> member_names(const std::string& archive) {
+  std::vector<std::string> names;
+  for (const MemberEntry& m : list_archive(archive).members) names.push_back(m.header.name);
+  return names;
+}
+
+TEST(LhaCommand, AddedFilesExtractUnchanged) {
+  struct Input {
+    const char* path;
+    std::string data;
+    const char* member;
+  };
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i % 37) + " of the posting\r\n";
+  const Input inputs[] = {
+      {"C:\\IN\\EMPTY.DAT", "", "EMPTY.DAT"},
+      {"C:\\IN\\ONE.BIN", "\x7F", "ONE.BIN"},
+      {"C:\\IN\\text.txt", text, "TEXT.TXT"},
+      {"C:\\IN\\\x95\x5C.TXT", "hyou", "\x95\x5C.TXT"},
+      {"C:\\IN\\\x8A\xBF\x8E\x9A.TXT", "kanji", "\x8A\xBF\x8E\x9A.TXT"},
+  };
+  dos::MemoryDos dos;
+  dos.add_directory("C:\\OUT");
+  for (const Input& in : inputs) {
+    dos.add_file(in.path, in.data, 0, 1262304000);
+    SCOPED_TRACE(in.path);
+    EXPECT_EQ(lha(dos, {"a", "C:\\ARC\\POST", in.path}).status, kAllDone) << dos.console_error_text();
+  }
+  std::optional<std::string> archive = dos.file("C:\\ARC\\POST.LZH");
+  ASSERT_TRUE(archive) << "the .LZH extension is added";
+  EXPECT_EQ(archive->back(), '\0');
+  ArchiveListing listing = list_archive(*archive);
+  ASSERT_EQ(listing.members.size(), std::size(inputs));
+  EXPECT_EQ(listing.end, ArchiveEnd::kClean);
+  EXPECT_EQ(lha(dos, {"E", "C:\\ARC\\POST.LZH", "C:\\OUT\\"}).status, kAllDone) << dos.console_error_text();
+  for (size_t i = 0; i < std::size(inputs); ++i) {
+    SCOPED_TRACE(inputs[i].member);
+    EXPECT_EQ(listing.members[i].header.name, inputs[i].member) << "stored without directory, upper case";
+    EXPECT_EQ(dos.file(std::string("C:\\OUT\\") + inputs[i].member), inputs[i].data);
+    EXPECT_EQ(static_cast<unsigned char>((*archive)[listing.members[i].header_offset + 19]), 0x20u);
+  }
+  const std::string& first = *archive;
+  EXPECT_EQ(first.substr(15, 4), std::string("\x00\x00\x21\x3C", 4)) << "DOS stamp of 2010-01-01 00:00 UTC";
+  std::vector<std::string> left = dos.listing();
+  for (const std::string& path : left) EXPECT_EQ(path.find("LHA$"), std::string::npos) << path;
+}
+
+TEST(LhaCommand, SameNameReplacesTheMemberInPlace) {
+  dos::MemoryDos dos;
+  dos.add_file("C:\\A.TXT", "first version");
+  dos.add_file("C:\\B.TXT", "other file");
+  ASSERT_EQ(lha(dos, {"a", "X.LZH", "A.TXT"}).status, kAllDone);
+  ASSERT_EQ(lha(dos, {"a", "X.LZH", "B.TXT"}).status, kAllDone);
+  dos.add_file("C:\\a.txt", "second, longer version");
+  dos.remove("C:\\A.TXT");
+  dos.add_file("C:\\a.txt", "second, longer version");
+  ASSERT_EQ(lha(dos, {"a", "X.LZH", "a.txt"}).status, kAllDone) << dos.console_error_text();
+  std::string archive = *dos.file("C:\\X.LZH");
+  EXPECT_EQ(member_names(archive), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  dos.add_directory("C:\\OUT");
+  ASSERT_EQ(lha(dos, {"e", "X.LZH", "C:\\OUT\\"}).status, kAllDone);
+  EXPECT_EQ(dos.file("C:\\OUT\\A.TXT"), "second, longer version");
+  EXPECT_EQ(dos.file("C:\\OUT\\B.TXT"), "other file");
+}
+
+TEST(LhaCommand, AddingToAnArchiveDropsWhatFollowsItsEndMarker) {
+  dos::MemoryDos dos;
+  dos.add_file("C:\\OLD.LZH", fixture("lha213/lh5.lzh") + "text after the end marker");
+  dos.add_file("C:\\NEW.TXT", "new member");
+  ASSERT_EQ(lha(dos, {"a", "OLD.LZH", "NEW.TXT"}).status, kAllDone);
+  std::string archive = *dos.file("C:\\OLD.LZH");
+  EXPECT_EQ(member_names(archive), (std::vector<std::string>{"GPL-2", "NEW.TXT"}));
+  EXPECT_EQ(archive.substr(0, 7036), fixture("lha213/lh5.lzh").substr(0, 7036)) << "old member kept byte for byte";
+  EXPECT_EQ(list_archive(archive).end, ArchiveEnd::kClean);
+}
+
+TEST(LhaCommand, BrokenArchiveIsNeverRewritten) {
+  struct Case {
+    const char* guards;
+    std::string archive;
+  };
+  const Case cases[] = {
+      {"truncated archive", fixture("regression/truncated.lzh")},
+      {"not an archive", "just some text\r\n"},
+      {"damaged second header", fixture("lha213/lh5.lzh").substr(0, 7036) + "\x1E\x00garbage header bytes here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\ARC.LZH", c.archive);
+    dos.add_file("C:\\NEW.TXT", "data");
+    EXPECT_EQ(lha(dos, {"a", "ARC.LZH", "NEW.TXT"}).status, kInputUnusable);
+    EXPECT_EQ(dos.file("C:\\ARC.LZH"), c.archive);
+    EXPECT_EQ(dos.listing().size(), 2u) << "no temporary file left";
+  }
+}
+
+TEST(LhaCommand, ExistingFileIsSkippedAndReported) {
+  dos::MemoryDos dos;
+  dos.add_file("C:\\M.LZH", fixture("regression/multiple.lzh"));
+  dos.add_file("C:\\FILE3.TXT", "mine");
+  LhaRun run = lha(dos, {"e", "M.LZH"});
+  EXPECT_EQ(run.status, kSomethingRefused);
+  EXPECT_EQ(dos.file("C:\\FILE3.TXT"), "mine");
+  EXPECT_NE(dos.console_error_text().find("file3.txt: already exists, skipped"), std::string::npos)
+      << dos.console_error_text();
+  EXPECT_TRUE(dos.exists("C:\\file1.txt"));
+  EXPECT_TRUE(dos.exists("C:\\file4.txt")) << "the members after the skipped one still come out";
+}
+
+TEST(LhaCommand, HostileNamesWriteNothingOutsideTheDestination) {
+  const char* const hostile[] = {"\\ROOT.TXT", "..\\UP.TXT", "SUB\\..\\..\\UP2.TXT", "C:\\DOS\\DRIVE.TXT",
+                                 "D:X.TXT", "..", "ESC\x1B.TXT", "A*B.TXT", "/etc/HOST.TXT"};
+  std::string archive;
+  for (const char* name : hostile) archive += level0_member(name, "bad");
+  archive += level0_member("SAFE\\OK.TXT", "good");
+  archive.push_back('\0');
+  dos::MemoryDos dos;
+  dos.add_directory("C:\\WORK\\OUT");
+  dos.add_file("C:\\WORK\\H.LZH", archive);
+  dos.set_current("C:\\WORK");
+  LhaRun run = lha(dos, {"e", "H.LZH", "OUT\\"});
+  EXPECT_EQ(run.status, kSomethingRefused);
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\WORK\\", "C:\\WORK\\H.LZH", "C:\\WORK\\OUT\\",
+                                                     "C:\\WORK\\OUT\\OK.TXT"}));
+  EXPECT_EQ(dos.file("C:\\WORK\\OUT\\OK.TXT"), "good");
+  LhaRun list = lha(dos, {"l", "-n1", "H.LZH", "*.*"});
+  EXPECT_EQ(list.output, "OK.TXT\r\n") << "refused names stay out of the list";
+  EXPECT_EQ(list.status, kSomethingRefused);
+}
+
+TEST(LhaCommand, DamagedMemberLeavesNoFile) {
+  std::string good = fixture("lha213/lh5.lzh");
+  std::string bad_crc = good;
+  bad_crc[500] = static_cast<char>(bad_crc[500] ^ 0x04);
+  struct Case {
+    const char* guards;
+    std::string archive;
+  };
+  const Case cases[] = {
+      {"truncated data", fixture("regression/truncated.lzh")},
+      {"CRC error", bad_crc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\IN\\A.LZH", c.archive);
+    dos.add_directory("C:\\OUT");
+    EXPECT_EQ(lha(dos, {"e", "C:\\IN\\A.LZH", "C:\\OUT\\"}).status, kInputUnusable);
+    EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\IN\\", "C:\\IN\\A.LZH", "C:\\OUT\\"}));
+    EXPECT_NE(dos.console_error_text().find("no file written"), std::string::npos) << dos.console_error_text();
+  }
+}
+
+TEST(LhaCommand, MacintoshMemberKeepsItsWrapper) {
+  // A member made on a Macintosh (OS 'm') whose data starts like MacBinary;
+  // hdrcut takes the wrapper off later, so extraction must not.
+  std::string data(128, '\0');
+  data[1] = 9;
+  data.replace(2, 9, "POSTING.T");
+  data[83] = 5;
+  data += "hello";
+  std::string header = *level1_header({"POSTING.TXT", "-lh0-", static_cast<uint32_t>(data.size()),
+                                       static_cast<uint32_t>(data.size()), 0x3C210000, crc16(data)});
+  header[24 + 11] = 'm';
+  unsigned sum = 0;
+  for (size_t i = 2; i < header.size(); ++i) sum += static_cast<unsigned char>(header[i]);
+  header[1] = static_cast<char>(sum);
+  dos::MemoryDos dos;
+  dos.add_file("C:\\MAC.LZH", header + data + std::string(1, '\0'));
+  EXPECT_EQ(lha(dos, {"e", "MAC.LZH"}).status, kAllDone) << dos.console_error_text();
+  EXPECT_EQ(dos.file("C:\\POSTING.TXT"), data);
+}
+
+TEST(LhaCommand, ListPrintsMatchingNamesOnly) {
+  struct Case {
+    std::vector<std::string> patterns;
+    const char* output;
+  };
+  const Case cases[] = {
+      {{"*.TXT"}, "file1.txt\r\nfile2-1.txt\r\nfile2-2.txt\r\nfile3.txt\r\nfile4.txt\r\n"},
+      {{"file2-?.txt"}, "file2-1.txt\r\nfile2-2.txt\r\n"},
+      {{"FILE3.TXT"}, "file3.txt\r\n"},
+      {{"FILE4.TXT", "FILE1.*"}, "file1.txt\r\nfile4.txt\r\n"},
+      {{"*.BIN"}, ""},
+      {{"FILE1"}, ""},
+  };
+  dos::MemoryDos dos;
+  dos.add_file("C:\\M.LZH", fixture("regression/multiple.lzh"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.patterns[0]);
+    std::vector<std::string> args = {"l", "-n1", "M.LZH"};
+    args.insert(args.end(), c.patterns.begin(), c.patterns.end());
+    LhaRun run = lha(dos, args);
+    EXPECT_EQ(run.status, kAllDone);
+    EXPECT_EQ(run.output, c.output);
+  }
+  dos.add_file("C:\\S.LZH", fixture("lha213/subdir.lzh"));
+  EXPECT_EQ(lha(dos, {"l", "-N1", "S.LZH", "*.TXT"}).output, "HELLO.TXT\r\n") << "no directory, stored case";
+}
+
+TEST(LhaCommand, CommandLineErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {{}, kInputUnusable, "nothing at all"},
+      {{"x", "A.LZH"}, kInputUnusable, "unknown command"},
+      {{"a", "A.LZH"}, kInputUnusable, "a without a file"},
+      {{"e", "-q", "A.LZH"}, kInputUnusable, "unknown switch"},
+      {{"e", "A.LZH", "OUT\\", "MORE"}, kInputUnusable, "e with too many names"},
+      {{"e", "NONE.LZH"}, kInputUnusable, "missing archive"},
+      {{"a", "A.LZH", "NONE.TXT"}, kInputUnusable, "missing file"},
+      {{"e", "--2", "-DASH.LZH"}, kAllDone, "--2 lets a name begin with '-'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\-DASH.LZH", fixture("lha213/subdir.lzh"));
+    EXPECT_EQ(lha(dos, c.arguments).status, c.status) << dos.console_error_text();
+    if (c.status != kAllDone) {
+      EXPECT_FALSE(dos.console_error_text().empty());
+    }
+    EXPECT_FALSE(dos.exists("C:\\A.LZH"));
+  }
+}
+
+}  // namespace
+}  // namespace lzh
