@@ -10,6 +10,10 @@ constexpr size_t kBufferKeep = 255;  // the work buffer holds 256 bytes
 
 std::string& upper_sjis(std::string& text) {
   if (text.size() > kBufferKeep) text.resize(kBufferKeep);
+  return upper_sjis_whole(text);
+}
+
+std::string& upper_sjis_whole(std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(text[i]);
     if (is_lead_byte(b)) {

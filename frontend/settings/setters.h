@@ -53,7 +53,8 @@ void set_inettag(dos::DosServices& dos, Settings& settings, std::string_view val
 void set_endtag(dos::DosServices& dos, Settings& settings, std::string_view value);
 
 /// The keys without a setter, copied straight into their field; the
-/// environment's ISHDIR and ZUVDIR are copied without the directory test.
+/// environment's ISHDIR and ZUVDIR are copied without the directory test,
+/// and refused whole when they do not fit the field.
 void copy_ext(dos::DosServices& dos, Settings& settings, std::string_view value);
 void copy_prefix(dos::DosServices& dos, Settings& settings, std::string_view value);
 void copy_postfix(dos::DosServices& dos, Settings& settings, std::string_view value);

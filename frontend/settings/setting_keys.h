@@ -15,7 +15,7 @@ namespace frontend {
 enum class Preparation {
   kNone,
   kTrim,           // trim_value
-  kUpper,          // upper_sjis
+  kUpper,          // upper_sjis, without its cut
   kUpperThenTrim,
   kTrimThenUpper,
 };
@@ -40,7 +40,8 @@ std::span<const SettingKey> setting_keys();
 /// The row whose key equals the upper-cased key, or nullptr.
 const SettingKey* find_setting_key(std::string_view key);
 
-/// The value after the preparation; upper-casing cuts to 255 bytes.
+/// The value after the preparation, never cut: the setter decides what
+/// a value too long for its field comes to.
 std::string prepare_value(std::string_view value, Preparation preparation);
 
 }  // namespace frontend

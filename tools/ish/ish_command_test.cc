@@ -98,18 +98,23 @@ TEST(IshRestore, ExistingFileIsNotReplaced) {
 }
 
 TEST(IshRestore, SecondCopyOfATextIsNoClash) {
-  dos::MemoryDos dos;
   const std::string text = fixture("ish/rand1000.s7.ish");
-  dos.add_file("C:\\IN.TXT", text + "> quoted:\n" + text);
-  EXPECT_EQ(run(dos, {"C:\\IN.TXT", "/r"}).status, 0) << dos.console_error_text();
-  EXPECT_EQ(dos.file("C:\\rand1000.bin"), fixture("ish/rand1000.bin"));
-  // A different text under a name this run wrote is still a clash.
-  dos::MemoryDos other;
-  std::string changed = fixture("ish/rand1000.s8.ish");
-  other.add_file("C:\\IN.TXT", text + fixture("ish/empty.s7.ish") + text);
-  EXPECT_EQ(run(other, {"C:\\IN.TXT", "/r"}).status, 0);
-  other.add_file("C:\\IN2.TXT", text);
-  EXPECT_EQ(run(other, {"C:\\IN2.TXT", "/r"}).status, 1) << "a file from an earlier run";
+  EncodeOptions o;
+  o.packing = &jis7_packing();
+  o.name = "rand1000.bin";
+  const std::string other_text = encode("other bytes", o).text;
+  struct CopyCase { std::string input; int status; const char* guards; };
+  const CopyCase cases[] = {
+      {text + "> quoted:\n" + text, 0, "the same text twice"},
+      {text + other_text, 1, "a different text under the name just written"},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\IN.TXT", c.input);
+    EXPECT_EQ(run(dos, {"C:\\IN.TXT", "/r"}).status, c.status) << dos.console_error_text();
+    EXPECT_EQ(dos.file("C:\\rand1000.bin"), fixture("ish/rand1000.bin"));
+  }
 }
 
 TEST(IshRestore, UnrepairableTextLeavesNothing) {

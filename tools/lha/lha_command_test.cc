@@ -85,6 +85,7 @@ TEST(LhaCommand, AddedFilesExtractUnchanged) {
   };
   dos::MemoryDos dos;
   dos.add_directory("C:\\OUT");
+  dos.add_directory("C:\\ARC");
   for (const Input& in : inputs) {
     dos.add_file(in.path, in.data, 0, 1262304000);
     SCOPED_TRACE(in.path);

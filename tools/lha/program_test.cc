@@ -1,0 +1,124 @@
+// The built LHA.EXE on a temporary folder mapped as drive C:, with the
+// archives it writes checked by three other readers (7-Zip, libarchive's
+// bsdtar and lhasa).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "dos/code_page.h"
+#include "testing/run_program.h"
+#include "testing/temp_drive.h"
+#include "tools/lha/archive_reader.h"
+
+namespace lzh {
+namespace {
+
+testing::ProgramOutcome run_lha_exe(const testing::TempDrive& drive, std::vector<std::string> arguments,
+                                    const std::string& directory = "") {
+  testing::ProgramCall call;
+  call.program = testing::program_path("LHA.EXE");
+  call.arguments = std::move(arguments);
+  call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+  call.directory = drive.host(directory);
+  return testing::run_program(call);
+}
+
+bool have_tool(const char* name) {
+  return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// Exit status of a shell command run in the folder.
+int shell(const testing::TempDrive& drive, const std::string& command) {
+  std::string line = "cd '" + drive.host_dir() + "' && " + command + " > /dev/null 2>&1";
+  return WEXITSTATUS(std::system(line.c_str()));
+}
+
+std::string text_of_size(size_t size) {
+  std::string s;
+  for (unsigned i = 0; s.size() < size; ++i) {
+    s += "Line " + std::to_string(i % 1000) + ": the quick brown fox, " + std::to_string(i * 7919 % 65536) + "\r\n";
+  }
+  s.resize(size);
+  return s;
+}
+
+std::string random_of_size(size_t size) {
+  std::mt19937 random(42);
+  std::string s(size, '\0');
+  for (char& c : s) c = static_cast<char>(random());
+  return s;
+}
+
+struct PeerCase {
+  const char* guards;
+  std::vector<std::pair<std::string, std::string>> files;  // added one by one: name, data
+};
+
+TEST(LhaProgram, WrittenArchivesPassThePeers) {
+  if (!have_tool("7z") || !have_tool("bsdtar") || !have_tool("lhasa")) GTEST_SKIP() << "7z, bsdtar or lhasa missing";
+  const PeerCase cases[] = {
+      {"empty file", {{"EMPTY.DAT", ""}}},
+      {"one byte", {{"ONE.BIN", "Z"}}},
+      {"short text", {{"README.TXT", "Read me first.\r\n"}}},
+      {"random data is stored", {{"RANDOM.BIN", random_of_size(300000)}}},
+      {"5 MB of text", {{"BIG.TXT", text_of_size(5 * 1024 * 1024)}}},
+      {"a run of one byte", {{"RUN.DAT", std::string(200000, '\0')}}},
+      {"several members one by one", {{"A.TXT", "alpha\r\n"}, {"B.TXT", text_of_size(40000)}, {"C.BIN", "\x01\x02"}}},
+      {"a member replaced", {{"A.TXT", "old text"}, {"B.TXT", "bee"}, {"A.TXT", text_of_size(9000)}}},
+      {"Shift-JIS names, one with a 0x5C byte", {{"\x95\x5C.TXT", "hyou\r\n"}, {"\x8A\xBF\x8E\x9A.TXT", "kanji\r\n"}}},
+  };
+  for (const PeerCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    testing::TempDrive drive;
+    drive.make_directory("IN");
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, data] : c.files) {
+      drive.write_file("IN/" + name, data);
+      testing::ProgramOutcome add = run_lha_exe(drive, {"a", "ARC", "C:\\IN\\" + name});
+      ASSERT_EQ(add.status, 0) << add.error;
+      expected[name] = data;
+    }
+    std::optional<std::string> archive = drive.read_file("ARC.LZH");
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(list_archive(*archive).members.size(), expected.size());
+    EXPECT_EQ(shell(drive, "7z t ARC.LZH"), 0);
+    EXPECT_EQ(shell(drive, "lhasa t ARC.LZH"), 0);
+    for (const auto& [name, data] : expected) {
+      SCOPED_TRACE(name);
+      // bsdtar needs to be told the names' code page to accept Shift-JIS.
+      EXPECT_EQ(shell(drive, "LC_ALL=C.UTF-8 bsdtar --options lha:hdrcharset=CP932 -xOf ARC.LZH '" +
+                                 dos::cp932_to_utf8(name) + "' | cmp - 'IN/" + name + "'"),
+                0);
+    }
+    drive.make_directory("OUT");
+    testing::ProgramOutcome extract = run_lha_exe(drive, {"e", "ARC.LZH", "OUT\\"});
+    EXPECT_EQ(extract.status, 0) << extract.error;
+    for (const auto& [name, data] : expected) EXPECT_EQ(drive.read_file("OUT/" + name), data) << name;
+    EXPECT_EQ(drive.names("OUT").size(), expected.size()) << "no temporary file left";
+  }
+}
+
+TEST(LhaProgram, CommandsFromTheFrontEnd) {
+  testing::TempDrive drive;
+  drive.make_directory("WORK");
+  drive.write_file("WORK/PICTURE.BIN", "binary member");
+  drive.write_file("WORK/NOTE.TXT", "text member");
+  ASSERT_EQ(run_lha_exe(drive, {"a", "POST", "PICTURE.BIN"}, "WORK").status, 0);
+  ASSERT_EQ(run_lha_exe(drive, {"a", "C:\\WORK\\POST.LZH", "C:\\WORK\\NOTE.TXT"}).status, 0);
+  testing::ProgramOutcome list = run_lha_exe(drive, {"l", "-n1", "WORK\\POST.LZH", "*.BIN"});
+  EXPECT_EQ(list.status, 0) << list.error;
+  EXPECT_EQ(list.output, "PICTURE.BIN\r\n");
+  EXPECT_EQ(list.error, "");
+  drive.make_directory("DEST");
+  testing::ProgramOutcome extract = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
+  EXPECT_EQ(extract.status, 0) << extract.error;
+  EXPECT_EQ(drive.read_file("DEST/PICTURE.BIN"), "binary member");
+  EXPECT_EQ(drive.read_file("DEST/NOTE.TXT"), "text member");
+  testing::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
+}
+
+}  // namespace
+}  // namespace lzh
