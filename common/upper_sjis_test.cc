@@ -29,6 +29,8 @@ TEST(UpperSjis, Cases) {
     std::string text = dos::utf8_to_cp932(c.in);
     EXPECT_EQ(common::upper_sjis(text), dos::utf8_to_cp932(c.out));
     EXPECT_EQ(text, dos::utf8_to_cp932(c.out)) << "changed in place";
+    std::string whole = dos::utf8_to_cp932(c.in);
+    EXPECT_EQ(common::upper_sjis_whole(whole), dos::utf8_to_cp932(c.out)) << "the uncut form agrees";
   }
 }
 
@@ -42,6 +44,13 @@ TEST(UpperSjis, LeadByteAtTheEndIsKept) {
 TEST(UpperSjis, TextIsCutTo255Bytes) {
   std::string text(300, 'a');
   EXPECT_EQ(common::upper_sjis(text), std::string(255, 'A'));
+}
+
+TEST(UpperSjis, WholeFormKeepsEveryByte) {
+  // A double-byte character across byte 255 stays whole, and so does the tail.
+  std::string text = std::string(254, 'a') + dos::utf8_to_cp932("ビ") + "b";
+  std::string expected = std::string(254, 'A') + dos::utf8_to_cp932("ビ") + "B";
+  EXPECT_EQ(common::upper_sjis_whole(text), expected);
 }
 
 }  // namespace

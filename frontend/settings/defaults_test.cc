@@ -83,6 +83,52 @@ constexpr EditorCase kEditorCases[] = {
     {"winbootdir", "", true, "", 0, "empty value"},
 };
 
+// A winbootdir so long that its notepad.exe path does not fit myeditor: the
+// file is there, but a cut path would name another, so no default editor.
+TEST(SetDefaults, DefaultEditorThatDoesNotFitIsNotTaken) {
+  const std::string windows = "C:\\" + std::string(241, 'W');  // + "\\notepad.exe" = 256 bytes
+  TestRun t({kProgram, "A.TXT"});
+  t.memory.add_file(windows + "\\notepad.exe", "");
+  t.memory.set_environment("winbootdir", windows);
+  set_defaults(t.run);
+  EXPECT_EQ(t.run.settings.myeditor.view(), "");
+  EXPECT_EQ(t.run.settings.openfiles, 0);
+}
+
+// The current directory with its backslash must fit current_dir whole;
+// otherwise the run stops as when it cannot be read at all.
+TEST(SetDefaults, CurrentDirWithoutRoomForItsBackslashStops) {
+  struct Case {
+    size_t length;  // of the current directory, "C:\" included
+    int status;     // -1: the run goes on
+    const char* guards;
+  };
+  const Case cases[] = {
+      {254, -1, "254 bytes and the backslash fill the field"},
+      {255, 1, "255 bytes leave no room for the backslash"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    std::string current = "C:\\" + std::string(c.length - 3, 'D');
+    TestRun t({kProgram, "A.TXT"});
+    t.memory.add_directory(current);
+    t.memory.set_current(current);
+    int status = -1;
+    try {
+      set_defaults(t.run);
+    } catch (const StopRun& stop) {
+      status = stop.status;
+    }
+    EXPECT_EQ(status, c.status);
+    if (c.status == -1) {
+      EXPECT_EQ(t.run.settings.current_dir.view(), current + "\\");
+    } else {
+      EXPECT_TRUE(t.memory.console_error_text().starts_with("\a\a" + sjis("カレントディレクトリを取得できませんでした.")));
+      EXPECT_EQ(t.memory.commands().size(), 2u) << "the two-line log through the interpreter";
+    }
+  }
+}
+
 TEST(SetDefaults, DefaultEditor) {
   for (const EditorCase& c : kEditorCases) {
     SCOPED_TRACE(c.guards);

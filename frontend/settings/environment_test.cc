@@ -96,3 +96,38 @@ TEST(ReadEnvironment, SettingsSourceStates) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A directory name is taken whole or not at all, from either source: the
+// upper-casing of a value must not cut it to a name that happens to exist.
+TEST(SettingsSources, OverlongDirectoryIsRefusedNotCut) {
+  const std::string fits = "C:\\" + std::string(252, 'D');  // 255 bytes
+  const std::string too_long = fits + "D";                   // 256 bytes
+  struct Case {
+    const char* file;          // settings file line head, or nullptr
+    const char* variable;      // environment name, or nullptr
+    std::string value;
+    std::vector<FieldValue> expected;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"ISHDIR=", nullptr, fits, {{"ishdir", fits}}, "255 bytes fit the field"},
+      {"ZUVDIR=", nullptr, too_long, {{"zuvdir", ""}}, "256 bytes from the file: refused, not cut to the 255"},
+      {nullptr, "ISHDIR", too_long, {{"ishdir", ""}}, "256 bytes from the environment: refused"},
+      {nullptr, "ZUVDIR", fits, {{"zuvdir", fits}}, "255 bytes from the environment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    SettingsRun s;
+    s.dos.add_directory(fits);
+    if (c.file != nullptr) s.dos.add_file(kSettingsPath, std::string(c.file) + c.value + "\n");
+    if (c.variable != nullptr) s.dos.set_environment(c.variable, c.value);
+    s.gather();
+    expect_fields(s.run.settings, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace frontend
