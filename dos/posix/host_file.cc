@@ -90,7 +90,7 @@ class HostFile : public File {
     size_t count = 0;
     if (!text_) {
       count = std::min(size, end_ - next_);
-      std::memcpy(buffer, buffer_.data() + next_, count);
+      if (count != 0) std::memcpy(buffer, buffer_.data() + next_, count);
       next_ += count;
       if (count < size) count += std::fread(buffer + count, 1, size - count, stream_);
       return count;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "frontend/create/create_test_support.h"
 #include "frontend/run/stop_run.h"
 
@@ -277,8 +280,58 @@ TEST(ConvertToPosting, OpenFailuresStopWithTheirTags) {
     EXPECT_THROW(t.convert(numbered(1, 3), r.volume_count), StopRun);
     std::string text = sjis(std::string("■01■ ") + r.path + " をオープンできませんでした.(" + r.tag + ")\n");
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+    std::string log = crlf(text);
     if (std::string(r.path) == "A.I02") {
       EXPECT_EQ(t.posting("A.I01"), crlf("SUB:A.I01\nL1\nL2\n/POST\n")) << "earlier volumes stay";
+      log = t.converted_line("A.I01") + log;
+    }
+    EXPECT_EQ(t.log(), log) << "a finished volume is logged before the next is opened";
+  }
+}
+
+// A work file that cannot be read again: every read fails with EIO, and
+// the seek back to the start may fail too.
+class UnreadableWorkFile : public dos::File {
+ public:
+  explicit UnreadableWorkFile(bool seek_works) : seek_works_(seek_works) {}
+  bool read_line(std::string&, size_t) override { return fail(); }
+  int read_char() override { return fail() ? 0 : -1; }
+  size_t read(char*, size_t) override { return fail() ? 1 : 0; }
+  bool write(std::string_view) override { return fail(); }
+  int64_t tell() override { return 0; }
+  bool seek(int64_t) override { return seek_works_ || fail(); }
+  bool close() override { return true; }
+
+ private:
+  static bool fail() {
+    errno = EIO;
+    return false;
+  }
+  bool seek_works_;
+};
+
+TEST(ConvertToPosting, UnreadableWorkFileStopsWithReport17) {
+  struct Row {
+    int16_t volume_count;
+    bool seek_works;
+    const char* guards;
+  } rows[] = {
+      {2, true, "several volumes: the first line cannot be read again"},
+      {0, true, "a count of 0 takes the several-volume path"},
+      {1, false, "the work file cannot be set back to its start"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    Converter t;
+    UnreadableWorkFile work(r.seek_works);
+    EXPECT_THROW(convert_to_posting(t.run, kWork, work, 0, r.volume_count), StopRun);
+    std::string error = std::strerror(EIO);
+    EXPECT_EQ(t.memory.console_error_text(), "\a" + sjis("■17■ ISH テンポラリ読み込み時エラー２: ") + error + "\n");
+    EXPECT_EQ(t.log(), crlf(sjis("■17■ ISH テンポラリ読み込み時エラー２: (") + error + ")\n"))
+        << "the log copy has its own words";
+    EXPECT_FALSE(t.run.work_log) << "the run stops";
+    for (const char* path : {"A.I01", "A.ISH", "C:\\WORK\\A.ISH"}) {
+      EXPECT_FALSE(t.memory.exists(path)) << path;
     }
   }
 }

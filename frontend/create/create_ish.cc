@@ -93,14 +93,14 @@ void delete_intermediate(RunState& run, const std::string& path, std::string_vie
 
 }  // namespace
 
-int16_t create_ish(RunState& run, int16_t archive_result) {
+int16_t create_ish(RunState& run, int16_t archive_origin) {
   std::optional<std::string> work_file = make_work_file_name(run.dos);
   if (!work_file) {
     std::string text(kMsg12);
     report(run, kMsg12Kind, text, text);
     stop_run(run);
   }
-  std::string command = ish_command(run, archive_result, *work_file);
+  std::string command = ish_command(run, archive_origin, *work_file);
   run_ish_command(run, command, *work_file);
 
   std::unique_ptr<dos::File> work = open_work_file(run, *work_file);
@@ -119,7 +119,7 @@ int16_t create_ish(RunState& run, int16_t archive_result) {
   work->close();
   work.reset();
   delete_intermediate(run, *work_file, kMsg15, kMsg15Kind);
-  if (archive_result != kNamedArchive) delete_intermediate(run, output_archive(run), kMsg16, kMsg16Kind);
+  if (archive_origin != kNamedArchive) delete_intermediate(run, output_archive(run), kMsg16, kMsg16Kind);
 
   if (volume_count && myterm_is_nifterm(run.settings)) converted = 1;
   run.posting_count = converted;

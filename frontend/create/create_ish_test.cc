@@ -294,10 +294,21 @@ TEST(NumberAfter, Cases) {
 }
 
 TEST(DividedVolumeCount, Cases) {
-  EXPECT_EQ(divided_volume_count(1000, 300), 4);
-  EXPECT_EQ(divided_volume_count(598, 300), 3);
-  EXPECT_EQ(divided_volume_count(301, 300), 2);
-  EXPECT_EQ(divided_volume_count(5, 2), 6);
+  struct Row {
+    int16_t ish_line_count;
+    int16_t maxlines;
+    int16_t volume_count;
+  } rows[] = {
+      {1000, 300, 4},
+      {598, 300, 3},
+      {301, 300, 2},
+      {5, 2, 6},
+      {INT16_MAX, 2, INT16_MAX},  // 1 + 32767 would wrap to a negative count
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.ish_line_count) + " / " + std::to_string(r.maxlines));
+    EXPECT_EQ(divided_volume_count(r.ish_line_count, r.maxlines), r.volume_count);
+  }
 }
 
 }  // namespace

@@ -103,14 +103,19 @@ struct FailureCase {
   bool log_offered;
   const char* console;
   const char* log;
+  std::vector<std::string> commands;  // all that were started
 };
 
 TEST(EditorHandOff, InterpreterMissingStopsAndAppendsToTheLog) {
   const FailureCase cases[] = {
-      {1, "OFF", false, "■18■ 指定エディタが見つかりません.", "■18■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n"},
-      {2, "OFF", false, "■19■ 指定エディタが見つかりません.", "■19■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n"},
-      {2, "ON", false, "■20■ 指定エディタが見つかりません", "■20■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n"},
-      {0, "OFF", true, "■21■ 指定エディタが見つかりません.", "■21■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n"},
+      {1, "OFF", false, "■18■ 指定エディタが見つかりません.", "■18■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n",
+       {kN + "D:\\POST\\FOO.ISH"}},
+      {2, "OFF", false, "■19■ 指定エディタが見つかりません.", "■19■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n",
+       {kN + "D:\\POST\\FOO.I01"}},
+      {2, "ON", false, "■20■ 指定エディタが見つかりません", "■20■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n",
+       {"D:", "cd \\POST", kN + "FOO.I01 FOO.I02 "}},
+      {0, "OFF", true, "■21■ 指定エディタが見つかりません.", "■21■ エディタ C:\\WINDOWS\\notepad.exe が見つかりません.\n",
+       {kN + "zuv-ish.log"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.console);
@@ -129,7 +134,7 @@ TEST(EditorHandOff, InterpreterMissingStopsAndAppendsToTheLog) {
     EXPECT_EQ(console.substr(0, head.size()), head);
     EXPECT_EQ(console.back(), '\n');
     EXPECT_EQ(t.log(), crlf("log\n" + sjis(c.log))) << "appended to the closed work log";
-    EXPECT_LE(t.memory.commands().size(), 3u) << "nothing after the failed start";
+    EXPECT_EQ(t.memory.commands(), c.commands) << "no later volume, and no move back";
   }
 }
 

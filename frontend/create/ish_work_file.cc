@@ -45,7 +45,10 @@ int16_t number_after(std::string_view line, std::string_view marker) {
 }
 
 int16_t divided_volume_count(int16_t ish_line_count, int16_t maxlines) {
-  return static_cast<int16_t>(1 + ish_line_count / (maxlines - 1));
+  // 32767 lines at one line a volume would give 32768, which wraps to a
+  // negative count and would stand in the NIFTERM titles.
+  int count = 1 + ish_line_count / (maxlines - 1);
+  return static_cast<int16_t>(count > INT16_MAX ? INT16_MAX : count);
 }
 
 }  // namespace frontend

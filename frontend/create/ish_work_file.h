@@ -25,8 +25,8 @@ std::optional<std::string> make_work_file_name(dos::DosServices& dos);
 int16_t number_after(std::string_view line, std::string_view marker);
 
 /// The volume count for ish_line_count lines with the line limit when
-/// ISH.COM made no volumes itself: 1 + lines div (maxlines - 1). maxlines
-/// must be above 1.
+/// ISH.COM made no volumes itself: 1 + lines div (maxlines - 1), held to
+/// the signed 16-bit range. maxlines must be above 1.
 int16_t divided_volume_count(int16_t ish_line_count, int16_t maxlines);
 
 }  // namespace frontend

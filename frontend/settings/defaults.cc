@@ -44,7 +44,7 @@ void read_current_dir(RunState& run) {
   if (!ends_in_backslash) dir += '\\';
   // Without room for its backslash the field would hold a directory that
   // does not end in one, and every name built on it would run together.
-  
+  if (dir.size() >= PathText::kCapacity) no_current_directory(run);
   run.settings.current_dir = dir;
 }
 
@@ -79,7 +79,7 @@ void pick_default_editor(RunState& run) {
   if (winbootdir.empty()) return;
   std::string editor = winbootdir + "\\notepad.exe";
   // A path cut to the field would name another file than the one tested.
-  
+  if (editor.size() >= PathText::kCapacity) return;
   run.settings.myeditor = editor;
   run.settings.openfiles = 1;
   if (!common::file_exists(run.dos, editor)) {

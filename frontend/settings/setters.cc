@@ -213,10 +213,10 @@ void copy_postfix(dos::DosServices&, Settings& settings, std::string_view value)
 }
 // No existence test here, but a cut name would still be another directory.
 void copy_ishdir(dos::DosServices&, Settings& settings, std::string_view value) {
-  store(settings.ishdir, value);
+  if (value.size() < PathText::kCapacity) settings.ishdir = value;
 }
 void copy_zuvdir(dos::DosServices&, Settings& settings, std::string_view value) {
-  store(settings.zuvdir, value);
+  if (value.size() < PathText::kCapacity) settings.zuvdir = value;
 }
 
 }  // namespace frontend

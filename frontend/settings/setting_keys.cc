@@ -63,13 +63,13 @@ std::string prepare_value(std::string_view value, Preparation preparation) {
     // Upper-cased whole: a cut here would hand the setter another name than
     // the one given, and the setter could no longer refuse it as too long.
     case kUpper:
-      common::upper_sjis(text);
+      common::upper_sjis_whole(text);
       break;
     case kUpperThenTrim:
-      common::trim_value(common::upper_sjis(text));
+      common::trim_value(common::upper_sjis_whole(text));
       break;
     case kTrimThenUpper:
-      common::upper_sjis(common::trim_value(text));
+      common::upper_sjis_whole(common::trim_value(text));
       break;
   }
   return text;

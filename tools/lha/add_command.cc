@@ -89,6 +89,34 @@ std::vector<SourceFile> source_files(dos::DosServices& dos, const std::string& p
   return files;
 }
 
+// Adds one file to `bytes`, the archive being built. kAllDone when added,
+// else the status its refusal gives; stop is set when the archive itself
+// is unusable and nothing may be written.
+int add_one_file(dos::DosServices& dos, const std::string& archive, const SourceFile& source,
+                 std::string& bytes, bool& stop) {
+  std::optional<std::string> data = read_whole_file(dos, source.path);
+  if (!data) {
+    report(dos, source.path + ": " + dos.last_error_text());
+    return kInputUnusable;
+  }
+  if (data->size() >= kProgressSize && dos.console_error_is_terminal()) {
+    report(dos, source.member_name + ": packing " + std::to_string(data->size()) + " bytes");
+  }
+  std::optional<std::string> member = make_member(source.member_name, *data, dos_stamp(source.mtime));
+  if (!member) {
+    report(dos, source.path + ": name too long or file too large for a member");
+    return kSomethingRefused;
+  }
+  std::string updated, reason;
+  if (!add_member(bytes, source.member_name, *member, updated, reason)) {
+    report(dos, archive + ": " + reason + ", left unchanged");
+    stop = true;
+    return kInputUnusable;
+  }
+  bytes = std::move(updated);
+  return kAllDone;
+}
+
 }  // namespace
 
 int add_files(dos::DosServices& dos, const CommandLine& line) {
@@ -116,28 +144,11 @@ int add_files(dos::DosServices& dos, const CommandLine& line) {
       status = std::max(status, kInputUnusable);
     }
     for (const SourceFile& source : files) {
-      std::optional<std::string> data = read_whole_file(dos, source.path);
-      if (!data) {
-        report(dos, source.path + ": " + dos.last_error_text());
-        status = std::max(status, kInputUnusable);
-        continue;
-      }
-      if (data->size() >= kProgressSize && dos.console_error_is_terminal()) {
-        report(dos, source.member_name + ": packing " + std::to_string(data->size()) + " bytes");
-      }
-      std::optional<std::string> member = make_member(source.member_name, *data, dos_stamp(source.mtime));
-      if (!member) {
-        report(dos, source.path + ": name too long or file too large for a member");
-        status = std::max(status, kSomethingRefused);
-        continue;
-      }
-      std::string updated, reason;
-      if (!add_member(bytes, source.member_name, *member, updated, reason)) {
-        report(dos, archive + ": " + reason + ", left unchanged");
-        return kInputUnusable;
-      }
-      bytes = std::move(updated);
-      changed = true;
+      bool stop = false;
+      const int added = add_one_file(dos, archive, source, bytes, stop);
+      if (stop) return added;
+      changed = changed || added == kAllDone;
+      status = std::max(status, added);
     }
   }
   if (!changed) return status;

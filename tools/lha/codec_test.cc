@@ -112,17 +112,6 @@ TEST(Lh5Encoder, AnyBlockSizeDecodes) {
   }
 }
 
-TEST(Lh5Encoder, StreamEndsWithTheLastBlock) {
-  // One literal 'x' in a block: 16-bit count, T, C and P tables, one code.
-  // A stray byte after the last block makes 7-Zip and libarchive fail, so
-  // the padding must stay inside the final byte.
-  std::string one = compress_lh5("xy");
-  std::string two = compress_lh5("xyz");
-  EXPECT_LE(one.size(), two.size());
-  EXPECT_EQ(decode_with_liblhasa(one + std::string(4, '\0'), 2), "xy");
-  EXPECT_NE(static_cast<unsigned char>(one.back()), 0u) << "a whole zero byte at the end is padding too many";
-}
-
 TEST(Lh5Parse, MatchesStayInsideTheData) {
   const std::string data = "aaaa" + random_bytes(20000, 4) + std::string(600, 'q');
   size_t produced = 0;

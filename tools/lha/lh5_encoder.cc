@@ -177,7 +177,8 @@ std::string compress_lh5(std::string_view data) {
   std::string best;
   for (size_t block_codes : kBlockCodeChoices) {
     std::string packed = encode_lh5_blocks(codes, block_codes);
-    if (best.empty() || packed.size() < best.size()) best = std::move(packed);
+    if (!best.empty() && packed.size() >= best.size()) break;
+    best = std::move(packed);
     if (codes.size() <= block_codes) break;
   }
   return best;

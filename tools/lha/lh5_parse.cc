@@ -6,7 +6,10 @@ namespace lzh {
 namespace {
 
 constexpr int kHashBits = 15;
-constexpr uint32_t kChainLimit = 512;
+constexpr uint32_t kChainLimit = 256;
+// Once a match this long is in hand, the look one byte further searches a
+// quarter of the chain: a longer match there rarely pays for the time.
+constexpr uint32_t kGoodMatch = 16;
 // A match this long is taken without looking one byte further.
 constexpr uint32_t kLazyLimit = 96;
 // A three-byte match this far back costs more bits than three literals.
@@ -35,13 +38,13 @@ class MatchFinder {
     head_[h] = static_cast<int32_t>(pos);
   }
 
-  Match longest(size_t pos, uint32_t good_enough) const {
+  Match longest(size_t pos, uint32_t good_enough, uint32_t chain_limit = kChainLimit) const {
     Match best;
     if (pos + kShortestMatch > size_) return best;
     const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
     const unsigned char* here = data_ + pos;
     int32_t candidate = head_[hash(pos)];
-    for (uint32_t chain = 0; candidate >= 0 && chain < kChainLimit; ++chain) {
+    for (uint32_t chain = 0; candidate >= 0 && chain < chain_limit; ++chain) {
       size_t distance = pos - static_cast<size_t>(candidate);
       if (distance > kWindowSize) break;
       const unsigned char* there = data_ + candidate;
@@ -106,7 +109,8 @@ std::vector<Lh5Code> parse_lh5(std::string_view data) {
     }
     Match next;
     if (pending.length < kLazyLimit && pos + 1 < size) {
-      next = finder.longest(pos + 1, kLazyLimit);
+      next = finder.longest(pos + 1, kLazyLimit,
+                            pending.length >= kGoodMatch ? kChainLimit / 4 : kChainLimit);
       finder.insert(pos + 1);
       if (next.length > pending.length) {
         codes.push_back(literal(static_cast<unsigned char>(data[pos])));
