@@ -83,18 +83,29 @@ TEST(OpenInEditor, OneLineRunsInsideTheOutputDirectory) {
   EXPECT_EQ(where, std::optional<std::string>("D:\\POST"));
 }
 
+// Each name "ABCDEFGH.Inn " adds 13 characters to editor + " ".
 TEST(OpenInEditor, OneLineStopsAt108Characters) {
-  EditorRun t;
-  ASSERT_EQ(std::string(kNotepad).size(), 22u);
-  t.run.archive.archive_name = "ABCDEFGH";
-  t.run.settings.commandlines = "ON";
-  t.run.settings.openfiles = 10;
-  open_in_editor(t.run, 10);
-  std::string expected = kN + "ABCDEFGH.I01 ABCDEFGH.I02 ABCDEFGH.I03 ABCDEFGH.I04 ABCDEFGH.I05 ABCDEFGH.I06 ";
-  ASSERT_EQ(t.memory.commands().size(), 1u);
-  EXPECT_EQ(t.memory.commands()[0], expected);
-  EXPECT_LE(expected.size(), 108u);
-  EXPECT_GT(expected.size() + 13, 108u) << "a seventh name would pass the limit";
+  struct Row {
+    const char* editor;
+    int names;
+    const char* guards;
+  } rows[] = {
+      {"C:\\WINDOWS\\notepad.exe", 6, "22 + 1 + 6 * 13 = 101; a seventh would make 114"},
+      {"C:\\WINDOWS\\SYSTEM\\notepad.exe", 6, "29 + 1 + 6 * 13 = 108 exactly: still within the limit"},
+      {"C:\\WINDOWS\\SYSTEM\\notepad1.exe", 5, "30 + 1 + 6 * 13 = 109: the sixth name is left out"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    EditorRun t;
+    t.run.settings.myeditor = r.editor;
+    t.run.archive.archive_name = "ABCDEFGH";
+    t.run.settings.commandlines = "ON";
+    t.run.settings.openfiles = 10;
+    open_in_editor(t.run, 10);
+    std::string expected = std::string(r.editor) + " ";
+    for (int k = 1; k <= r.names; ++k) expected += "ABCDEFGH.I0" + std::to_string(k) + " ";
+    EXPECT_EQ(t.memory.commands(), std::vector<std::string>{expected});
+  }
 }
 
 struct FailureCase {

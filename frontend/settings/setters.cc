@@ -91,7 +91,10 @@ void set_myeditor(dos::DosServices& dos, Settings& settings, std::string_view va
 }
 
 void set_myterm(dos::DosServices&, Settings& settings, std::string_view value) {
-  store(settings.myterm, upper(value));
+  // Upper-cased whole, so that the field's own cut keeps a double-byte
+  // character whole where the 255-byte work buffer would part it.
+  std::string text(value);
+  store(settings.myterm, common::upper_sjis_whole(text));
 }
 
 void set_logdir(dos::DosServices& dos, Settings& settings, std::string_view value) {

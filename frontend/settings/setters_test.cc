@@ -69,6 +69,8 @@ const std::vector<SetterCase>& setter_cases() {
       {{{set_openfiles, "0"}, {set_openfiles, "-3"}, {set_openfiles, "abc"}}, {{"openfiles", "0"}}, "no change"},
       {{{set_commandlines, "on"}}, {{"commandlines", "on"}}, "stored unchanged"},
       {{{set_myterm, "NifTerm"}}, {{"myterm", "NIFTERM"}}, "upper-cased"},
+      {{{set_myterm, std::string(254, 'n') + dos::utf8_to_cp932("ビ")}}, {{"myterm", std::string(254, 'N')}},
+       "too long: cut before the double-byte character, no lone lead byte left"},
   };
   return cases;
 }
