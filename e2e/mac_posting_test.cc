@@ -24,6 +24,9 @@ TEST(MacPosting, MemberLosesItsHeaderAndKeepsABackup) {
   testing::ProgramOutcome ish = user.tool("ISH.COM", "MAKE", {"MAC.LZH", "/ma/s7/n/t0/@"});
   ASSERT_EQ(ish.status, 0) << ish.error;
   user.drive().write_file("READ/MAIL.TXT", "From: someone\r\n\r\n" + ish.output + "\r\n");
+  // A file of the reader's own that matches the list pattern: the member
+  // list must still come from the archive.
+  user.drive().write_file("READ/OTHER.BIN", "mine");
 
   user.drive().make_directory("GOT");
   testing::ProgramOutcome outcome =
@@ -32,6 +35,7 @@ TEST(MacPosting, MemberLosesItsHeaderAndKeepsABackup) {
   EXPECT_EQ(user.drive().read_file("GOT/PICTURE.BIN"), data);
   EXPECT_EQ(user.drive().read_file("GOT/PICTURE.000"), wrapped);
   EXPECT_FALSE(user.drive().exists("GOT/MAC.LZH"));
+  EXPECT_EQ(user.drive().read_file("READ/OTHER.BIN"), "mine");
 }
 
 }  // namespace

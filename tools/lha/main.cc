@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
-  std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, false);
+  // LHA matches member names against its patterns itself: "*.BIN" must
+  // reach it as typed, not as the names of files in the current folder.
+  std::vector<std::string> arguments = dos::start_up_words(*dos, argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
   auto to_stdout = [](std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
