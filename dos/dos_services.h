@@ -80,6 +80,11 @@ class DosServices {
   /// Attributes of the entry a path names, or nullopt (errno set).
   virtual std::optional<uint8_t> attributes(std::string_view path) = 0;
   virtual bool set_attributes(std::string_view path, uint8_t attributes) = 0;
+  /// Sets the modification time (seconds since 1970 UTC); false with errno on failure.
+  /// Only files take a time, as DOS sets it through a file handle: a directory
+  /// gives EISDIR. A read-only file still takes it, as DOS lets a handle opened
+  /// for reading set its date.
+  virtual bool set_modification_time(std::string_view path, int64_t mtime) = 0;
   /// Find-first over the last component's wildcards, all matches in byte
   /// order of their names. Mask 0 finds ordinary files, kDirectory adds
   /// directories, kHidden / kSystem admit such entries.

@@ -139,6 +139,7 @@ class FullDiskDos : public dos::DosServices {
   }
   std::optional<uint8_t> attributes(std::string_view p) override { return inner_.attributes(p); }
   bool set_attributes(std::string_view p, uint8_t a) override { return inner_.set_attributes(p, a); }
+  bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
   std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
   bool remove(std::string_view p) override { return inner_.remove(p); }
   bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }

@@ -197,6 +197,16 @@ bool MemoryDos::set_attributes(std::string_view path, uint8_t attributes) {
   return true;
 }
 
+bool MemoryDos::set_modification_time(std::string_view path, int64_t mtime) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return false;
+  if (!location->found) return fail(ENOENT);
+  Entry* found = impl_->store.entry(location->key);
+  if (found == nullptr || found->directory) return fail(EISDIR);
+  found->mtime = mtime;
+  return true;
+}
+
 std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) {
   std::vector<FoundEntry> matches;
   std::optional<EntryKey> written = impl_->store.exact_key(pattern);

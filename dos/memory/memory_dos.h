@@ -74,6 +74,7 @@ class MemoryDos : public DosServices {
   std::unique_ptr<File> open(std::string_view path, Mode mode) override;
   std::optional<uint8_t> attributes(std::string_view path) override;
   bool set_attributes(std::string_view path, uint8_t attributes) override;
+  bool set_modification_time(std::string_view path, int64_t mtime) override;
   std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
   bool remove(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;

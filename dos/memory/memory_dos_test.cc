@@ -252,6 +252,42 @@ TEST(MemoryDosFind, MasksAndWildcards) {
   EXPECT_EQ(dos.attributes("C:\\"), kDirectory);
 }
 
+TEST(MemoryDosFiles, SetModificationTime) {
+  struct Case {
+    const char* path;
+    int error;  // 0: the time is set
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"C:\\W\\PLAIN.TXT", 0, "a plain file"},
+      {"c:\\w\\plain.txt", 0, "names are looked up without regard to case"},
+      {"C:\\W\\RO.TXT", 0, "a read-only file still takes its time"},
+      {"C:\\W\\MISSING.TXT", ENOENT, "no such file"},
+      {"C:\\NONE\\A.TXT", ENOENT, "no such folder on the way"},
+      {"C:\\W\\SUB", EISDIR, "a directory takes no time"},
+      {"C:\\", EISDIR, "nor a drive root"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    MemoryDos dos;
+    dos.add_file("C:\\W\\PLAIN.TXT", "plain", 0, 100);
+    dos.add_file("C:\\W\\RO.TXT", "ro", kReadOnly, 100);
+    dos.add_directory("C:\\W\\SUB");
+    errno = 0;
+    EXPECT_EQ(dos.set_modification_time(c.path, 827066096), c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(errno, c.error);
+      EXPECT_EQ(dos.find("C:\\W\\*.TXT", 0).at(0).mtime, 100) << "a refusal changes nothing";
+      continue;
+    }
+    std::vector<FoundEntry> found = dos.find(c.path, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].mtime, 827066096);
+    ASSERT_TRUE(dos.rename(c.path, "C:\\W\\MOVED.TXT"));
+    EXPECT_EQ(dos.find("C:\\W\\MOVED.TXT", 0).at(0).mtime, 827066096) << "the time moves with the file";
+  }
+}
+
 TEST(MemoryDosFind, RelativeToTheCurrentDirectory) {
   MemoryDos dos;
   dos.add_file("C:\\WORK\\A.ISH", "");

@@ -97,6 +97,23 @@ bool PosixDos::set_attributes(std::string_view path, uint8_t attributes) {
   return set_host_attributes(host_of(*resolved), static_cast<uint8_t>(attributes & ~kDirectory));
 }
 
+bool PosixDos::set_modification_time(std::string_view path, int64_t mtime) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  std::string host = host_of(*resolved);
+  std::optional<uint8_t> attributes = host_attributes(host);
+  if (!attributes) return false;
+  if ((*attributes & kDirectory) != 0) return fail(EISDIR);
+  // The owner may set a time on a file without write permission, which is
+  // what a read-only DOS file is here; the access time is left alone.
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(mtime);
+  times[1].tv_nsec = 0;
+  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0;
+}
+
 std::vector<FoundEntry> PosixDos::find(std::string_view pattern, uint8_t mask) {
   std::vector<FoundEntry> matches;
   std::optional<ResolvedPath> resolved = resolve(pattern);

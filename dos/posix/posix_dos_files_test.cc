@@ -1,5 +1,6 @@
 // Text and binary files, saved positions, rename and its refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -172,6 +173,54 @@ TEST_F(PosixDosTest, RenameMovesIntoAnotherFolderOfTheDrive) {
   ASSERT_TRUE(dos.rename("in\\a.lzh", "OUT\\B.LZH"));
   EXPECT_EQ(c_.read_file("Out/B.LZH"), "lzh");
   EXPECT_FALSE(c_.exists("IN/A.LZH"));
+}
+
+// The time as the host keeps it, -1 when the entry cannot be read.
+int64_t host_mtime(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_mtime) : -1;
+}
+
+struct ModificationTimeCase {
+  const char* path;
+  int64_t mtime;
+  int error;            // 0: the time is set
+  const char* host;     // the entry to look at, relative to C:
+  const char* guards;
+};
+constexpr ModificationTimeCase kModificationTimeCases[] = {
+    {"C:\\PLAIN.TXT", 827066096, 0, "PLAIN.TXT", "1996-03-17 12:34:56 UTC on a plain file"},
+    {"c:\\plain.txt", 1262304000, 0, "PLAIN.TXT", "names are looked up without regard to case"},
+    {"C:\\RO.TXT", 1262304000, 0, "ro.txt", "a read-only file still takes its time"},
+    {"C:\\SUB\\IN.TXT", 315532800, 0, "SUB/in.txt", "1980-01-01, the earliest DOS date"},
+    {"C:\\MISSING.TXT", 1262304000, ENOENT, "MISSING.TXT", "no such file"},
+    {"C:\\NODIR\\A.TXT", 1262304000, ENOENT, "NODIR/A.TXT", "no such folder on the way"},
+    {"C:\\SUB", 1262304000, EISDIR, "SUB", "a directory takes no time"},
+};
+
+TEST_F(PosixDosTest, SetModificationTime) {
+  c_.write_file("PLAIN.TXT", "plain");
+  c_.write_file("ro.txt", "ro");
+  chmod(c_.host("ro.txt").c_str(), 0444);
+  c_.write_file("SUB/in.txt", "in");
+  PosixDos& dos = make_dos();
+  for (const ModificationTimeCase& c : kModificationTimeCases) {
+    SCOPED_TRACE(c.guards);
+    const int64_t before = host_mtime(c_.host(c.host));
+    errno = 0;
+    EXPECT_EQ(dos.set_modification_time(c.path, c.mtime), c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(errno, c.error);
+      EXPECT_EQ(host_mtime(c_.host(c.host)), before) << "a refusal changes nothing";
+      continue;
+    }
+    EXPECT_EQ(host_mtime(c_.host(c.host)), c.mtime);
+    std::vector<FoundEntry> found = dos.find(c.path, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].mtime, c.mtime) << "find-first shows the time set";
+  }
+  EXPECT_EQ(c_.read_file("PLAIN.TXT"), "plain") << "the contents stay";
+  EXPECT_EQ(dos.attributes("RO.TXT"), kReadOnly) << "the file stays read-only";
 }
 
 }  // namespace

@@ -214,5 +214,31 @@ TEST(ExtractArchives, StopsOfTheHandOffHaveOneBel) {
   }
 }
 
+TEST(ExtractArchives, DirectoryChangeThatCannotStartGives08b) {
+  // A restore directory without a drive: the drive command is the empty
+  // text, run and logged all the same; the interpreter goes after it.
+  RestoreHarness h;
+  h.dos.add_directory("C:\\WORK\\IN");
+  h.record("LHA");
+  h.dos.on_program("", [](dos::MemoryDos& dos, std::string_view) {
+    dos.remove_interpreter();
+    return 0;
+  });
+  h.run.lists.lzh_list = {"FOO.LZH"};
+  h.run.settings.zuvdir = "IN";
+  h.run.settings.hdrcutary = "BIN";
+  EXPECT_THROW(extract_archives(h.run), StopRun);
+  EXPECT_EQ(h.dos.commands(), (std::vector<std::string>{"LHA e IN\\FOO.LZH IN\\ ",
+                                                         "LHA l -n1 IN\\FOO.LZH *.BIN > IN\\hdrcut.lst",
+                                                         "", "cd IN"}));
+  const std::string& console = h.dos.console_error_text();
+  EXPECT_EQ(console.rfind(std::string("\a") + want::kMsg08b + ": ", 0), 0u) << console;
+  EXPECT_EQ(testing::count_bels(console), 1u);
+  EXPECT_EQ(h.log(), format_text(want::kIssuedNoBlank, {"LHA e IN\\FOO.LZH IN\\ "}) +
+                         format_text(want::kIssued, {"LHA l -n1 IN\\FOO.LZH *.BIN > IN\\hdrcut.lst"}) +
+                         format_text(want::kIssued, {""}) + want::kMsg08b + "\n");
+  EXPECT_EQ(h.dos.current_directory(), "C:\\WORK");
+}
+
 }  // namespace
 }  // namespace frontend

@@ -79,9 +79,18 @@ std::optional<std::string> take_restored_name(std::string_view header) {
 NameFault check_plain_name(std::string_view name) {
   if (name == "." || name == "..") return NameFault::kDotName;
   if (name.size() >= 2 && name[1] == ':') return NameFault::kDrive;
-  for (size_t i = 0; i < name.size(); i += char_length(name, i)) {
-    if (char_length(name, i) == 2) continue;
+  for (size_t i = 0; i < name.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
+    if (common::is_lead_byte(c)) {
+      // The interpreter splits command texts byte by byte: a lead byte that
+      // swallowed a '>' or a blank when the word was taken would let that
+      // sign act in the command after all.
+      if (i + 1 >= name.size() || !common::is_second_byte(static_cast<unsigned char>(name[i + 1]))) {
+        return NameFault::kBrokenCharacter;
+      }
+      ++i;
+      continue;
+    }
     if (c == '\\' || c == '/') return NameFault::kSeparator;
     if (c < 0x20 || c == 0x7F) return NameFault::kControl;
     switch (c) {

@@ -25,11 +25,12 @@ std::optional<int16_t> is_ish_header(std::string_view line);
 std::optional<std::string> take_restored_name(std::string_view header);
 
 /// Why a restored name cannot be used as a plain file name.
-enum class NameFault { kNone, kDrive, kSeparator, kDotName, kControl, kForbidden };
+enum class NameFault { kNone, kDrive, kSeparator, kDotName, kControl, kForbidden, kBrokenCharacter };
 
 /// kNone for a plain file name: no drive, no '\' or '/', not "." or "..", no
 /// control byte, none of < > | " * ? :. Shift-JIS second bytes are part of
-/// their character and never count as such signs.
+/// their character and never count as such signs; a lead byte without a
+/// valid second byte after it is kBrokenCharacter.
 NameFault check_plain_name(std::string_view name);
 
 }  // namespace frontend

@@ -113,6 +113,10 @@ TEST(CheckPlainName, Cases) {
       {"AB:C", NameFault::kForbidden, "a colon elsewhere"},
       {"A\x01" "B", NameFault::kControl, "a control byte"},
       {"A\x7F", NameFault::kControl, "DEL"},
+      {"\x81>X.LZH", NameFault::kBrokenCharacter, "'>' is no second byte: it would redirect"},
+      {"\x83\x20X.LZH", NameFault::kBrokenCharacter, "a blank kept in the word after a lead byte"},
+      {"\x81\"X", NameFault::kBrokenCharacter, "a quote after a lead byte"},
+      {"X.LZ\x81", NameFault::kBrokenCharacter, "a lead byte at the end of the name"},
   };
   for (const PlainCase& c : cases) {
     SCOPED_TRACE(c.guards);

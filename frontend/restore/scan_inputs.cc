@@ -38,6 +38,7 @@ std::string_view fault_reason(NameFault fault) {
     case NameFault::kDotName: return restore_text::kReasonDotName;
     case NameFault::kControl: return restore_text::kReasonControl;
     case NameFault::kForbidden: return restore_text::kReasonForbidden;
+    case NameFault::kBrokenCharacter: return restore_text::kReasonBrokenCharacter;
     case NameFault::kNone: break;
   }
   return {};

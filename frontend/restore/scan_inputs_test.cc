@@ -185,6 +185,7 @@ TEST(ScanInputs, UnsafeRestoredNamesAreDroppedAndLogged) {
       {"DIR/X.LZH", "a slash"},
       {"..", "the parent directory"},
       {"*.LZH", "a wildcard"},
+      {"\x81>X.LZH", "a redirection sign hidden behind a lead byte"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.guards);

@@ -9,6 +9,7 @@
 #include "tools/ish/encoder.h"
 #include "tools/ish/header_record.h"
 #include "tools/ish/restored_name.h"
+#include "tools/ish/time_stamp.h"
 
 namespace ish {
 namespace {
@@ -205,6 +206,12 @@ int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string&
     return kSkipped;
   }
   written.push_back(file);
+  // The data is whole and in place, so a time that cannot be set is only
+  // noted: the file stays, with the time of restoring.
+  std::optional<int64_t> mtime = restored_mtime(r.header);
+  if (mtime && !dos.set_modification_time(path, *mtime)) {
+    dos.console_error("ISH: " + shown + " : time stamp not set (" + dos.last_error_text() + ")\n");
+  }
   dos.console_error("ISH: " + shown + " : " + r.marks + " Finished.\n");
   return kDone;
 }

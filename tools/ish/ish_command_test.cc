@@ -197,6 +197,56 @@ TEST(IshCreate, WritesTheFixtureTextsWithCrLf) {
   }
 }
 
+// The time of each restored file, by name; -1 where find-first sees none.
+int64_t restored_time(dos::MemoryDos& dos, const std::string& path) {
+  std::vector<dos::FoundEntry> found = dos.find(path, 0);
+  return found.size() == 1 ? found[0].mtime : -1;
+}
+
+TEST(IshRestore, RestoredFilesKeepThePostersTime) {
+  EncodeOptions tokyo;
+  tokyo.packing = &jis7_packing();
+  tokyo.name = "TOKYO.TXT";
+  tokyo.dos_time = dos_time_from(1996, 3, 17, 21, 34, 56);
+  tokyo.zone_west = -32400;
+  const EncodeResult tokyo_text = encode("posted in Tokyo\r\n", tokyo);
+  ASSERT_TRUE(tokyo_text.ok) << tokyo_text.reason;
+  struct TimeCase {
+    std::string input;
+    const char* restored;
+    const char* guards;
+  };
+  const TimeCase cases[] = {
+      {fixture("ish/FOO.ss.ish"), "C:\\OUT\\FOO.LZH", "shift_jis text, zone 0"},
+      {fixture("ish/rand1000.s8.ish"), "C:\\OUT\\rand1000.bin", "jis8 text"},
+      {fixture("ish/FOO.ss.mv300.i02") + fixture("ish/FOO.ss.mv300.i01"), "C:\\OUT\\FOO.LZH",
+       "two volumes, the second first"},
+      {fixture("ish/text.s7.ma-e-t10.ish"), "C:\\OUT\\text.txt", "a Macintosh text"},
+      {fixture("ish/FOO.ss.del1.ish"), "C:\\OUT\\FOO.LZH", "a repaired text"},
+      {tokyo_text.text, "C:\\OUT\\TOKYO.TXT", "21:34:56 in Tokyo is 12:34:56 UTC"},
+  };
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\IN.TXT", c.input);
+    dos.add_directory("C:\\OUT");
+    IshRun r = run(dos, {"C:\\IN.TXT", "/r", "C:\\OUT"});
+    EXPECT_EQ(r.status, 0) << dos.console_error_text();
+    EXPECT_EQ(restored_time(dos, c.restored), kFixtureMtime);
+    EXPECT_EQ(dos.console_error_text().find("time stamp"), std::string::npos) << dos.console_error_text();
+  }
+}
+
+TEST(IshRestore, AFileLeftInPlaceKeepsItsOwnTime) {
+  dos::MemoryDos dos;
+  dos.add_file("C:\\IN.TXT", fixture("ish/rand1000.s7.ish"));
+  dos.add_file("C:\\OUT\\RAND1000.BIN", "older", 0, 100);
+  IshRun r = run(dos, {"C:\\IN.TXT", "/r", "C:\\OUT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(dos.file("C:\\OUT\\RAND1000.BIN"), "older");
+  EXPECT_EQ(restored_time(dos, "C:\\OUT\\RAND1000.BIN"), 100);
+}
+
 TEST(IshCommand, UnusableCommandLines) {
   struct BadCase { std::vector<std::string> arguments; const char* guards; };
   const BadCase cases[] = {

@@ -5,6 +5,7 @@
 
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/command_parts.h"
+#include "tools/lha/dos_stamp.h"
 #include "tools/lha/member_name.h"
 
 namespace lzh {
@@ -43,6 +44,15 @@ const char* damage_text(DataResult result) {
   return "cannot write";
 }
 
+// The file is whole and in place by now, so a time that cannot be set is
+// only reported: the file stays, with the time of extraction.
+void set_member_time(dos::DosServices& dos, const MemberEntry& member, const std::string& target) {
+  std::optional<int64_t> mtime = member_mtime(member.header.level, member.header.stamp);
+  if (mtime && !dos.set_modification_time(target, *mtime)) {
+    report(dos, target + ": time stamp not set: " + dos.last_error_text());
+  }
+}
+
 int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEntry& member,
                  const std::string& folder) {
   NameCheck check = plain_member_name(member.header.name, member.header.name_from_extension,
@@ -64,7 +74,10 @@ int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEn
   }
   DataResult result = member_data(archive, member, [&](std::string_view piece) { return file->write(piece); });
   const bool closed = file->close();
-  if (result == DataResult::kOk && closed && dos.rename(*temporary, target)) return kAllDone;
+  if (result == DataResult::kOk && closed && dos.rename(*temporary, target)) {
+    set_member_time(dos, member, target);
+    return kAllDone;
+  }
   const bool write_fault = result == DataResult::kOk || result == DataResult::kWriteFailed;
   std::string error = write_fault ? "cannot write: " + dos.last_error_text() : damage_text(result);
   dos.remove(*temporary);

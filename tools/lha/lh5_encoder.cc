@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 
 #include "tools/lha/bit_writer.h"
 #include "tools/lha/huffman_code.h"
@@ -26,7 +27,8 @@ struct Table {
   std::vector<uint16_t> codes;
   int only_symbol = -1;
 
-  void put(BitWriter& out, size_t symbol) const {
+  template <typename Sink>
+  void put(Sink& out, size_t symbol) const {
     if (only_symbol < 0) out.put(codes[symbol], lengths[symbol]);
   }
 };
@@ -95,9 +97,17 @@ std::vector<TSymbol> c_lengths_as_t_symbols(const std::vector<uint8_t>& lengths)
   return out;
 }
 
+// Counts the bits a table would take instead of writing them, so that the
+// size of a block comes from the very code that writes it.
+struct BitCounter {
+  size_t bits = 0;
+  void put(uint32_t, int count) { bits += static_cast<size_t>(count); }
+};
+
 // One length in the "pt" form: 0-6 in three bits, 7 and up as length - 4
 // one bits and a zero.
-void put_pt_length(BitWriter& out, uint8_t length) {
+template <typename Sink>
+void put_pt_length(Sink& out, uint8_t length) {
   if (length < 7) {
     out.put(length, 3);
   } else {
@@ -107,7 +117,8 @@ void put_pt_length(BitWriter& out, uint8_t length) {
 
 // A T or P table. For T, a 2-bit count of zero lengths at indexes 3..5
 // follows the third length.
-void put_pt_table(BitWriter& out, const Table& table, int count_bits, bool with_zero_field) {
+template <typename Sink>
+void put_pt_table(Sink& out, const Table& table, int count_bits, bool with_zero_field) {
   if (table.only_symbol >= 0) {
     out.put(0, count_bits);
     out.put(static_cast<uint32_t>(table.only_symbol), count_bits);
@@ -127,37 +138,113 @@ void put_pt_table(BitWriter& out, const Table& table, int count_bits, bool with_
   }
 }
 
-void put_block(BitWriter& out, const Lh5Code* codes, size_t count) {
-  std::vector<uint32_t> c_freq(kCSymbols, 0);
-  std::vector<uint32_t> p_freq(kPSymbols, 0);
-  for (size_t i = 0; i < count; ++i) {
-    ++c_freq[codes[i].symbol];
-    if (codes[i].symbol >= 256) ++p_freq[position_class(codes[i].position)];
-  }
-  const Table c = build_c_table(c_freq);
-  const Table p = build_table(p_freq);
-  const std::vector<TSymbol> c_sequence = c_lengths_as_t_symbols(c.lengths);
-  std::vector<uint32_t> t_freq(kTSymbols, 0);
-  for (const TSymbol& s : c_sequence) ++t_freq[s.symbol];
-  const Table t = build_table(t_freq);
+// How often each C symbol and each distance class occurs in some codes.
+struct SymbolCounts {
+  std::vector<uint32_t> c = std::vector<uint32_t>(kCSymbols, 0);
+  std::vector<uint32_t> p = std::vector<uint32_t>(kPSymbols, 0);
 
+  void add(const Lh5Code* codes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      ++c[codes[i].symbol];
+      if (codes[i].symbol >= 256) ++p[position_class(codes[i].position)];
+    }
+  }
+  void add(const SymbolCounts& other) {
+    for (size_t s = 0; s < kCSymbols; ++s) c[s] += other.c[s];
+    for (size_t s = 0; s < kPSymbols; ++s) p[s] += other.p[s];
+  }
+};
+
+// The three tables of one block and the C lengths as T symbols.
+struct BlockTables {
+  Table c;
+  Table p;
+  Table t;
+  std::vector<TSymbol> c_sequence;
+};
+
+BlockTables build_block_tables(const SymbolCounts& counts) {
+  BlockTables tables;
+  tables.c = build_c_table(counts.c);
+  tables.p = build_table(counts.p);
+  tables.c_sequence = c_lengths_as_t_symbols(tables.c.lengths);
+  std::vector<uint32_t> t_freq(kTSymbols, 0);
+  for (const TSymbol& s : tables.c_sequence) ++t_freq[s.symbol];
+  tables.t = build_table(t_freq);
+  return tables;
+}
+
+// Everything of a block before its codes: the code count and the tables.
+template <typename Sink>
+void put_block_head(Sink& out, const BlockTables& tables, size_t count) {
   out.put(static_cast<uint32_t>(count), 16);
-  put_pt_table(out, t, 5, true);
-  out.put(static_cast<uint32_t>(used_count(c.lengths)), 9);
-  for (const TSymbol& s : c_sequence) {
-    t.put(out, s.symbol);
+  put_pt_table(out, tables.t, 5, true);
+  out.put(static_cast<uint32_t>(used_count(tables.c.lengths)), 9);
+  for (const TSymbol& s : tables.c_sequence) {
+    tables.t.put(out, s.symbol);
     if (s.symbol == 1) out.put(s.extra, 4);
     if (s.symbol == 2) out.put(s.extra, 9);
   }
-  put_pt_table(out, p, 4, false);
+  put_pt_table(out, tables.p, 4, false);
+}
+
+// The bits of a whole block of `count` codes with these symbol counts,
+// without writing it: the head as written, then each code's Huffman bits and
+// its distance bits (a class k >= 2 carries k - 1 of them).
+size_t block_bits(const SymbolCounts& counts, size_t count) {
+  const BlockTables tables = build_block_tables(counts);
+  BitCounter head;
+  put_block_head(head, tables, count);
+  size_t bits = head.bits;
+  for (size_t s = 0; s < kCSymbols; ++s) bits += size_t{counts.c[s]} * tables.c.lengths[s];
+  for (size_t k = 0; k < kPSymbols; ++k) {
+    const size_t code_bits = tables.p.only_symbol >= 0 ? 0 : tables.p.lengths[k];
+    bits += size_t{counts.p[k]} * (code_bits + (k >= 2 ? k - 1 : 0));
+  }
+  return bits;
+}
+
+void put_block(BitWriter& out, const Lh5Code* codes, size_t count) {
+  SymbolCounts counts;
+  counts.add(codes, count);
+  const BlockTables tables = build_block_tables(counts);
+  put_block_head(out, tables, count);
   for (size_t i = 0; i < count; ++i) {
-    c.put(out, codes[i].symbol);
+    tables.c.put(out, codes[i].symbol);
     if (codes[i].symbol < 256) continue;
     uint32_t position = codes[i].position;
     uint32_t cls = position_class(position);
-    p.put(out, cls);
+    tables.p.put(out, cls);
     if (cls >= 2) out.put(position, static_cast<int>(cls - 1));
   }
+}
+
+// Every block length on offer is a whole number of these, so the symbol
+// counts of a piece this long, taken once, add up to those of any block.
+constexpr size_t kCountPiece = 4096;
+static_assert(std::all_of(std::begin(kBlockCodeChoices), std::end(kBlockCodeChoices),
+                          [](size_t n) { return n % kCountPiece == 0 && n <= 65535; }));
+
+std::vector<SymbolCounts> count_pieces(const std::vector<Lh5Code>& codes) {
+  std::vector<SymbolCounts> pieces((codes.size() + kCountPiece - 1) / kCountPiece);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const size_t start = i * kCountPiece;
+    pieces[i].add(codes.data() + start, std::min(kCountPiece, codes.size() - start));
+  }
+  return pieces;
+}
+
+// The bits of all blocks of `block_codes` codes (a multiple of the piece).
+size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, size_t block_codes) {
+  const size_t per_block = block_codes / kCountPiece;
+  size_t bits = 0;
+  for (size_t first = 0; first < pieces.size(); first += per_block) {
+    SymbolCounts block;
+    const size_t last = std::min(pieces.size(), first + per_block);
+    for (size_t i = first; i < last; ++i) block.add(pieces[i]);
+    bits += block_bits(block, std::min(block_codes, code_count - first * kCountPiece));
+  }
+  return bits;
 }
 
 }  // namespace
@@ -170,18 +257,43 @@ std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_co
   return out.finish();
 }
 
-std::string compress_lh5(std::string_view data) {
-  const std::vector<Lh5Code> codes = parse_lh5(data);
-  // Short blocks follow the changing statistics of long texts, long ones
-  // save table bytes on short files; which wins depends on the data.
-  std::string best;
-  for (size_t block_codes : kBlockCodeChoices) {
-    std::string packed = encode_lh5_blocks(codes, block_codes);
-    if (!best.empty() && packed.size() >= best.size()) break;
-    best = std::move(packed);
-    if (codes.size() <= block_codes) break;
+size_t lh5_packed_size(const std::vector<Lh5Code>& codes, size_t block_codes) {
+  size_t bits = 0;
+  for (size_t start = 0; start < codes.size(); start += block_codes) {
+    const size_t count = std::min(block_codes, codes.size() - start);
+    SymbolCounts counts;
+    counts.add(codes.data() + start, count);
+    bits += block_bits(counts, count);
   }
-  return best;
+  return (bits + 7) / 8;
+}
+
+Lh5Plan plan_lh5(std::string_view data) {
+  Lh5Plan plan;
+  plan.codes = parse_lh5(data);
+  plan.block_codes = kBlockCodeChoices[0];
+  if (plan.codes.empty()) return plan;
+  // Short blocks follow the changing statistics of long texts, long ones
+  // save table bytes on short files; which wins depends on the data, and the
+  // sizes are known exactly without writing a single block.
+  const std::vector<SymbolCounts> pieces = count_pieces(plan.codes);
+  size_t best_bits = SIZE_MAX;
+  for (size_t block_codes : kBlockCodeChoices) {
+    const size_t bits = stream_bits(pieces, plan.codes.size(), block_codes);
+    // Ties keep the shorter blocks, chosen first.
+    if (bits < best_bits) {
+      best_bits = bits;
+      plan.block_codes = block_codes;
+    }
+    if (plan.codes.size() <= block_codes) break;
+  }
+  plan.packed_size = (best_bits + 7) / 8;
+  return plan;
+}
+
+std::string compress_lh5(std::string_view data) {
+  const Lh5Plan plan = plan_lh5(data);
+  return encode_lh5_blocks(plan.codes, plan.block_codes);
 }
 
 }  // namespace lzh

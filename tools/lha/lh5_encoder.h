@@ -1,6 +1,7 @@
 // -lh5- compression: the LZSS codes in blocks of static Huffman codes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,17 @@
 namespace lzh {
 
 /// The block lengths (in codes; the count field holds up to 65,535) that
-/// compress_lh5 tries, keeping the smallest result.
+/// compress_lh5 weighs, keeping the one with the smallest result.
 inline constexpr size_t kBlockCodeChoices[] = {4096, 8192, 16384, 32768};
+
+/// The parsed codes of some data, the block length that packs them smallest,
+/// and the exact number of bytes encode_lh5_blocks will write for them.
+struct Lh5Plan {
+  std::vector<Lh5Code> codes;
+  size_t block_codes = 0;
+  size_t packed_size = 0;
+};
+Lh5Plan plan_lh5(std::string_view data);
 
 /// The -lh5- data of `data`, ending with the last block's final byte (zero
 /// bits pad it). Empty data gives no bytes.
@@ -20,5 +30,9 @@ std::string compress_lh5(std::string_view data);
 /// The same for codes already parsed, cut into blocks of at most
 /// block_codes codes (1 .. 65,535).
 std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_codes);
+
+/// The number of bytes encode_lh5_blocks(codes, block_codes) gives, worked
+/// out from symbol counts without writing anything.
+size_t lh5_packed_size(const std::vector<Lh5Code>& codes, size_t block_codes);
 
 }  // namespace lzh

@@ -136,6 +136,7 @@ std::optional<StoredHeader> parse_header(std::string_view b) {
   h.method = std::string(b.substr(2, 5));
   h.packed_size = get32(b, 7);
   h.original_size = get32(b, 11);
+  h.stamp = get32(b, 15);
   if (h.method.size() != 5 || h.method[0] != '-' || h.method[4] != '-') return std::nullopt;
   if (h.level == 0 || h.level == 1) return parse_level01(b, h);
   if (h.level == 2) return parse_level2(b, h);

@@ -37,6 +37,7 @@ struct StoredHeader {
   uint64_t packed_size = 0;  // data bytes only (extensions not counted)
   uint64_t original_size = 0;
   uint16_t crc = 0;
+  uint32_t stamp = 0;        // DOS date << 16 | DOS time (levels 0, 1); Unix time (level 2)
   uint8_t os = 0;            // 0 for level 0
   std::string name;          // the name extension, else the base name (level 0/1)
   bool name_from_extension = false;
