@@ -1,6 +1,8 @@
 // Compression of -lh5- against gzip: our packed size and time for each
 // corpus file, printed beside `gzip -9` and `gzip -6` on the same file, then
-// the timing loops of Google Benchmark.
+// the timing loops of Google Benchmark. "-lh5-" is the compressed stream
+// alone; "member" is what LHA.EXE stores (the smaller of -lh5- and -lh0-,
+// like gzip falling back to stored blocks).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/lh5_encoder.h"
+#include "tools/lha/packing.h"
 
 namespace {
 
@@ -85,18 +88,22 @@ std::pair<uintmax_t, double> run_gzip(const std::filesystem::path& input, int le
 void print_comparison() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lha_bench_corpus";
   std::filesystem::create_directories(folder);
-  std::printf("%-16s %10s %10s %9s %10s %9s %10s %9s\n", "file", "size", "-lh5-", "ms", "gzip -9", "ms",
-              "gzip -6", "ms");
+  std::printf("%-16s %10s %10s %7s %-6s %10s %7s %10s %7s %10s %7s\n", "file", "size", "-lh5-", "ms", "method", "member", "ms",
+              "gzip -9", "ms", "gzip -6", "ms");
   for (const CorpusFile& file : corpus()) {
     auto start = std::chrono::steady_clock::now();
     const size_t packed = lzh::compress_lh5(file.data).size();
     const double ms = milliseconds_since(start);
+    start = std::chrono::steady_clock::now();
+    const lzh::PackedData member = lzh::pack_smallest(file.data);
+    const double member_ms = milliseconds_since(start);
     const std::filesystem::path input = folder / "input";
     std::ofstream(input, std::ios::binary).write(file.data.data(), static_cast<std::streamsize>(file.data.size()));
     auto [gzip9, ms9] = run_gzip(input, 9);
     auto [gzip6, ms6] = run_gzip(input, 6);
-    std::printf("%-16s %10zu %10zu %9.1f %10ju %9.1f %10ju %9.1f\n", file.name.c_str(), file.data.size(), packed,
-                ms, gzip9, ms9, gzip6, ms6);
+    std::printf("%-16s %10zu %10zu %7.1f %-6s %10zu %7.1f %10ju %7.1f %10ju %7.1f\n", file.name.c_str(),
+                file.data.size(), packed, ms, member.packing->method, member.bytes.size(), member_ms, gzip9, ms9,
+                gzip6, ms6);
   }
   std::printf("(gzip times include starting the process)\n\n");
   std::error_code error;
@@ -116,6 +123,20 @@ void BM_CompressLh5(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.data.size()));
 }
 BENCHMARK(BM_CompressLh5)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_PackSmallest(benchmark::State& state) {
+  const CorpusFile& file = corpus()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(file.name);
+  size_t packed = 0;
+  for (auto _ : state) {
+    lzh::PackedData member = lzh::pack_smallest(file.data);
+    packed = member.bytes.size();
+    benchmark::DoNotOptimize(member);
+  }
+  state.counters["packed"] = static_cast<double>(packed);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.data.size()));
+}
+BENCHMARK(BM_PackSmallest)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/format_text.h"
+#include "common/sjis.h"
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
 #include "dos/dos_rules.h"
@@ -32,11 +33,40 @@ std::string numbered(const std::string& base, int number) {
   return base + std::string(digits.data(), 4);
 }
 
+// Where the last component of a path begins: after its last backslash
+// (not a Shift-JIS second byte) or after a drive colon.
+size_t last_component_start(std::string_view path) {
+  size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (common::is_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+    } else if (path[i] == '\\') {
+      start = i + 1;
+    }
+  }
+  return start;
+}
+
+// Drive, directory and main name (cut to eight bytes) of the name. The
+// drive and directory are taken whole: split_path sees 80 bytes and keeps 65
+// of a directory, and past those limits the backup would leave the file's
+// directory under a fragment of a directory name.
+std::string backup_base(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  size_t start = last_component_start(name);
+  return std::string(name.substr(0, start)) + common::split_path(name.substr(start)).name;
+}
+
+// The extension of the name's last component, with its dot; split_path on a
+// path past 80 bytes would give that of a fragment.
+std::string extension_of(std::string_view name) {
+  return common::split_path(name.substr(last_component_start(name))).extension;
+}
+
 // The first free number; rename refuses an existing name, so no file is
 // ever replaced.
 std::optional<std::string> move_to_backup(HdrcutRun& run, std::string_view name) {
-  common::PathParts parts = common::split_path(name);
-  std::string base = parts.drive + parts.directory + parts.name;
+  std::string base = backup_base(name);
   for (int number = 0; number < kBackupNumbers; ++number) {
     std::string backup = numbered(base, number);
     // FOO.000 is not its own backup, whatever a layer makes of a rename
@@ -67,7 +97,7 @@ bool copy_after_header(HdrcutRun& run, dos::File& from, dos::File& to, std::stri
 }  // namespace
 
 bool zuv_rule(std::string_view name, dos::File& test_stream) {
-  std::string extension = common::split_path(name).extension;
+  std::string extension = extension_of(name);
   if (common::upper_sjis(extension) != ".ZUV") return true;
   std::string first_line;
   if (!test_stream.read_line(first_line, kFirstLineBuffer)) return false;

@@ -57,6 +57,9 @@ std::vector<StripCase> strip_cases() {
       {"64 KB and more: exactly 128 bytes shorter across copy blocks",
        {{"BIG.BIN", big}}, {"BIG.BIN"}, {{"BIG.BIN", tail(big, 128)}, {"BIG.000", big}}},
       {"a file of one block", {{"B.BIN", block}}, {"B.BIN"}, {{"B.BIN", tail(block, 128)}}},
+      {"a main name over eight bytes gives the backup its first eight",
+       {{"LONGFILENAME.BIN", bin}}, {"LONGFILENAME.BIN"},
+       {{"LONGFILE.000", bin}, {"LONGFILENAME.BIN", tail(bin, 128)}}},
       {"a directory on the command line is passed over",
        {{"A.BIN", bin}}, {"C:\\MAC", "A.BIN"}, {{"A.BIN", tail(bin, 128)}, {"A.000", bin}}},
   };
@@ -72,6 +75,37 @@ TEST(StripHeader, Cases) {
       std::string got = h.contents(e.name);
       EXPECT_TRUE(got == e.contents) << e.name << ": " << got.size() << " bytes, want " << e.contents.size();
     }
+    EXPECT_EQ(h.dos.console_error_text(), "");
+  }
+}
+
+struct LongPathCase {
+  const char* guards;
+  std::string directory;  // below C:\MAC
+};
+
+TEST(StripHeader, BackupStaysBesideAFileWithALongPath) {
+  // The path is split within 80 bytes and a directory of 65: beyond them the
+  // backup would be moved out of the file's directory under a fragment of a
+  // directory name.
+  const std::string bin = counting_bytes(300);
+  const LongPathCase cases[] = {
+      {"a directory longer than 65 bytes", std::string(70, 'D')},
+      {"a path longer than 80 bytes", std::string(40, 'D') + "\\" + std::string(40, 'E')},
+  };
+  for (const LongPathCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    HdrcutHarness h;
+    const std::string dir = "C:\\MAC\\" + c.directory;
+    h.dos.add_directory(dir);
+    h.dos.add_file(dir + "\\LONGFILENAME.BIN", bin);
+    EXPECT_EQ(h.run({dir + "\\LONGFILENAME.BIN"}), 0);
+    EXPECT_EQ(h.dos.file(dir + "\\LONGFILE.000"), bin);
+    EXPECT_EQ(h.dos.file(dir + "\\LONGFILENAME.BIN"), tail(bin, 128));
+    // The .ZUV rule sees the extension of the file, not of a fragment.
+    h.dos.add_file(dir + "\\NOTE.ZUV", bin);
+    EXPECT_EQ(h.run({dir + "\\NOTE.ZUV"}), 0);
+    EXPECT_EQ(h.dos.file(dir + "\\NOTE.ZUV"), bin);
     EXPECT_EQ(h.dos.console_error_text(), "");
   }
 }
@@ -113,6 +147,7 @@ TEST(ZuvRule, FirstLineOf640) {
       {"lower-case extension, wrong length", "a.zuv", "short\n", false},
       {"mixed case", "B.Zuv", std::string(100, 'z') + "\n", false},
       {"other extensions are always treated", "A.BIN", "short\n", true},
+      {"the extension is cut to four bytes: .ZUVX counts as .ZUV", "A.ZUVX", "short\n", false},
       {"a Ctrl-Z ends the first line early", "A.ZUV", std::string(300, 'z') + "\x1a" + line640 + "\n", false},
   };
   for (const ZuvCase& c : cases) {

@@ -40,6 +40,12 @@ const ExtractCase kExtractCases[] = {
      {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ ", "LHA l -n1 D:\\IN\\FOO.LZH *.BIN > D:\\IN\\hdrcut.lst", "D:",
       "cd D:\\IN", "hdrcut @hdrcut.lst"},
      {"D:\\IN\\FOO.LZH"}},
+    {"a restore directory with a blank: quoted paths, cd takes the rest of its line",
+     {"FOO.LZH"}, "D:\\MY IN", 0, "BIN",
+     {"LHA e \"D:\\MY IN\\FOO.LZH\" \"D:\\MY IN\\\" ",
+      "LHA l -n1 \"D:\\MY IN\\FOO.LZH\" *.BIN > \"D:\\MY IN\\hdrcut.lst\"", "D:", "cd D:\\MY IN",
+      "hdrcut @hdrcut.lst"},
+     {"D:\\MY IN\\FOO.LZH"}},
     {"a bare drive as restore directory: cd names only the drive",
      {"FOO.LZH"}, "D:", 0, "BIN",
      {"LHA e D:\\FOO.LZH D:\\ ", "LHA l -n1 D:\\FOO.LZH *.BIN > D:\\hdrcut.lst", "D:", "cd D:",
@@ -53,6 +59,7 @@ TEST(ExtractArchives, CommandsAndDeletions) {
     RestoreHarness h;
     h.dos.add_drive('D');
     h.dos.add_directory("D:\\IN");
+    h.dos.add_directory("D:\\MY IN");
     h.record("LHA");
     h.record("HDRCUT");
     for (const std::string& path : c.deleted) h.dos.add_file(path, "archive");

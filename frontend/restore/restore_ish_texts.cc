@@ -16,7 +16,7 @@ namespace {
 
 std::string directory_argument(const RunState& run) {
   if (run.settings.zuvdir.empty()) return {};
-  return " " + run.settings.zuvdir.str();
+  return " " + command_name(run.settings.zuvdir.str());
 }
 
 void restore_one(RunState& run, const RestoreEntry& entry) {

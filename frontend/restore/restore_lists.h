@@ -1,14 +1,11 @@
 // The lists that the scan of the named files fills for a restoring run.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace frontend {
-
-inline constexpr size_t kListCapacity = 1024;
 
 /// One input file handed to ISH.COM.
 struct RestoreEntry {
@@ -22,6 +19,8 @@ struct ClashEntry {
   std::string restored_name;
 };
 
+/// The lists of one run. They grow as needed, so no number of texts in the
+/// named files can overrun them.
 struct RestoreLists {
   std::vector<RestoreEntry> restore_list;
   std::vector<std::string> lzh_list;

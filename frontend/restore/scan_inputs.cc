@@ -48,7 +48,9 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
                const std::string& test_path, int16_t os_kind) {
   run.restore_mode = 1;
   std::string input_name(entry);
-  common::upper_sjis(input_name);
+  // Whole: a name cut to 255 bytes would be another file; a name that long
+  // cannot fit a command text and is refused there with its whole text.
+  common::upper_sjis_whole(input_name);
   if (common::file_exists(run.dos, test_path)) {
     run.lists.clash_list.push_back({input_name, name});
     return;

@@ -222,6 +222,18 @@ TEST(ScanInputs, APathLongerThan255BytesIsRefused) {
   EXPECT_EQ(fits.log(), "");
 }
 
+TEST(ScanInputs, ALongInputNameIsKeptWhole) {
+  // Upper-cased whole: cut to 255 bytes it would name another file.
+  RestoreHarness h;
+  const std::string dir(200, 'd');
+  h.dos.add_directory("C:\\WORK\\" + dir);
+  h.dos.add_file("C:\\WORK\\" + dir + "\\" + std::string(100, 'm') + ".txt", ish_text(dos_header("FOO.LZH")));
+  scan_inputs(h.run, {"ZUV-ISH.EXE", dir + "\\" + std::string(100, 'm') + ".txt"});
+  ASSERT_EQ(h.run.lists.restore_list.size(), 1u);
+  EXPECT_EQ(h.run.lists.restore_list[0].input_name,
+            std::string(200, 'D') + "\\" + std::string(100, 'M') + ".TXT");
+}
+
 TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
   RestoreHarness h;
   h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));

@@ -1,49 +1,54 @@
 #include "tools/lha/huffman_code.h"
 
 #include <algorithm>
-#include <queue>
 #include <utility>
 
 namespace lzh {
 namespace {
 
-// Depth of every leaf of a Huffman tree over the used symbols.
+// Depth of every leaf of a Huffman tree over the used symbols (two or
+// more). The leaves sorted by weight and the merged nodes, which arise in
+// order of weight, form two queues, so each step takes the lighter front;
+// on equal weights a leaf goes first, and leaves of equal weight in symbol
+// order, which keeps the tree the same from run to run.
 std::vector<uint8_t> tree_depths(const std::vector<uint32_t>& frequencies) {
-  struct Node {
+  struct Leaf {
     uint64_t weight;
-    int left;
-    int right;
-    int symbol;
+    size_t symbol;
   };
-  std::vector<Node> nodes;
-  using Entry = std::pair<uint64_t, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  std::vector<Leaf> leaves;
   for (size_t s = 0; s < frequencies.size(); ++s) {
-    if (frequencies[s] == 0) continue;
-    nodes.push_back({frequencies[s], -1, -1, static_cast<int>(s)});
-    queue.push({frequencies[s], static_cast<int>(nodes.size() - 1)});
+    if (frequencies[s] != 0) leaves.push_back({frequencies[s], s});
   }
-  while (queue.size() > 1) {
-    Entry a = queue.top();
-    queue.pop();
-    Entry b = queue.top();
-    queue.pop();
-    nodes.push_back({a.first + b.first, a.second, b.second, -1});
-    queue.push({a.first + b.first, static_cast<int>(nodes.size() - 1)});
-  }
-  std::vector<uint8_t> depths(frequencies.size(), 0);
-  std::vector<std::pair<int, int>> stack = {{queue.top().second, 0}};
-  while (!stack.empty()) {
-    auto [index, depth] = stack.back();
-    stack.pop_back();
-    const Node& node = nodes[static_cast<size_t>(index)];
-    if (node.symbol >= 0) {
-      depths[static_cast<size_t>(node.symbol)] = static_cast<uint8_t>(std::min(depth, 255));
-    } else {
-      stack.push_back({node.left, depth + 1});
-      stack.push_back({node.right, depth + 1});
+  std::sort(leaves.begin(), leaves.end(),
+            [](const Leaf& a, const Leaf& b) { return a.weight != b.weight ? a.weight < b.weight : a.symbol < b.symbol; });
+  const size_t n = leaves.size();
+  // Node i < n is leaves[i]; node n + j the j-th merged node.
+  std::vector<uint64_t> merged_weight(n - 1);
+  std::vector<size_t> parent(2 * n - 1);
+  size_t next_leaf = 0;
+  size_t next_merged = 0;
+  auto take = [&](size_t made) -> std::pair<size_t, uint64_t> {
+    if (next_leaf < n && (next_merged == made || leaves[next_leaf].weight <= merged_weight[next_merged])) {
+      const size_t i = next_leaf++;
+      return {i, leaves[i].weight};
     }
+    const size_t j = next_merged++;
+    return {n + j, merged_weight[j]};
+  };
+  for (size_t made = 0; made + 1 < n; ++made) {
+    const auto [a, weight_a] = take(made);
+    const auto [b, weight_b] = take(made);
+    merged_weight[made] = weight_a + weight_b;
+    parent[a] = n + made;
+    parent[b] = n + made;
   }
+  // Parents come after their children, so one backward pass from the root
+  // (the last merged node) gives every depth.
+  std::vector<size_t> depth(2 * n - 1, 0);
+  for (size_t node = 2 * n - 2; node-- > 0;) depth[node] = depth[parent[node]] + 1;
+  std::vector<uint8_t> depths(frequencies.size(), 0);
+  for (size_t i = 0; i < n; ++i) depths[leaves[i].symbol] = static_cast<uint8_t>(std::min<size_t>(depth[i], 255));
   return depths;
 }
 

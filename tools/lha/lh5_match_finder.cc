@@ -28,6 +28,20 @@ uint32_t common_length(const unsigned char* a, const unsigned char* b, uint32_t 
   return n;
 }
 
+// Whether a candidate can beat a match of `length` bytes: it must agree in
+// the first byte and in the byte just past that match, and, when that match
+// has three bytes or more, in its last three bytes too (text keeps matching
+// words, so one byte lets too many candidates through).
+bool could_beat(const unsigned char* there, const unsigned char* here, uint32_t length) {
+  if (there[length] != here[length] || there[0] != here[0]) return false;
+  if (length < 3) return true;
+  uint32_t a;
+  uint32_t b;
+  std::memcpy(&a, there + length - 3, 4);
+  std::memcpy(&b, here + length - 3, 4);
+  return a == b;
+}
+
 uint32_t spread(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kHashBits)); }
 
 }  // namespace
@@ -58,7 +72,7 @@ void Lh5MatchFinder::walk(const Chains& chains, uint32_t hash, size_t pos, uint3
     if (distance > kWindowSize) return;
     const unsigned char* there = data_ + candidate;
     // best.length < limit here, so both bytes lie inside the data.
-    if (there[best.length] == here[best.length] && there[0] == here[0]) {
+    if (could_beat(there, here, best.length)) {
       const uint32_t length = common_length(there, here, limit);
       if (length > best.length) {
         best = {length, static_cast<uint32_t>(distance)};
@@ -89,8 +103,15 @@ uint32_t Lh5MatchFinder::short_hash(size_t pos) const {
 }
 
 uint32_t Lh5MatchFinder::long_hash(size_t pos) const {
+  // The key holds byte i at bits 8i; on a little-endian machine one load
+  // gives that directly.
   uint64_t key = 0;
-  for (uint32_t i = 0; i < kLongKey; ++i) key = key << 8 | data_[pos + i];
+  if (std::endian::native == std::endian::little && pos + 8 <= size_) {
+    std::memcpy(&key, data_ + pos, 8);
+    if constexpr (kLongKey < 8) key &= (uint64_t{1} << (8 * kLongKey)) - 1;
+  } else {
+    for (uint32_t i = 0; i < kLongKey; ++i) key |= uint64_t{data_[pos + i]} << (8 * i);
+  }
   return spread(key);
 }
 

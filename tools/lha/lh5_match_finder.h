@@ -21,7 +21,7 @@ struct Lh5Match {
 // walked when that one has nothing as long.
 class Lh5MatchFinder {
  public:
-  static constexpr uint32_t kLongKey = 5;
+  static constexpr uint32_t kLongKey = 6;
 
   explicit Lh5MatchFinder(std::string_view data);
 

@@ -1,5 +1,7 @@
 #include "tools/lha/lh5_parse.h"
 
+#include <algorithm>
+
 #include "tools/lha/lh5_match_finder.h"
 
 namespace lzh {
@@ -19,6 +21,18 @@ Lh5Match worth_sending(Lh5Match m) {
   return m;
 }
 
+// After this many literals in a row the data here is probably incompressible,
+// and the search looks at every second position, then every third, up to
+// every kWidestStride-th. Every position is still entered, so a repeat that
+// starts later is found at the first position looked at inside it.
+constexpr size_t kPlainRun = 64;
+constexpr size_t kWidestStride = 8;
+
+bool worth_looking(size_t literal_run, size_t pos) {
+  if (literal_run < kPlainRun) return true;
+  return pos % std::min(kWidestStride, literal_run / kPlainRun + 1) == 0;
+}
+
 Lh5Code literal(unsigned char byte) { return {byte, 0}; }
 Lh5Code match_code(const Lh5Match& m) {
   return {static_cast<uint16_t>(256 + m.length - kShortestMatch), static_cast<uint16_t>(m.distance - 1)};
@@ -36,16 +50,19 @@ std::vector<Lh5Code> parse_lh5(std::string_view data) {
   finder.insert(0);
   // Lazy evaluation: a match found at pos is emitted only when the match at
   // pos + 1 is not longer; otherwise pos goes out as a literal.
+  size_t literal_run = 0;
   while (pos < size) {
     if (pending.length == 0) {
       codes.push_back(literal(static_cast<unsigned char>(data[pos])));
       ++pos;
+      ++literal_run;
       if (pos < size) {
-        pending = worth_sending(finder.longest(pos, kLazyLimit, kChainLimit));
+        if (worth_looking(literal_run, pos)) pending = worth_sending(finder.longest(pos, kLazyLimit, kChainLimit));
         finder.insert(pos);
       }
       continue;
     }
+    literal_run = 0;
     Lh5Match next;
     if (pending.length < kLazyLimit && pos + 1 < size) {
       next = worth_sending(

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "dos/memory/memory_dos.h"
 #include "tools/lha/archive_reader.h"
@@ -102,6 +104,8 @@ TEST(LhaCommand, AddedFilesExtractUnchanged) {
     SCOPED_TRACE(inputs[i].member);
     EXPECT_EQ(listing.members[i].header.name, inputs[i].member) << "stored without directory, upper case";
     EXPECT_EQ(dos.file(std::string("C:\\OUT\\") + inputs[i].member), inputs[i].data);
+    EXPECT_EQ(dos.find(std::string("C:\\OUT\\") + inputs[i].member, 0).at(0).mtime, 1262304000)
+        << "the file's own time comes back (TZ=UTC)";
     EXPECT_EQ(static_cast<unsigned char>((*archive)[listing.members[i].header_offset + 19]), 0x20u);
   }
   const std::string& first = *archive;
@@ -214,6 +218,39 @@ TEST(LhaCommand, DamagedMemberLeavesNoFile) {
     EXPECT_EQ(lha(dos, {"e", "C:\\IN\\A.LZH", "C:\\OUT\\"}).status, kInputUnusable);
     EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\IN\\", "C:\\IN\\A.LZH", "C:\\OUT\\"}));
     EXPECT_NE(dos.console_error_text().find("no file written"), std::string::npos) << dos.console_error_text();
+  }
+}
+
+// The times the fixture README lists for each member, read with TZ=UTC.
+TEST(LhaCommand, ExtractedFilesKeepTheMembersTime) {
+  const char* zone = std::getenv("TZ");
+  if (zone == nullptr || std::string_view(zone) != "UTC") GTEST_SKIP() << "needs TZ=UTC, as ctest sets it";
+  struct TimeCase {
+    const char* archive;
+    const char* file;
+    int64_t mtime;
+    const char* guards;
+  };
+  const TimeCase cases[] = {
+      {"lha213/lh5.lzh", "GPL-2", 1262304000, "level 1, 2010-01-01 00:00:00 DOS local"},
+      {"explzh_723/h0_lh5.lzh", "gpl-2", 1262307600, "level 0, 2010-01-01 01:00:00 DOS local"},
+      {"explzh_723/h1_subdir.lzh", "hello.txt", 1262307600, "a member after two directory members"},
+      {"lengths/lh1-0.lzh", "0.bin", 1309719934, "an empty member, 2011-07-03 19:05:34"},
+      {"lha_unix114i/h2_lh5.lzh", "gpl-2", 1262304000, "level 2, Unix time"},
+      {"libarchive/filename_cp932.lzh", "\x95\x5C.txt", 1300472892, "level 2, 2011-03-18 18:28:12 UTC"},
+      {"libarchive/filename_cp932.lzh", "\x8A\xBF\x8E\x9A.txt", 1300472873, "an odd second of a Unix time"},
+      {"regression/multiple.lzh", "file4.txt", 946684800, "the last of five members, 2000-01-01"},
+  };
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\IN.LZH", fixture(c.archive));
+    dos.add_directory("C:\\OUT");
+    EXPECT_EQ(lha(dos, {"e", "C:\\IN.LZH", "C:\\OUT\\"}).status, kAllDone) << dos.console_error_text();
+    std::vector<dos::FoundEntry> found = dos.find(std::string("C:\\OUT\\") + c.file, 0);
+    ASSERT_EQ(found.size(), 1u) << dos.console_error_text();
+    EXPECT_EQ(found[0].mtime, c.mtime);
+    EXPECT_EQ(dos.console_error_text().find("time stamp"), std::string::npos) << dos.console_error_text();
   }
 }
 

@@ -3,8 +3,12 @@
 // bsdtar and lhasa).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "dos/code_page.h"
 #include "testing/run_program.h"
@@ -15,11 +19,11 @@ namespace lzh {
 namespace {
 
 testing::ProgramOutcome run_lha_exe(const testing::TempDrive& drive, std::vector<std::string> arguments,
-                                    const std::string& directory = "") {
+                                    const std::string& directory = "", const std::string& zone = "UTC") {
   testing::ProgramCall call;
   call.program = testing::program_path("LHA.EXE");
   call.arguments = std::move(arguments);
-  call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+  call.environment = {"DOSDRIVES=" + drive.drive_entry('C'), "TZ=" + zone};
   call.directory = drive.host(directory);
   return testing::run_program(call);
 }
@@ -118,6 +122,42 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   testing::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
+}
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A DOS stamp is the local time of the machine that extracts; a level-2
+// Unix time is one moment everywhere.
+TEST(LhaProgram, ExtractedTimeFollowsTheHostZone) {
+  struct ZoneCase {
+    const char* archive;
+    const char* file;
+    const char* zone;
+    int64_t mtime;
+    const char* guards;
+  };
+  const ZoneCase cases[] = {
+      {"lha213/lh5.lzh", "GPL-2", "UTC", 1262304000, "DOS stamp read in UTC"},
+      {"lha213/lh5.lzh", "GPL-2", "Asia/Tokyo", 1262271600, "the same stamp is 9 hours earlier in Tokyo"},
+      {"lha213/lh5.lzh", "GPL-2", "Europe/Berlin", 1262300400, "one hour east, winter time"},
+      {"lha_unix114i/h2_lh5.lzh", "gpl-2", "Asia/Tokyo", 1262304000, "a Unix time ignores the zone"},
+  };
+  for (const ZoneCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    testing::TempDrive drive;
+    drive.write_file("IN.LZH", fixture(c.archive));
+    drive.make_directory("OUT");
+    testing::ProgramOutcome extract = run_lha_exe(drive, {"e", "IN.LZH", "OUT\\"}, "", c.zone);
+    ASSERT_EQ(extract.status, 0) << extract.error;
+    struct stat info;
+    ASSERT_EQ(stat(drive.host(std::string("OUT/") + c.file).c_str(), &info), 0);
+    EXPECT_EQ(static_cast<int64_t>(info.st_mtime), c.mtime);
+  }
 }
 
 }  // namespace
