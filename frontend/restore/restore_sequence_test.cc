@@ -21,7 +21,6 @@ using testing::ish_text;
 struct SequenceRun {
   dos::MemoryDos dos;
   RunState run{dos};
-  int status = 0;
 
   SequenceRun() {
     dos.add_drive('D');
@@ -31,13 +30,11 @@ struct SequenceRun {
     dos.set_current("C:\\WORK");
   }
 
+  /// Runs the sequence as main does; a stop (exit status 1) leaves it by
+  /// StopRun, which the tests expect or rule out.
   void start(const std::vector<std::string>& arguments) {
     run.arguments = arguments;
-    try {
-      run_sequence(run);
-    } catch (const StopRun& stop) {
-      status = stop.status;
-    }
+    run_sequence(run);
   }
 
   /// The work log after its separator line, CR LF as "\n".
@@ -61,8 +58,7 @@ TEST(RestoreSequence, MailWithAnArchiveForMsDos) {
     return 0;
   });
   s.dos.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
-  s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"});
-  EXPECT_EQ(s.status, 0);
+  EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
   EXPECT_EQ(s.lines_after_separator(),
             format_text(want::kIssued, {"ISH MAIL.TXT /r/m D:\\IN /@ "}) +
                 format_text(want::kIssuedNoBlank, {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}) +
@@ -82,8 +78,7 @@ TEST(RestoreSequence, ClashesOnlyReportAndCloseWithErrors) {
     s.dos.add_file(dir + "\\B.LZH", "old");
     if (*zuvdir) s.dos.set_environment("ZUVDIR", zuvdir);
     s.dos.set_environment("MYEDITOR", "");
-    s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"});
-    EXPECT_EQ(s.status, 0);
+    EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
     std::string shown = *zuvdir ? zuvdir : "C:\\WORK\\";
     std::string a = format_text(want::kMsg23, {shown, "A.TXT"});
     std::string b = format_text(want::kMsg23, {shown, "B.LZH"});
@@ -95,8 +90,7 @@ TEST(RestoreSequence, ClashesOnlyReportAndCloseWithErrors) {
 
 TEST(RestoreSequence, InputThatCannotBeOpenedStops) {
   SequenceRun s;
-  s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "NONE.TXT"});
-  EXPECT_EQ(s.status, 1);
+  EXPECT_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "NONE.TXT"}), StopRun);
   EXPECT_EQ(s.lines_after_separator(), format_text(want::kMsg01, {"NONE.TXT", "ReadOpen argv"}));
 }
 

@@ -11,51 +11,15 @@
 #include "tools/lha/crc16.h"
 #include "tools/lha/huffman_code.h"
 #include "tools/lha/lh5_encoder.h"
+#include "tools/lha/lh5_test_support.h"
 #include "tools/lha/packing.h"
 
 namespace lzh {
 namespace {
 
-struct Source {
-  std::string_view bytes;
-  size_t position = 0;
-};
-
-size_t feed(void* buffer, size_t length, void* user) {
-  auto* s = static_cast<Source*>(user);
-  size_t n = std::min(length, s->bytes.size() - s->position);
-  std::memcpy(buffer, s->bytes.data() + s->position, n);
-  s->position += n;
-  return n;
-}
-
-std::string decode_with_liblhasa(std::string_view packed, size_t length) {
-  Source source{packed, 0};
-  LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(const_cast<char*>("-lh5-")), feed, &source, length);
-  std::string out;
-  uint8_t buffer[8192];
-  while (size_t n = lha_decoder_read(decoder, buffer, sizeof buffer)) out.append(reinterpret_cast<char*>(buffer), n);
-  lha_decoder_free(decoder);
-  return out;
-}
-
-std::string random_bytes(size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string s(size, '\0');
-  for (char& c : s) c = static_cast<char>(random() & 0xFF);
-  return s;
-}
-
-// Words from a small vocabulary: text that compresses about as much as prose.
-std::string generated_text(size_t size, unsigned seed) {
-  static constexpr const char* kWords[] = {"the ", "LZH ", "archive ", "member ", "of ", "data ",
-                                           "header ", "\r\n", "Shift-JIS ", "window ", "match ", "a "};
-  std::mt19937 random(seed);
-  std::string s;
-  while (s.size() < size) s += kWords[random() % std::size(kWords)];
-  s.resize(size);
-  return s;
-}
+using test_data::decode_with_liblhasa;
+using test_data::generated_text;
+using test_data::random_bytes;
 
 std::string far_match() {
   // The only repeat lies exactly 8,192 bytes back: the longest distance.

@@ -86,16 +86,19 @@ void Lh5MatchFinder::walk(const Chains& chains, uint32_t hash, size_t pos, uint3
   }
 }
 
-Lh5Match Lh5MatchFinder::longest(size_t pos, uint32_t good_enough, uint32_t chain_limit) const {
-  Lh5Match best;
-  if (pos + kShortestMatch > size_) return best;
+Lh5Match Lh5MatchFinder::longest(size_t pos, uint32_t good_enough, uint32_t chain_limit, uint32_t beat) const {
+  // Starting from `beat` lets the cheap first test turn away every candidate
+  // that could not do better; distance 0 marks "nothing found".
+  Lh5Match best{beat, 0};
+  if (pos + kShortestMatch > size_ || beat >= std::min<size_t>(kLongestMatch, size_ - pos)) return Lh5Match{};
   if (pos + kLongKey <= size_) {
     walk(long_chains_, long_hash(pos), pos, good_enough, chain_limit, best);
-    if (best.length >= kLongKey) return best;
   }
   // A match of kLongKey bytes or more would have been on the long chain.
-  walk(short_chains_, short_hash(pos), pos, std::min(good_enough, kLongKey - 1), chain_limit, best);
-  return best;
+  if (best.length < kLongKey - 1) {
+    walk(short_chains_, short_hash(pos), pos, std::min(good_enough, kLongKey - 1), chain_limit, best);
+  }
+  return best.distance == 0 ? Lh5Match{} : best;
 }
 
 uint32_t Lh5MatchFinder::short_hash(size_t pos) const {

@@ -29,10 +29,11 @@ class Lh5MatchFinder {
   void insert(size_t pos);
 
   /// The longest match for the bytes at pos among the positions entered so
-  /// far, the nearest of equal ones; the search ends at a match of
-  /// good_enough bytes and after chain_limit candidates per chain. Never
-  /// reaches past the end of the data.
-  Lh5Match longest(size_t pos, uint32_t good_enough, uint32_t chain_limit) const;
+  /// far, the nearest of equal ones, when it is longer than `beat` bytes
+  /// (else length 0); the search ends at a match of good_enough bytes and
+  /// after chain_limit candidates per chain. Never reaches past the end of
+  /// the data.
+  Lh5Match longest(size_t pos, uint32_t good_enough, uint32_t chain_limit, uint32_t beat = 0) const;
 
  private:
   struct Chains {

@@ -66,7 +66,8 @@ std::vector<Lh5Code> parse_lh5(std::string_view data) {
     Lh5Match next;
     if (pending.length < kLazyLimit && pos + 1 < size) {
       next = worth_sending(
-          finder.longest(pos + 1, kLazyLimit, pending.length >= kGoodMatch ? kChainLimit / 4 : kChainLimit));
+          finder.longest(pos + 1, kLazyLimit, pending.length >= kGoodMatch ? kChainLimit / 4 : kChainLimit,
+                         pending.length));
       finder.insert(pos + 1);
       if (next.length > pending.length) {
         codes.push_back(literal(static_cast<unsigned char>(data[pos])));

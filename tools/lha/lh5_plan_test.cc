@@ -1,0 +1,117 @@
+// The size worked out before writing, the block length chosen from it, and
+// the stored-or-compressed decision that rests on it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/lha/lh5_encoder.h"
+#include "tools/lha/lh5_test_support.h"
+#include "tools/lha/packing.h"
+
+namespace lzh {
+namespace {
+
+using test_data::decode_with_liblhasa;
+using test_data::generated_text;
+using test_data::random_bytes;
+
+struct Input {
+  const char* guards;
+  std::string data;
+};
+
+std::vector<Input> inputs() {
+  std::string every_byte;
+  for (int i = 0; i < 256; ++i) every_byte.push_back(static_cast<char>(i));
+  return {
+      {"one literal: one-symbol P table", "z"},
+      {"a run of one byte: a single C symbol made two", std::string(70000, 'a')},
+      {"every byte value once: one-symbol T table", every_byte},
+      {"random data: literals only", random_bytes(30000, 11)},
+      {"text: long C tables, all distance classes", generated_text(150000, 12)},
+      {"text, then random, then text again", generated_text(40000, 13) + random_bytes(40000, 14) +
+                                                 generated_text(40000, 15)},
+  };
+}
+
+// The whole decision between stored and compressed rests on this count, so
+// it must agree with the writer for every table form and block cut.
+TEST(Lh5Plan, CountedSizeIsTheWrittenSize) {
+  for (const Input& input : inputs()) {
+    SCOPED_TRACE(input.guards);
+    const std::vector<Lh5Code> codes = parse_lh5(input.data);
+    for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{4096}, size_t{8192}, size_t{32768}, size_t{65535}}) {
+      SCOPED_TRACE("block of " + std::to_string(block) + " codes");
+      EXPECT_EQ(lh5_packed_size(codes, block), encode_lh5_blocks(codes, block).size());
+    }
+  }
+}
+
+TEST(Lh5Plan, PicksTheSmallestBlockLength) {
+  for (const Input& input : inputs()) {
+    SCOPED_TRACE(input.guards);
+    const Lh5Plan plan = plan_lh5(input.data);
+    const std::string packed = compress_lh5(input.data);
+    EXPECT_EQ(plan.packed_size, packed.size());
+    for (size_t block : kBlockCodeChoices) {
+      EXPECT_LE(plan.packed_size, encode_lh5_blocks(plan.codes, block).size()) << "blocks of " << block;
+    }
+    EXPECT_EQ(decode_with_liblhasa(packed, input.data.size()), input.data);
+  }
+}
+
+TEST(Lh5Plan, EmptyDataHasNothingToWrite) {
+  const Lh5Plan plan = plan_lh5("");
+  EXPECT_TRUE(plan.codes.empty());
+  EXPECT_EQ(plan.packed_size, 0u);
+}
+
+// The search thins out inside long stretches of literals; data that turns
+// compressible later, or repeats an earlier stretch of noise, must still be
+// compressed.
+TEST(Packing, CompressesWhatShrinksOnlyLater) {
+  const std::string noise = random_bytes(60000, 21);
+  struct Case {
+    const char* guards;
+    std::string data;
+    size_t at_most;  // packed bytes
+  };
+  const Case cases[] = {
+      {"noise, then text", noise + generated_text(200000, 22), noise.size() + 60000},
+      {"noise whose last 8,000 bytes come again", noise + noise.substr(noise.size() - 8000),
+       noise.size() + 1000},
+      {"noise, then a run of one byte", noise + std::string(50000, '\0'), noise.size() + 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    const PackedData packed = pack_smallest(c.data);
+    EXPECT_STREQ(packed.packing->method, "-lh5-");
+    EXPECT_LE(packed.bytes.size(), c.at_most);
+    EXPECT_EQ(decode_with_liblhasa(packed.bytes, c.data.size()), c.data);
+  }
+}
+
+TEST(Packing, CompressedOnlyWhenStrictlySmaller) {
+  const Input cases[] = {
+      {"noise", random_bytes(100000, 23)},
+      {"noise with a short text inside", random_bytes(50000, 24) + generated_text(300, 25) + random_bytes(50000, 26)},
+      {"text", generated_text(20000, 27)},
+      {"two bytes", "ab"},
+  };
+  for (const Input& c : cases) {
+    SCOPED_TRACE(c.guards);
+    const PackedData packed = pack_smallest(c.data);
+    const size_t lh5_size = compress_lh5(c.data).size();
+    if (lh5_size < c.data.size()) {
+      EXPECT_STREQ(packed.packing->method, "-lh5-");
+      EXPECT_EQ(packed.bytes.size(), lh5_size);
+    } else {
+      EXPECT_STREQ(packed.packing->method, "-lh0-");
+      EXPECT_EQ(packed.bytes, c.data);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lzh
