@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "testing/test_data.h"
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
 
@@ -12,15 +13,7 @@ namespace {
 constexpr size_t kSize = 20u << 20;
 
 const std::string& sample() {
-  static const std::string data = [] {
-    std::string d(kSize, '\0');
-    uint32_t seed = 1;
-    for (char& c : d) {
-      seed = seed * 1103515245u + 12345u;
-      c = static_cast<char>(seed >> 23);
-    }
-    return d;
-  }();
+  static const std::string data = testing::pseudo_random(kSize, 1);
   return data;
 }
 

@@ -1,10 +1,9 @@
 // The sample conference log restored as a user restores it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "dos/code_page.h"
 #include "e2e/user_run.h"
+#include "testing/test_data.h"
 
 namespace e2e {
 namespace {
@@ -20,15 +19,7 @@ constexpr Restored kSampleFiles[] = {
 };
 
 std::string sample_log() {
-  std::string path = std::string(ZUV_SOURCE_DIR) + "/samples/CONF-LOG.TXT";
-  FILE* file = std::fopen(path.c_str(), "rb");
-  std::string bytes;
-  if (file == nullptr) return bytes;
-  char buffer[65536];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-  std::fclose(file);
-  return bytes;
+  return testing::read_host_file(std::string(ZUV_SOURCE_DIR) + "/samples/CONF-LOG.TXT").value_or("");
 }
 
 TEST(RestoreSample, ConferenceLogGivesItsThreeFiles) {

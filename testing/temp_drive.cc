@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "testing/test_data.h"
+
 namespace fs = std::filesystem;
 
 namespace testing {
@@ -65,11 +67,7 @@ void TempDrive::write_file(std::string_view relative, std::string_view bytes) co
 }
 
 std::optional<std::string> TempDrive::read_file(std::string_view relative) const {
-  std::ifstream in(host(relative), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return read_host_file(host(relative));
 }
 
 void TempDrive::make_directory(std::string_view relative) const {

@@ -5,26 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/file_bytes_for_tests.h"
+
 namespace dos {
 namespace {
-
-std::string read_all(DosServices& dos, std::string_view path, Mode mode) {
-  std::unique_ptr<File> in = dos.open(path, mode);
-  if (!in) return "<cannot open>";
-  std::string bytes;
-  char buffer[3];  // small, so that reads are joined
-  size_t count = 0;
-  while ((count = in->read(buffer, sizeof buffer)) > 0) bytes.append(buffer, count);
-  in->close();
-  return bytes;
-}
-
-bool write_file(DosServices& dos, std::string_view path, Mode mode, std::string_view bytes) {
-  std::unique_ptr<File> out = dos.open(path, mode);
-  if (!out) return false;
-  bool written = out->write(bytes);
-  return out->close() && written;
-}
 
 TEST(MemoryDosLookup, ExactNameWinsElseFirstTwinInByteOrder) {
   MemoryDos dos;

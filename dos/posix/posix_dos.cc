@@ -97,13 +97,23 @@ bool PosixDos::set_attributes(std::string_view path, uint8_t attributes) {
   return set_host_attributes(host_of(*resolved), static_cast<uint8_t>(attributes & ~kDirectory));
 }
 
-bool PosixDos::set_modification_time(std::string_view path, int64_t mtime) {
+std::optional<ExistingFile> PosixDos::existing_file(std::string_view path) {
   std::optional<ResolvedPath> resolved = resolve(path);
-  if (!resolved) return false;
-  std::string host = host_of(*resolved);
-  std::optional<uint8_t> attributes = host_attributes(host);
-  if (!attributes) return false;
-  if ((*attributes & kDirectory) != 0) return fail(EISDIR);
+  if (!resolved) return std::nullopt;
+  ExistingFile file{host_of(*resolved), 0};
+  std::optional<uint8_t> attributes = host_attributes(file.host);
+  if (!attributes) return std::nullopt;
+  if ((*attributes & kDirectory) != 0) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  file.attributes = *attributes;
+  return file;
+}
+
+bool PosixDos::set_modification_time(std::string_view path, int64_t mtime) {
+  std::optional<ExistingFile> file = existing_file(path);
+  if (!file) return false;
   // The owner may set a time on a file without write permission, which is
   // what a read-only DOS file is here; the access time is left alone.
   struct timespec times[2];
@@ -111,7 +121,7 @@ bool PosixDos::set_modification_time(std::string_view path, int64_t mtime) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(mtime);
   times[1].tv_nsec = 0;
-  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0;
+  return utimensat(AT_FDCWD, file->host.c_str(), times, 0) == 0;
 }
 
 std::vector<FoundEntry> PosixDos::find(std::string_view pattern, uint8_t mask) {
@@ -142,14 +152,10 @@ std::vector<FoundEntry> PosixDos::find(std::string_view pattern, uint8_t mask) {
 }
 
 bool PosixDos::remove(std::string_view path) {
-  std::optional<ResolvedPath> resolved = resolve(path);
-  if (!resolved) return false;
-  std::string host = host_of(*resolved);
-  std::optional<uint8_t> attributes = host_attributes(host);
-  if (!attributes) return false;
-  if ((*attributes & kDirectory) != 0) return fail(EISDIR);
-  if ((*attributes & kReadOnly) != 0) return fail(EACCES);
-  return unlink(host.c_str()) == 0;
+  std::optional<ExistingFile> file = existing_file(path);
+  if (!file) return false;
+  if ((file->attributes & kReadOnly) != 0) return fail(EACCES);
+  return unlink(file->host.c_str()) == 0;
 }
 
 bool PosixDos::rename(std::string_view from, std::string_view to) {

@@ -28,6 +28,12 @@ struct PosixDosOptions {
   std::FILE* output_stream = stdout;
 };
 
+/// A file (no directory) that a DOS path names on the host.
+struct ExistingFile {
+  std::string host;
+  uint8_t attributes = 0;
+};
+
 class PosixDos : public DosServices {
  public:
   /// The current drive and directories come from the host's current
@@ -66,6 +72,9 @@ class PosixDos : public DosServices {
   std::optional<ResolvedPath> resolve(std::string_view path);
   /// The host path of a resolved DOS path (case-blind lookup).
   std::string host_of(const ResolvedPath& path) const;
+  /// The host path and attributes of an existing file that is no directory;
+  /// nullopt (errno set) otherwise.
+  std::optional<ExistingFile> existing_file(std::string_view path);
   /// A DOS path or, for a '/' path that exists on the host, that path.
   std::optional<std::string> program_host_path(std::string_view path);
   /// The interpreter's host path: COMSPEC, else COMMAND in the current

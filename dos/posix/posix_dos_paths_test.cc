@@ -4,25 +4,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "dos/file_bytes_for_tests.h"
 #include "dos/posix/posix_dos_fixture.h"
 
 namespace dos::posix {
 namespace {
-
-std::string read_all(DosServices& dos, std::string_view path) {
-  std::unique_ptr<File> file = dos.open(path, Mode::kReadBinary);
-  if (!file) return "<cannot open>";
-  std::string bytes;
-  char buffer[256];
-  size_t got;
-  while ((got = file->read(buffer, sizeof buffer)) > 0) bytes.append(buffer, got);
-  return bytes;
-}
-
-bool write_all(DosServices& dos, std::string_view path, std::string_view bytes) {
-  std::unique_ptr<File> file = dos.open(path, Mode::kWriteBinary);
-  return file && file->write(bytes) && file->close();
-}
 
 struct LookupCase {
   const char* dos_path;
@@ -55,7 +41,7 @@ TEST_F(PosixDosTest, LooksUpNamesWithoutCase) {
 TEST_F(PosixDosTest, WritingAnUpperCaseNameReplacesTheLowerCaseFile) {
   c_.write_file("zuv-ish.log", "older run\r\n");
   PosixDos& dos = make_dos();
-  ASSERT_TRUE(write_all(dos, "ZUV-ISH.LOG", "this run\r\n"));
+  ASSERT_TRUE(write_file(dos, "ZUV-ISH.LOG", Mode::kWriteBinary, "this run\r\n"));
   EXPECT_EQ(c_.names(), std::vector<std::string>{"zuv-ish.log"});
   EXPECT_EQ(c_.read_file("zuv-ish.log"), "this run\r\n");
 }
@@ -63,7 +49,7 @@ TEST_F(PosixDosTest, WritingAnUpperCaseNameReplacesTheLowerCaseFile) {
 TEST_F(PosixDosTest, NewFilesGetTheNameAsWritten) {
   c_.make_directory("work");
   PosixDos& dos = make_dos();
-  ASSERT_TRUE(write_all(dos, "C:\\WORK\\New File.Txt", "x"));
+  ASSERT_TRUE(write_file(dos, "C:\\WORK\\New File.Txt", Mode::kWriteBinary, "x"));
   EXPECT_EQ(c_.names("work"), std::vector<std::string>{"New File.Txt"});
   ASSERT_TRUE(dos.make_directory("WORK\\SUB"));
   EXPECT_FALSE(dos.make_directory("work\\sub"));
@@ -175,7 +161,7 @@ TEST_F(PosixDosTest, CurrentDirectoryLongerThan255BytesCannotBeRead) {
 TEST_F(PosixDosTest, ReadsAndWritesThroughLookup) {
   c_.write_file("Data/File.BIN", std::string("\0\r\n\x1a\xff", 5));
   PosixDos& dos = make_dos();
-  EXPECT_EQ(read_all(dos, "DATA\\FILE.BIN"), std::string("\0\r\n\x1a\xff", 5));
+  EXPECT_EQ(read_all(dos, "DATA\\FILE.BIN", Mode::kReadBinary, 256), std::string("\0\r\n\x1a\xff", 5));
 }
 
 }  // namespace

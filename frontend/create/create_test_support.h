@@ -15,18 +15,8 @@ namespace frontend::testing {
 
 /// The defaults that set_defaults writes, with C:\WORK as start directory.
 inline void set_create_defaults(Settings& s) {
-  s.current_dir = "C:\\WORK\\";
-  s.log_path = "ZUV-ISH.LOG";
-  s.commandlines = "OFF";
-  s.ext = "ON";
-  s.decode = "/r";
-  s.encode = "/s7";
-  s.osname = "/m";
-  s.escseq = "/n";
-  s.ishmarklines = "/t50";
-  s.multivolium = "OFF";
+  set_default_switches(s);
   s.starttag = "SUB:";
-  s.endtag = "/POST";
   s.mailtotag = "TO:";
   s.mailfromtag = "FROM:";
   s.inettag = "INET:";
@@ -37,17 +27,11 @@ inline void set_create_defaults(Settings& s) {
 struct CreateRun : TestRun {
   CreateRun() {
     set_create_defaults(run.settings);
-    run.work_log = memory.open("C:\\WORK\\ZUV-ISH.LOG", dos::Mode::kWriteText);
+    run.work_log = memory.open(kWorkLog, dos::Mode::kWriteText);
   }
   /// The work log as written so far (CR LF line ends).
-  std::string log() const { return memory.file("C:\\WORK\\ZUV-ISH.LOG").value_or(""); }
+  std::string log() const { return memory.file(kWorkLog).value_or(""); }
 };
-
-/// The word after "> " of a command: the redirection target.
-inline std::string redirect_target(std::string_view text) {
-  size_t at = text.rfind("> ");
-  return at == std::string_view::npos ? std::string() : std::string(text.substr(at + 2));
-}
 
 /// ISH.COM's stand-in: writes `text` (with "\n" line ends) to the work file.
 inline void script_ish_output(dos::MemoryDos& memory, std::string text) {
@@ -82,16 +66,6 @@ inline void script_lha_add(dos::MemoryDos& memory) {
     }
     return 0;
   });
-}
-
-/// Bytes of a text file as the DOS layer writes it: "\n" as CR LF.
-inline std::string crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace frontend::testing

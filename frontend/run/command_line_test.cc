@@ -11,11 +11,13 @@
 namespace frontend {
 namespace {
 
+using testing::kProgram;
+using testing::kWorkLog;
 using testing::sjis;
 using testing::TestRun;
+using testing::with_program;
 
 constexpr int kGoesOn = -1;
-constexpr char kProgram[] = "C:\\TOOLS\\ZUV-ISH.EXE";
 
 struct Outcome_ {
   int status = kGoesOn;
@@ -33,11 +35,6 @@ Outcome_ parse(TestRun& t, bool& name_given) {
   }
   out.console = t.memory.console_error_text();
   return out;
-}
-
-std::vector<std::string> with_program(std::vector<std::string> words) {
-  words.insert(words.begin(), kProgram);
-  return words;
 }
 
 struct ParseCase {
@@ -97,7 +94,7 @@ TEST(ParseCommandLine, Cases) {
     EXPECT_EQ(t.run.settings.settings_source.view(), c.settings_source);
     EXPECT_EQ(name_given, c.name_given && c.status == kGoesOn);
     EXPECT_EQ(t.run.options_ended, c.options_ended);
-    EXPECT_FALSE(t.memory.exists("C:\\WORK\\ZUV-ISH.LOG")) << "no work log before its time";
+    EXPECT_FALSE(t.memory.exists(kWorkLog)) << "no work log before its time";
   }
 }
 

@@ -13,9 +13,8 @@ namespace {
 
 using testing::sjis;
 using testing::sjis_crlf;
+using testing::kWorkLog;
 using testing::TestRun;
-
-constexpr char kLog[] = "C:\\WORK\\ZUV-ISH.LOG";
 
 const CommandFailure kLhaMissing{kMsg05Kind, kMsg05, ""};
 const CommandFailure kIshMissing{kMsg13Kind, kMsg13, ""};
@@ -38,7 +37,7 @@ TEST(OutsideCommand, TooLongIsRefusedNotCut) {
   for (const LengthCase& c : kLengthCases) {
     SCOPED_TRACE(c.guards);
     TestRun t;
-    t.run.work_log = t.memory.open(kLog, dos::Mode::kWriteText);
+    t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
     std::string text = "LHA a A " + std::string(c.length - 8, 'X');
     bool stopped = false;
     try {
@@ -52,19 +51,19 @@ TEST(OutsideCommand, TooLongIsRefusedNotCut) {
       ASSERT_EQ(t.memory.commands().size(), 1u);
       EXPECT_EQ(t.memory.commands()[0], text);
       t.run.work_log->close();
-      EXPECT_EQ(t.memory.file(kLog), sjis_crlf(text + " を発行しました.\n"));
+      EXPECT_EQ(t.memory.file(kWorkLog), sjis_crlf(text + " を発行しました.\n"));
     } else {
       EXPECT_TRUE(t.memory.commands().empty()) << "nothing is run, not even a cut text";
       std::string message = sjis("コマンド行が長すぎるため実行しませんでした: ") + text + "\n";
       EXPECT_EQ(t.memory.console_error_text(), "\a\a" + message);
-      EXPECT_EQ(t.memory.file(kLog), sjis_crlf("コマンド行が長すぎるため実行しませんでした: ") + text + "\r\n");
+      EXPECT_EQ(t.memory.file(kWorkLog), sjis_crlf("コマンド行が長すぎるため実行しませんでした: ") + text + "\r\n");
     }
   }
 }
 
 TEST(OutsideCommand, NoInterpreterMakesTheCallersReport) {
   TestRun t;
-  t.run.work_log = t.memory.open(kLog, dos::Mode::kWriteText);
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
   t.memory.remove_interpreter();
   // ■05■ does not stop: the result tells the caller, and no line says "issued".
   EXPECT_FALSE(run_outside_command(t.run, "LHA e A.LZH", kCommandCapacity,
@@ -77,7 +76,7 @@ TEST(OutsideCommand, NoInterpreterMakesTheCallersReport) {
   EXPECT_THROW(run_outside_command(t.run, "ISH A.LZH", kCommandCapacity,
                                    {kMsg13Kind, kMsg13, std::string_view("x\n")}),
                StopRun);
-  EXPECT_EQ(t.memory.file(kLog), "log words\r\nx\r\n");
+  EXPECT_EQ(t.memory.file(kWorkLog), "log words\r\nx\r\n");
 }
 
 TEST(OutsideCommand, LogForms) {
@@ -93,11 +92,11 @@ TEST(OutsideCommand, LogForms) {
   for (const LogCase& c : cases) {
     SCOPED_TRACE(c.expected);
     TestRun t;
-    t.run.work_log = t.memory.open(kLog, dos::Mode::kWriteText);
+    t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
     // The extraction command ends with a blank of its own.
     EXPECT_TRUE(run_outside_command(t.run, "LHA e A.LZH ", kCommandCapacity, kIshMissing, c.log));
     t.run.work_log->close();
-    EXPECT_EQ(t.memory.file(kLog), sjis_crlf(c.expected));
+    EXPECT_EQ(t.memory.file(kWorkLog), sjis_crlf(c.expected));
   }
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 using testing::count_bels;
 using testing::sjis;
+using testing::kWorkLog;
 using testing::TestRun;
 
 struct ReportCase {
@@ -35,7 +36,7 @@ TEST(Report, OutcomesBelsAndLogCopy) {
   for (const ReportCase& c : kReportCases) {
     SCOPED_TRACE(c.guards);
     TestRun t;
-    if (c.log_open) t.run.work_log = t.memory.open("C:\\WORK\\ZUV-ISH.LOG", dos::Mode::kWriteText);
+    if (c.log_open) t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
     bool stopped = false;
     try {
       report(t.run, c.kind, "console\n", "log\n");
@@ -50,11 +51,11 @@ TEST(Report, OutcomesBelsAndLogCopy) {
       EXPECT_FALSE(t.run.work_log) << "a stop closes the work log";
     }
     if (!c.log_open) {
-      EXPECT_FALSE(t.memory.exists("C:\\WORK\\ZUV-ISH.LOG"));
+      EXPECT_FALSE(t.memory.exists(kWorkLog));
       continue;
     }
     if (t.run.work_log) t.run.work_log->close();
-    EXPECT_EQ(t.memory.file("C:\\WORK\\ZUV-ISH.LOG"), "log\r\n");
+    EXPECT_EQ(t.memory.file(kWorkLog), "log\r\n");
   }
 }
 
@@ -71,11 +72,11 @@ TEST(Report, FormSAddsTheSystemErrorText) {
 
 TEST(Report, OpenFailureStopsWithMessage01) {
   TestRun t;
-  t.run.work_log = t.memory.open("C:\\WORK\\ZUV-ISH.LOG", dos::Mode::kWriteText);
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
   EXPECT_THROW(report_open_failure(t.run, "C:\\WORK\\A.TXT", "ReadOpen argv"), StopRun);
   std::string text = sjis("■01■ C:\\WORK\\A.TXT をオープンできませんでした.(ReadOpen argv)\n");
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
-  EXPECT_EQ(t.memory.file("C:\\WORK\\ZUV-ISH.LOG"), testing::sjis_crlf(
+  EXPECT_EQ(t.memory.file(kWorkLog), testing::sjis_crlf(
       "■01■ C:\\WORK\\A.TXT をオープンできませんでした.(ReadOpen argv)\n"));
   EXPECT_FALSE(t.run.work_log);
 }
@@ -83,20 +84,20 @@ TEST(Report, OpenFailureStopsWithMessage01) {
 TEST(Report, LogCommandHasTheBlank) {
   TestRun t;
   log_command(t.run, "LHA a A A.TXT");  // log not open: nothing, no crash
-  t.run.work_log = t.memory.open("C:\\WORK\\ZUV-ISH.LOG", dos::Mode::kWriteText);
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
   log_command(t.run, "LHA a A A.TXT");
   t.run.work_log->close();
-  EXPECT_EQ(t.memory.file("C:\\WORK\\ZUV-ISH.LOG"), testing::sjis_crlf("LHA a A A.TXT を発行しました.\n"));
+  EXPECT_EQ(t.memory.file(kWorkLog), testing::sjis_crlf("LHA a A A.TXT を発行しました.\n"));
 }
 
 TEST(Report, OutOfMemoryMarksThenStops) {
   TestRun t;
-  t.run.work_log = t.memory.open("C:\\WORK\\ZUV-ISH.LOG", dos::Mode::kWriteText);
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
   EXPECT_THROW(out_of_memory(t.run), StopRun);
   EXPECT_EQ(t.run.error_seen, 1);
   EXPECT_FALSE(t.run.work_log);
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + sjis("■24■ ファイル名格納用メモリを確保できませんでした.\n"));
-  EXPECT_EQ(t.memory.file("C:\\WORK\\ZUV-ISH.LOG"),
+  EXPECT_EQ(t.memory.file(kWorkLog),
             testing::sjis_crlf("■24■ ファイル名格納用メモリを確保できませんでした.\n"));
 }
 

@@ -14,18 +14,14 @@
 namespace frontend {
 namespace {
 
+using testing::kProgram;
+using testing::kWorkLog;
 using testing::sjis;
 using testing::sjis_crlf;
 using testing::TestRun;
+using testing::with_program;
 
-constexpr char kProgram[] = "C:\\TOOLS\\ZUV-ISH.EXE";
-constexpr char kLog[] = "C:\\WORK\\ZUV-ISH.LOG";
 constexpr int kReachedTheEnd = 0;
-
-std::vector<std::string> with_program(std::vector<std::string> words) {
-  words.insert(words.begin(), kProgram);
-  return words;
-}
 
 // Exit status as main would return it.
 int run_to_end(TestRun& t) {
@@ -47,7 +43,7 @@ void script_tools(dos::MemoryDos& memory) {
     return 0;
   });
   memory.on_program("ISH", [](dos::MemoryDos& m, std::string_view text) {
-    std::string work(text.substr(text.rfind("> ") + 2));
+    std::string work = testing::redirect_target(text);
     m.add_file("C:\\WORK\\" + work, "[ 3 lines\r\nISH1\r\nISH2\r\nISH3\r\n");
     return 0;
   });
@@ -63,7 +59,7 @@ TEST(RunSequence, UsageText) {
     t.memory.add_file("C:\\WORK\\A.TXT", "text\r\n");
     EXPECT_EQ(run_to_end(t), 0);
     EXPECT_EQ(t.memory.console_error_text(), usage);
-    EXPECT_FALSE(t.memory.exists(kLog));
+    EXPECT_FALSE(t.memory.exists(kWorkLog));
   }
 }
 
@@ -87,10 +83,10 @@ TEST(RunSequence, CommandLineStopsLeaveTheOlderLog) {
     TestRun t(with_program(c.words));
     t.memory.add_directory("C:\\WORK\\SUBDIR");
     t.memory.add_file("C:\\WORK\\A.TXT", "text\r\n");
-    t.memory.add_file(kLog, "older log\r\n");
+    t.memory.add_file(kWorkLog, "older log\r\n");
     EXPECT_EQ(run_to_end(t), 1);
     EXPECT_EQ(t.memory.console_error_text(), sjis(c.console));
-    EXPECT_EQ(t.memory.file(kLog), "older log\r\n");
+    EXPECT_EQ(t.memory.file(kWorkLog), "older log\r\n");
     EXPECT_TRUE(t.memory.commands().empty());
   }
 }
@@ -99,9 +95,9 @@ TEST(RunSequence, OrdinaryFileRunWritesTheWorkLog) {
   TestRun t(with_program({"A.TXT"}));
   script_tools(t.memory);
   t.memory.add_file("C:\\WORK\\A.TXT", "no ISH text here\r\n");
-  t.memory.add_file(kLog, "older log that is longer than nothing\r\n");
+  t.memory.add_file(kWorkLog, "older log that is longer than nothing\r\n");
   EXPECT_EQ(run_to_end(t), kReachedTheEnd) << t.memory.console_error_text();
-  std::string log = t.memory.file(kLog).value_or("");
+  std::string log = t.memory.file(kWorkLog).value_or("");
   std::string opening = sjis_crlf(testing::read_source_file("frontend/run/run_sequence_test_opening.txt"));
   ASSERT_FALSE(opening.empty());
   EXPECT_TRUE(log.starts_with(opening)) << log;
@@ -116,7 +112,7 @@ TEST(RunSequence, ConsoleNamesTheLogAtADriveRoot) {
   t.memory.set_current("D:\\");
   script_tools(t.memory);
   t.memory.on_program("ISH", [](dos::MemoryDos& m, std::string_view text) {
-    m.add_file("D:\\" + std::string(text.substr(text.rfind("> ") + 2)), "[ 1\r\nISH1\r\n");
+    m.add_file("D:\\" + testing::redirect_target(text), "[ 1\r\nISH1\r\n");
     return 0;
   });
   t.memory.on_program("LHA", [](dos::MemoryDos& m, std::string_view) {

@@ -14,32 +14,21 @@ namespace {
 
 using testing::sjis;
 using testing::sjis_crlf;
+using testing::kWorkLog;
 using testing::TestRun;
-
-constexpr char kLog[] = "C:\\WORK\\ZUV-ISH.LOG";
 
 // The values a run has after the defaults, with two changed so that a
 // Japanese phrase and a non-empty short field are echoed too.
 void fill_settings(Settings& s) {
-  s.current_dir = "C:\\WORK\\";
-  s.log_path = "ZUV-ISH.LOG";
+  testing::set_default_switches(s);
   s.settings_source = sjis("既定値");
-  s.commandlines = "OFF";
-  s.ext = "ON";
-  s.decode = "/r";
-  s.encode = "/s7";
-  s.osname = "/m";
-  s.escseq = "/n";
-  s.ishmarklines = "/t50";
-  s.multivolium = "OFF";
-  s.endtag = "/POST";
   s.prefix = sjis("【投稿】");
   s.hdrcutary = "ZUV";
 }
 
 TEST(WorkLog, WholeLogByteForByte) {
   TestRun t({"C:\\TOOLS\\ZUV-ISH.EXE", "A.TXT", "B.TXT"});
-  t.memory.add_file(kLog, "an older log\n");
+  t.memory.add_file(kWorkLog, "an older log\n");
   fill_settings(t.run.settings);
   open_work_log(t.run);
   log_command(t.run, "LHA a A A.TXT");
@@ -47,13 +36,13 @@ TEST(WorkLog, WholeLogByteForByte) {
   EXPECT_FALSE(t.run.work_log) << "final_report closes the log";
   std::string expected = sjis_crlf(testing::read_source_file("frontend/run/work_log_test_expected.txt"));
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(t.memory.file(kLog), expected);
+  EXPECT_EQ(t.memory.file(kWorkLog), expected);
   EXPECT_EQ(t.memory.console_error_text(), sjis("作業過程は C:\\WORK\\ZUV-ISH.LOG に出力しました.\n"));
 }
 
 TEST(WorkLog, CannotBeCreated) {
   TestRun t({"C:\\TOOLS\\ZUV-ISH.EXE", "A.TXT"});
-  t.memory.add_file(kLog, "kept\r\n", dos::kReadOnly);
+  t.memory.add_file(kWorkLog, "kept\r\n", dos::kReadOnly);
   fill_settings(t.run.settings);
   try {
     open_work_log(t.run);
@@ -63,7 +52,7 @@ TEST(WorkLog, CannotBeCreated) {
   }
   EXPECT_EQ(t.memory.console_error_text(),
             sjis("\a\a■01■ ZUV-ISH.LOG をオープンできませんでした.(WriteOpen log)\n"));
-  EXPECT_EQ(t.memory.file(kLog), "kept\r\n");
+  EXPECT_EQ(t.memory.file(kWorkLog), "kept\r\n");
   EXPECT_FALSE(t.run.work_log);
 }
 
@@ -132,14 +121,14 @@ TEST(FinalReport, EditorOnlyWhereItBelongs) {
     t.run.settings.openfiles = c.openfiles;
     t.run.restore_mode = c.restore_mode;
     t.run.error_seen = c.error_seen;
-    t.run.work_log = t.memory.open(kLog, dos::Mode::kWriteText);
+    t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
     try {
       final_report(t.run);
     } catch (const StopRun&) {
       // The editor hand-off may stop on its own reports; the log is closed first.
     }
     EXPECT_EQ(!t.memory.commands().empty(), c.editor_started);
-    EXPECT_TRUE(t.memory.file(kLog).has_value());
+    EXPECT_TRUE(t.memory.file(kWorkLog).has_value());
   }
 }
 

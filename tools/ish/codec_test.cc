@@ -2,6 +2,7 @@
 // example: the 7-byte HELLO.TXT stored 1996-03-17 12:34:56 in zone UTC.
 #include <gtest/gtest.h>
 
+#include "testing/test_data.h"
 #include "tools/ish/crc.h"
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
@@ -9,6 +10,8 @@
 
 namespace ish {
 namespace {
+
+using ::testing::lines_of;
 
 const std::string kHello = "Hello\r\n";
 
@@ -20,14 +23,6 @@ std::string from_hex(std::string_view hex) {
     i += 2;
   }
   return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
 }
 
 EncodeResult encode_hello(const Packing& p) {

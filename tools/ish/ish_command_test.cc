@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dos/memory/memory_dos.h"
+#include "testing/test_data.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/header_record.h"
 #include "tools/ish/ish_command.h"
@@ -13,6 +14,7 @@
 namespace ish {
 namespace {
 
+using ::testing::crlf;
 using testing_support::fixture;
 using testing_support::sha256_hex;
 
@@ -30,15 +32,6 @@ IshRun run(dos::MemoryDos& dos, std::vector<std::string> arguments) {
     return true;
   });
   return r;
-}
-
-std::string with_crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 TEST(IshRestore, ConferenceLogIntoADirectory) {
@@ -193,7 +186,7 @@ TEST(IshCreate, WritesTheFixtureTextsWithCrLf) {
     dos.add_file(name, fixture(c.original), 0, kFixtureMtime);
     IshRun r = run(dos, c.arguments);
     EXPECT_EQ(r.status, 0) << dos.console_error_text();
-    EXPECT_EQ(r.output, with_crlf(c.expected));
+    EXPECT_EQ(r.output, crlf(c.expected));
   }
 }
 

@@ -4,29 +4,15 @@
 
 #include <set>
 
+#include "testing/test_data.h"
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
 
 namespace ish {
 namespace {
 
-std::string pseudo_random(size_t size) {
-  std::string data(size, '\0');
-  uint32_t seed = 5;
-  for (char& c : data) {
-    seed = seed * 1103515245u + 12345u;
-    c = static_cast<char>(seed >> 23);
-  }
-  return data;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
-}
+using ::testing::lines_of;
+using ::testing::pseudo_random;
 
 std::string join(const std::vector<std::string>& lines) {
   std::string text;
@@ -41,7 +27,7 @@ struct ThreeBlocks {
   std::vector<std::string> lines;
   explicit ThreeBlocks(const Packing& packing) : p(packing) {
     const size_t d = static_cast<size_t>(data_bytes(p));
-    data = pseudo_random(2 * d * d + 100);
+    data = pseudo_random(2 * d * d + 100, 5);
     EncodeOptions o;
     o.packing = &p;
     o.name = "THREE.BIN";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "testing/test_data.h"
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/text_layout.h"
@@ -10,14 +11,7 @@
 namespace ish {
 namespace {
 
-std::string pseudo_random(size_t size, uint32_t seed) {
-  std::string data(size, '\0');
-  for (char& c : data) {
-    seed = seed * 1103515245u + 12345u;
-    c = static_cast<char>(seed >> 23);
-  }
-  return data;
-}
+using ::testing::pseudo_random;
 
 // The volumes of a text, each starting at its first header line.
 std::vector<std::string> split_volumes(const std::string& text) {

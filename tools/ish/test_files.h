@@ -1,17 +1,15 @@
 // Reading the shared fixtures in tests.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "testing/test_data.h"
 
 namespace ish::testing_support {
 
+/// A file below the shared fixtures folder; empty when it is missing.
 inline std::string fixture(const std::string& relative) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/" + relative, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ::testing::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/" + relative).value_or("");
 }
 
 }  // namespace ish::testing_support

@@ -46,20 +46,58 @@ uint32_t spread(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F
 
 }  // namespace
 
+inline uint64_t Lh5MatchFinder::key_bytes(size_t pos, size_t count) const {
+  // Byte i at bits 8i; on a little-endian machine one load gives that.
+  uint64_t key = 0;
+  if (std::endian::native == std::endian::little && pos + 8 <= size_) {
+    std::memcpy(&key, data_ + pos, 8);
+  } else {
+    for (size_t i = 0; i < count; ++i) key |= uint64_t{data_[pos + i]} << (8 * i);
+  }
+  return key;
+}
+
+// The hash of the first `length` bytes, byte i of them at bits 8i of
+// low (bytes 0-7) and high (bytes 8-15).
+uint32_t key_hash(uint64_t low, uint64_t high, uint32_t length) {
+  const uint64_t first = length >= 8 ? low : low & ((uint64_t{1} << (8 * (length % 8))) - 1);
+  const uint64_t rest = length <= 8 ? 0 : high & ((uint64_t{1} << (8 * (length - 8))) - 1);
+  return spread(first ^ (rest * 0x100000001B3u));
+}
+
+// Each chain's hash of the bytes at pos, from two loads shared by all keys;
+// only keys that fit in the data are used.
+inline Lh5MatchFinder::Hashes Lh5MatchFinder::hashes(size_t pos) const {
+  const size_t left = size_ - pos;
+  const uint64_t low = key_bytes(pos, std::min<size_t>(left, 8));
+  const uint64_t high = left > 8 ? key_bytes(pos + 8, std::min<size_t>(left - 8, 8)) : 0;
+  Hashes h;
+  for (size_t i = 0; i < h.size(); ++i) h[i] = key_hash(low, high, kKeyLengths[i]);
+  return h;
+}
+
 Lh5MatchFinder::Lh5MatchFinder(std::string_view data)
-    : data_(reinterpret_cast<const unsigned char*>(data.data())),
-      size_(data.size()),
-      short_chains_{std::vector<int32_t>(size_t{1} << kHashBits, -1), std::vector<int32_t>(kWindowSize, -1)},
-      long_chains_{std::vector<int32_t>(size_t{1} << kHashBits, -1), std::vector<int32_t>(kWindowSize, -1)} {}
+    : data_(reinterpret_cast<const unsigned char*>(data.data())), size_(data.size()) {
+  for (size_t i = 0; i < levels_.size(); ++i) {
+    levels_[i] = {kKeyLengths[i], std::vector<int32_t>(size_t{1} << kHashBits, -1),
+                  std::vector<int32_t>(kWindowSize, -1)};
+  }
+}
 
 void Lh5MatchFinder::enter(Chains& chains, uint32_t hash, size_t pos) {
+  if (pos + chains.key_length > size_) return;
   chains.prev[pos % kWindowSize] = chains.head[hash];
   chains.head[hash] = static_cast<int32_t>(pos);
 }
 
 void Lh5MatchFinder::insert(size_t pos) {
-  if (pos + kShortestMatch <= size_) enter(short_chains_, short_hash(pos), pos);
-  if (pos + kLongKey <= size_) enter(long_chains_, long_hash(pos), pos);
+  const Hashes h = hashes(pos);
+  for (size_t i = 0; i < levels_.size(); ++i) enter(levels_[i], h[i], pos);
+}
+
+void Lh5MatchFinder::insert_shortest(size_t pos) {
+  const uint64_t low = key_bytes(pos, std::min<size_t>(size_ - pos, 8));
+  enter(levels_.back(), key_hash(low, 0, kKeyLengths.back()), pos);
 }
 
 void Lh5MatchFinder::walk(const Chains& chains, uint32_t hash, size_t pos, uint32_t good_enough,
@@ -71,7 +109,7 @@ void Lh5MatchFinder::walk(const Chains& chains, uint32_t hash, size_t pos, uint3
     const size_t distance = pos - static_cast<size_t>(candidate);
     if (distance > kWindowSize) return;
     const unsigned char* there = data_ + candidate;
-    // best.length < limit here, so both bytes lie inside the data.
+    // best.length < limit here, so every byte compared lies inside the data.
     if (could_beat(there, here, best.length)) {
       const uint32_t length = common_length(there, here, limit);
       if (length > best.length) {
@@ -87,35 +125,24 @@ void Lh5MatchFinder::walk(const Chains& chains, uint32_t hash, size_t pos, uint3
 }
 
 Lh5Match Lh5MatchFinder::longest(size_t pos, uint32_t good_enough, uint32_t chain_limit, uint32_t beat) const {
+  if (pos + kShortestMatch > size_ || beat >= std::min<size_t>(kLongestMatch, size_ - pos)) return Lh5Match{};
   // Starting from `beat` lets the cheap first test turn away every candidate
   // that could not do better; distance 0 marks "nothing found".
-  Lh5Match best{beat, 0};
-  if (pos + kShortestMatch > size_ || beat >= std::min<size_t>(kLongestMatch, size_ - pos)) return Lh5Match{};
-  if (pos + kLongKey <= size_) {
-    walk(long_chains_, long_hash(pos), pos, good_enough, chain_limit, best);
+  const Lh5Match none{beat, 0};
+  const Hashes h = hashes(pos);
+  for (size_t i = 0; i < levels_.size(); ++i) {
+    const Chains& chains = levels_[i];
+    if (pos + chains.key_length > size_) continue;
+    Lh5Match best = none;
+    walk(chains, h[i], pos, good_enough, chain_limit, best);
+    if (best.length >= chains.key_length) return best;
+    // Anything shorter came from a hash collision, maybe farther than a
+    // match of the same length on the next chain; a longer match would
+    // have been on this one.
+    if (beat + 1 >= chains.key_length) return Lh5Match{};
+    good_enough = std::min(good_enough, chains.key_length - 1);
   }
-  // A match of kLongKey bytes or more would have been on the long chain.
-  if (best.length < kLongKey - 1) {
-    walk(short_chains_, short_hash(pos), pos, std::min(good_enough, kLongKey - 1), chain_limit, best);
-  }
-  return best.distance == 0 ? Lh5Match{} : best;
-}
-
-uint32_t Lh5MatchFinder::short_hash(size_t pos) const {
-  return spread(uint64_t{data_[pos]} << 16 | uint64_t{data_[pos + 1]} << 8 | data_[pos + 2]);
-}
-
-uint32_t Lh5MatchFinder::long_hash(size_t pos) const {
-  // The key holds byte i at bits 8i; on a little-endian machine one load
-  // gives that directly.
-  uint64_t key = 0;
-  if (std::endian::native == std::endian::little && pos + 8 <= size_) {
-    std::memcpy(&key, data_ + pos, 8);
-    if constexpr (kLongKey < 8) key &= (uint64_t{1} << (8 * kLongKey)) - 1;
-  } else {
-    for (uint32_t i = 0; i < kLongKey; ++i) key |= uint64_t{data_[pos + i]} << (8 * i);
-  }
-  return spread(key);
+  return Lh5Match{};
 }
 
 }  // namespace lzh

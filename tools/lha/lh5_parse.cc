@@ -16,6 +16,7 @@ constexpr uint32_t kLazyLimit = 96;
 // A three-byte match this far back costs more bits than three literals.
 constexpr uint32_t kFarShortMatch = 4096;
 
+// The match, or none when literals would cost less.
 Lh5Match worth_sending(Lh5Match m) {
   if (m.length < kShortestMatch || (m.length == kShortestMatch && m.distance > kFarShortMatch)) return Lh5Match{};
   return m;
@@ -23,8 +24,9 @@ Lh5Match worth_sending(Lh5Match m) {
 
 // After this many literals in a row the data here is probably incompressible,
 // and the search looks at every second position, then every third, up to
-// every kWidestStride-th. Every position is still entered, so a repeat that
-// starts later is found at the first position looked at inside it.
+// every kWidestStride-th. Every position is still entered in the three-byte
+// chains, so a repeat that starts later is found at the first position
+// looked at inside it.
 constexpr size_t kPlainRun = 64;
 constexpr size_t kWidestStride = 8;
 
@@ -57,8 +59,12 @@ std::vector<Lh5Code> parse_lh5(std::string_view data) {
       ++pos;
       ++literal_run;
       if (pos < size) {
-        if (worth_looking(literal_run, pos)) pending = worth_sending(finder.longest(pos, kLazyLimit, kChainLimit));
-        finder.insert(pos);
+        if (worth_looking(literal_run, pos)) {
+          pending = worth_sending(finder.longest(pos, kLazyLimit, kChainLimit));
+          finder.insert(pos);
+        } else {
+          finder.insert_shortest(pos);
+        }
       }
       continue;
     }

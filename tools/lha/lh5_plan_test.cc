@@ -57,7 +57,7 @@ TEST(Lh5Plan, PicksTheSmallestBlockLength) {
     for (size_t block : kBlockCodeChoices) {
       EXPECT_LE(plan.packed_size, encode_lh5_blocks(plan.codes, block).size()) << "blocks of " << block;
     }
-    EXPECT_EQ(decode_with_liblhasa(packed, input.data.size()), input.data);
+    EXPECT_TRUE(decode_with_liblhasa(packed, input.data.size()) == input.data) << "round trip";
   }
 }
 
@@ -79,7 +79,7 @@ TEST(Packing, CompressesWhatShrinksOnlyLater) {
   };
   const Case cases[] = {
       {"noise, then text", noise + generated_text(200000, 22), noise.size() + 60000},
-      {"noise whose last 8,000 bytes come again", noise + noise.substr(noise.size() - 8000),
+      {"noise whose last 7,993 bytes come again", noise + noise.substr(noise.size() - 7993),
        noise.size() + 1000},
       {"noise, then a run of one byte", noise + std::string(50000, '\0'), noise.size() + 1000},
   };
@@ -88,27 +88,32 @@ TEST(Packing, CompressesWhatShrinksOnlyLater) {
     const PackedData packed = pack_smallest(c.data);
     EXPECT_STREQ(packed.packing->method, "-lh5-");
     EXPECT_LE(packed.bytes.size(), c.at_most);
-    EXPECT_EQ(decode_with_liblhasa(packed.bytes, c.data.size()), c.data);
+    EXPECT_TRUE(decode_with_liblhasa(packed.bytes, c.data.size()) == c.data) << "round trip";
   }
 }
 
 TEST(Packing, CompressedOnlyWhenStrictlySmaller) {
-  const Input cases[] = {
-      {"noise", random_bytes(100000, 23)},
-      {"noise with a short text inside", random_bytes(50000, 24) + generated_text(300, 25) + random_bytes(50000, 26)},
-      {"text", generated_text(20000, 27)},
-      {"two bytes", "ab"},
+  struct Case {
+    const char* guards;
+    std::string data;
+    const char* method;
   };
-  for (const Input& c : cases) {
+  const Case cases[] = {
+      {"noise", random_bytes(100000, 23), "-lh0-"},
+      {"noise with a short text inside", random_bytes(50000, 24) + generated_text(300, 25) + random_bytes(50000, 26),
+       "-lh0-"},
+      {"text", generated_text(20000, 27), "-lh5-"},
+      {"two bytes", "ab", "-lh0-"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
     const PackedData packed = pack_smallest(c.data);
-    const size_t lh5_size = compress_lh5(c.data).size();
-    if (lh5_size < c.data.size()) {
-      EXPECT_STREQ(packed.packing->method, "-lh5-");
-      EXPECT_EQ(packed.bytes.size(), lh5_size);
+    const std::string lh5 = compress_lh5(c.data);
+    ASSERT_STREQ(packed.packing->method, c.method);
+    if (lh5.size() < c.data.size()) {
+      EXPECT_TRUE(packed.bytes == lh5);
     } else {
-      EXPECT_STREQ(packed.packing->method, "-lh0-");
-      EXPECT_EQ(packed.bytes, c.data);
+      EXPECT_TRUE(packed.bytes == c.data);
     }
   }
 }

@@ -1,0 +1,55 @@
+// Small helpers for the bytes tests work with: reading a host file whole,
+// text-file line ends and lines, and repeatable noise that packs badly.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing {
+
+/// The bytes of a host file, or nullopt when it cannot be opened.
+inline std::optional<std::string> read_host_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+/// `text` with every "\n" as CR LF, as a DOS text file holds it.
+inline std::string crlf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+/// The lines of `text` without their "\n"; bytes after the last "\n" are
+/// left out.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+/// `size` bytes from a linear congruential generator started at `seed`: the
+/// same bytes on every run and machine, with no runs that would pack well.
+inline std::string pseudo_random(size_t size, uint32_t seed) {
+  std::string data(size, '\0');
+  for (char& c : data) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 23);
+  }
+  return data;
+}
+
+}  // namespace testing
