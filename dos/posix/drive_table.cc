@@ -16,7 +16,7 @@ std::string normal_host_dir(std::string_view dir) {
   std::string text(dir);
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   char resolved[PATH_MAX];
-  if (realpath(text.c_str(), resolved) != nullptr) text = resolved;
+  if (realpath(text.c_str(), resolved) != nullptr) text = std::string(resolved);
   return text;
 }
 
@@ -47,7 +47,7 @@ std::vector<DriveMapping> parse_dos_drives(std::optional<std::string_view> value
     if (letter < 'A' || letter > 'Z') continue;
     table[letter] = normal_host_dir(entry.substr(2));
   }
-  if (table.find('Z') == table.end()) table['Z'] = "/";
+  table.try_emplace('Z', "/");
   std::vector<DriveMapping> drives;
   for (const auto& [letter, dir] : table) drives.push_back({letter, dir});
   return drives;

@@ -16,7 +16,7 @@ namespace frontend::testing {
 /// The program path main gets as argument 0.
 constexpr char kProgram[] = "C:\\TOOLS\\ZUV-ISH.EXE";
 
-/// The words of a command line after the program path.
+/// A command line: the program path, then `words`.
 inline std::vector<std::string> with_program(std::vector<std::string> words) {
   words.insert(words.begin(), kProgram);
   return words;
