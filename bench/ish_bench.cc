@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kSize = 20u << 20;
 
 const std::string& sample() {
-  static const std::string data = testing::pseudo_random(kSize, 1);
+  static const std::string data = test_support::pseudo_random(kSize, 1);
   return data;
 }
 

@@ -21,7 +21,7 @@ TEST(MacPosting, MemberLosesItsHeaderAndKeepsABackup) {
 
   // The poster's side: an archive, and its ISH text for the Macintosh.
   ASSERT_EQ(user.tool("LHA.EXE", "MAKE", {"a", "MAC", "PICTURE.BIN"}).status, 0);
-  testing::ProgramOutcome ish = user.tool("ISH.COM", "MAKE", {"MAC.LZH", "/ma/s7/n/t0/@"});
+  test_support::ProgramOutcome ish = user.tool("ISH.COM", "MAKE", {"MAC.LZH", "/ma/s7/n/t0/@"});
   ASSERT_EQ(ish.status, 0) << ish.error;
   user.drive().write_file("READ/MAIL.TXT", "From: someone\r\n\r\n" + ish.output + "\r\n");
   // A file of the reader's own that matches the list pattern: the member
@@ -29,7 +29,7 @@ TEST(MacPosting, MemberLosesItsHeaderAndKeepsABackup) {
   user.drive().write_file("READ/OTHER.BIN", "mine");
 
   user.drive().make_directory("GOT");
-  testing::ProgramOutcome outcome =
+  test_support::ProgramOutcome outcome =
       user.front_end("READ", {"MAIL.TXT"}, {"ZUVDIR=C:\\GOT", "HDRCUTARY=BIN"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(user.drive().read_file("GOT/PICTURE.BIN"), data);

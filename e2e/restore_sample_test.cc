@@ -19,7 +19,7 @@ constexpr Restored kSampleFiles[] = {
 };
 
 std::string sample_log() {
-  return testing::read_host_file(std::string(ZUV_SOURCE_DIR) + "/samples/CONF-LOG.TXT").value_or("");
+  return test_support::read_host_file(std::string(ZUV_SOURCE_DIR) + "/samples/CONF-LOG.TXT").value_or("");
 }
 
 TEST(RestoreSample, ConferenceLogGivesItsThreeFiles) {
@@ -27,7 +27,7 @@ TEST(RestoreSample, ConferenceLogGivesItsThreeFiles) {
   user.drive().write_file("WORK/CONF-LOG.TXT", sample_log());
   user.drive().make_directory("OUT");
 
-  testing::ProgramOutcome outcome = user.front_end("WORK", {"CONF-LOG.TXT"}, {"ZUVDIR=C:\\OUT"});
+  test_support::ProgramOutcome outcome = user.front_end("WORK", {"CONF-LOG.TXT"}, {"ZUVDIR=C:\\OUT"});
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
 
@@ -52,7 +52,7 @@ TEST(RestoreSample, RestoredFileInTheWayIsReportedAndKept) {
   user.drive().write_file("WORK/CONF-LOG.TXT", sample_log());
   user.drive().write_file("WORK/MEMO.TXT", "mine\r\n");
 
-  testing::ProgramOutcome outcome = user.front_end("WORK", {"CONF-LOG.TXT"});
+  test_support::ProgramOutcome outcome = user.front_end("WORK", {"CONF-LOG.TXT"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(user.drive().read_file("WORK/MEMO.TXT"), "mine\r\n");
   std::string log = work_log(user.drive(), "WORK");

@@ -60,7 +60,7 @@ TEST(RoundTrip, PostingRestoresToTheSameBytes) {
     user.drive().make_directory("POST");
     std::vector<std::string> settings = layout.settings;
     settings.push_back("ISHDIR=C:\\POST");
-    testing::ProgramOutcome made = user.front_end("SRC", names, settings);
+    test_support::ProgramOutcome made = user.front_end("SRC", names, settings);
     ASSERT_EQ(made.status, 0) << made.error;
     std::string made_log = work_log(user.drive(), "SRC");
     ASSERT_NE(made_log.find(dos::utf8_to_cp932("はエラーを検知せず")), std::string::npos)
@@ -80,7 +80,7 @@ TEST(RoundTrip, PostingRestoresToTheSameBytes) {
     }
     user.drive().write_file("READ/SAVED.LOG", log);
     user.drive().make_directory("GOT");
-    testing::ProgramOutcome restored = user.front_end("READ", {"SAVED.LOG"}, {"ZUVDIR=C:\\GOT"});
+    test_support::ProgramOutcome restored = user.front_end("READ", {"SAVED.LOG"}, {"ZUVDIR=C:\\GOT"});
     ASSERT_EQ(restored.status, 0) << restored.error;
 
     for (const auto& [name, bytes] : originals) {

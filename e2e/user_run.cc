@@ -12,7 +12,7 @@ constexpr const char* kPrograms[] = {"ZUV-ISH.EXE", "HDRCUT.EXE", "COMMAND.COM",
 UserRun::UserRun() {
   drive_.make_directory("TOOLS");
   for (const char* name : kPrograms) {
-    std::filesystem::copy_file(testing::program_path(name), drive_.host(std::string("TOOLS/") + name));
+    std::filesystem::copy_file(test_support::program_path(name), drive_.host(std::string("TOOLS/") + name));
   }
 }
 
@@ -21,34 +21,34 @@ std::vector<std::string> UserRun::environment() const {
           "PATH=/usr/bin:/bin"};
 }
 
-testing::ProgramOutcome UserRun::front_end(const std::string& dir,
+test_support::ProgramOutcome UserRun::front_end(const std::string& dir,
                                            const std::vector<std::string>& arguments,
                                            const std::vector<std::string>& settings) {
   return tool("ZUV-ISH.EXE", dir, arguments, settings);
 }
 
-testing::ProgramOutcome UserRun::tool(const std::string& name, const std::string& dir,
+test_support::ProgramOutcome UserRun::tool(const std::string& name, const std::string& dir,
                                       const std::vector<std::string>& arguments,
                                       const std::vector<std::string>& settings) {
-  testing::ProgramCall call;
+  test_support::ProgramCall call;
   call.program = drive_.host("TOOLS/" + name);
   call.arguments = arguments;
   call.environment = environment();
   call.environment.insert(call.environment.end(), settings.begin(), settings.end());
   call.directory = drive_.host(dir);
   call.time_limit_seconds = 240;
-  return testing::run_program(call);
+  return test_support::run_program(call);
 }
 
 std::string UserRun::sha256(const std::string& relative) {
-  testing::ProgramCall call;
+  test_support::ProgramCall call;
   call.program = "/usr/bin/sha256sum";
   call.arguments = {drive_.host(relative)};
-  testing::ProgramOutcome outcome = testing::run_program(call);
+  test_support::ProgramOutcome outcome = test_support::run_program(call);
   return outcome.output.substr(0, 64);
 }
 
-std::string work_log(testing::TempDrive& drive, const std::string& dir) {
+std::string work_log(test_support::TempDrive& drive, const std::string& dir) {
   return drive.read_file(dir + "/ZUV-ISH.LOG").value_or("");
 }
 

@@ -14,14 +14,14 @@ class UserRun {
  public:
   UserRun();
 
-  testing::TempDrive& drive() { return drive_; }
+  test_support::TempDrive& drive() { return drive_; }
 
   /// Runs C:\TOOLS\ZUV-ISH.EXE in the folder `dir` of drive C: with the
   /// arguments and extra "NAME=value" settings variables.
-  testing::ProgramOutcome front_end(const std::string& dir, const std::vector<std::string>& arguments,
+  test_support::ProgramOutcome front_end(const std::string& dir, const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& settings = {});
   /// Runs another program of C:\TOOLS (ISH.COM, LHA.EXE) in `dir`.
-  testing::ProgramOutcome tool(const std::string& name, const std::string& dir,
+  test_support::ProgramOutcome tool(const std::string& name, const std::string& dir,
                                const std::vector<std::string>& arguments,
                                const std::vector<std::string>& settings = {});
   /// The SHA-256 of a file of the drive, as sha256sum prints it.
@@ -29,10 +29,10 @@ class UserRun {
 
  private:
   std::vector<std::string> environment() const;
-  testing::TempDrive drive_;
+  test_support::TempDrive drive_;
 };
 
 /// The work log of a folder, or "" when there is none.
-std::string work_log(testing::TempDrive& drive, const std::string& dir);
+std::string work_log(test_support::TempDrive& drive, const std::string& dir);
 
 }  // namespace e2e

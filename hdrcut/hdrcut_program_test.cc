@@ -13,25 +13,25 @@ namespace {
 
 using hdrcut::testing::counting_bytes;
 
-::testing::ProgramOutcome run_in(const ::testing::TempDrive& drive, const std::vector<std::string>& words,
+test_support::ProgramOutcome run_in(const test_support::TempDrive& drive, const std::vector<std::string>& words,
                                  uint64_t file_size_limit = 0) {
-  ::testing::ProgramCall call;
-  call.program = ::testing::program_path("HDRCUT.EXE");
+  test_support::ProgramCall call;
+  call.program = test_support::program_path("HDRCUT.EXE");
   call.arguments = words;
   call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
   call.directory = drive.host("IN");
   call.file_size_limit = file_size_limit;
-  return ::testing::run_program(call);
+  return test_support::run_program(call);
 }
 
 TEST(HdrcutProgram, ListFileInTheCurrentDirectory) {
-  ::testing::TempDrive drive;
+  test_support::TempDrive drive;
   const std::string a = counting_bytes(70000);
   const std::string b = counting_bytes(129);
   drive.write_file("IN/PICT.PCT", a);
   drive.write_file("IN/icon.pct", b);
   drive.write_file("IN/hdrcut.lst", "PICT.PCT\r\nicon.pct\r\n");
-  ::testing::ProgramOutcome outcome = run_in(drive, {"@hdrcut.lst"});
+  test_support::ProgramOutcome outcome = run_in(drive, {"@hdrcut.lst"});
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.error, "");
@@ -44,11 +44,11 @@ TEST(HdrcutProgram, ListFileInTheCurrentDirectory) {
 }
 
 TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndKeepsTheBackup) {
-  ::testing::TempDrive drive;
+  test_support::TempDrive drive;
   const std::string a = counting_bytes(300000);
   drive.write_file("IN/BIG.BIN", a);
   // The backup already exists at its size; only the new file grows.
-  ::testing::ProgramOutcome outcome = run_in(drive, {"BIG.BIN"}, 100000);
+  test_support::ProgramOutcome outcome = run_in(drive, {"BIG.BIN"}, 100000);
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.error.find("BIG.BIN"), std::string::npos) << outcome.error;
@@ -60,9 +60,9 @@ TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndKeepsTheBackup) {
 }
 
 TEST(HdrcutProgram, NoArgumentPrintsTheUsageWithStatusZero) {
-  ::testing::TempDrive drive;
+  test_support::TempDrive drive;
   drive.make_directory("IN");
-  ::testing::ProgramOutcome outcome = run_in(drive, {});
+  test_support::ProgramOutcome outcome = run_in(drive, {});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.error.rfind("HDRCUT version 0.20 for DOS 1998-05-17", 0), 0u) << outcome.error;
   // The console error stream writes CR LF.

@@ -3,7 +3,7 @@
 #include "dos/posix/child_process.h"
 #include "testing/temp_drive.h"
 
-namespace testing {
+namespace test_support {
 namespace {
 
 bool has_variable(const std::vector<std::string>& environment, std::string_view name) {
@@ -48,4 +48,4 @@ std::string program_path(std::string_view dos_name) {
   return std::string(ZUV_PROGRAM_DIR) + "/" + std::string(dos_name);
 }
 
-}  // namespace testing
+}  // namespace test_support

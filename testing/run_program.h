@@ -3,14 +3,14 @@
 // standard input, an optional file size limit (a full disk, also for root),
 // with standard output, standard error and the exit status captured.
 //
-//   testing::TempDrive drive;
-//   testing::ProgramCall call;
-//   call.program = testing::program_path("ZUV-ISH.EXE");
+//   test_support::TempDrive drive;
+//   test_support::ProgramCall call;
+//   call.program = test_support::program_path("ZUV-ISH.EXE");
 //   call.arguments = {"MAIL.TXT"};
 //   call.environment = {"DOSDRIVES=" + drive.drive_entry('C'),
-//                       "COMSPEC=" + testing::program_path("COMMAND.COM")};
+//                       "COMSPEC=" + test_support::program_path("COMMAND.COM")};
 //   call.directory = drive.host("WORK");
-//   testing::ProgramOutcome outcome = testing::run_program(call);
+//   test_support::ProgramOutcome outcome = test_support::run_program(call);
 //   EXPECT_EQ(outcome.status, 0) << outcome.error;
 #pragma once
 
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing {
+namespace test_support {
 
 struct ProgramCall {
   std::string program;                 // host path of the program file
@@ -50,4 +50,4 @@ ProgramOutcome run_program(const ProgramCall& call);
 /// its DOS name, e.g. program_path("COMMAND.COM").
 std::string program_path(std::string_view dos_name);
 
-}  // namespace testing
+}  // namespace test_support

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace testing {
+namespace test_support {
 namespace {
 
 std::string fresh_name() {
@@ -89,4 +89,4 @@ std::vector<std::string> TempDrive::names(std::string_view relative) const {
   return result;
 }
 
-}  // namespace testing
+}  // namespace test_support

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing {
+namespace test_support {
 
 class TempDrive {
  public:
@@ -40,4 +40,4 @@ class TempDrive {
   std::string host_dir_;
 };
 
-}  // namespace testing
+}  // namespace test_support

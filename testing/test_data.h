@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing {
+namespace test_support {
 
 /// The bytes of a host file, or nullopt when it cannot be opened.
 inline std::optional<std::string> read_host_file(const std::string& path) {
@@ -52,4 +52,4 @@ inline std::string pseudo_random(size_t size, uint32_t seed) {
   return data;
 }
 
-}  // namespace testing
+}  // namespace test_support

@@ -145,10 +145,10 @@ constexpr RenameCase kRenameCases[] = {
 };
 
 TEST(PosixDosRename, NeverReplaces) {
-  testing::TempDrive other;
+  test_support::TempDrive other;
   for (const RenameCase& c : kRenameCases) {
     SCOPED_TRACE(c.guards);
-    testing::TempDrive folder;
+    test_support::TempDrive folder;
     folder.write_file("A.TXT", "a");
     folder.write_file("B.TXT", "b");
     PosixDosOptions options;

@@ -53,8 +53,8 @@ class PosixDosTest : public ::testing::Test {
   std::string console_error_text() { return stream_text(error_stream_); }
   std::string console_output_text() { return stream_text(output_stream_); }
 
-  testing::TempDrive c_;
-  testing::TempDrive d_;
+  test_support::TempDrive c_;
+  test_support::TempDrive d_;
   std::unique_ptr<PosixDos> dos_;
 
  private:

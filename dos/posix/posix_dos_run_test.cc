@@ -17,7 +17,7 @@ std::string recording_interpreter(const std::string& log) {
   return "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$1\" \"$2\" \"$(pwd)\" >> '" + log + "'\nexit 7\n";
 }
 
-void write_program(const testing::TempDrive& drive, const std::string& relative,
+void write_program(const test_support::TempDrive& drive, const std::string& relative,
                    const std::string& text) {
   drive.write_file(relative, text);
   fs::permissions(drive.host(relative), fs::perms::owner_all | fs::perms::group_read |
@@ -31,7 +31,7 @@ class PosixDosRunTest : public PosixDosTest {
     write_program(c_, "SHELL.SH", recording_interpreter(log_.host("calls")));
   }
   std::string calls() { return log_.read_file("calls").value_or(""); }
-  testing::TempDrive log_;
+  test_support::TempDrive log_;
 };
 
 TEST_F(PosixDosRunTest, RunsTheNamedInterpreterWithSlashCAndTheText) {
@@ -62,7 +62,7 @@ TEST_F(PosixDosRunTest, DriveChangeAndCdOutliveTheCommand) {
 }
 
 TEST_F(PosixDosRunTest, FindsCommandInTheCurrentDirectoryOrAlongPath) {
-  testing::TempDrive bin;
+  test_support::TempDrive bin;
   write_program(bin, "command.com", recording_interpreter(log_.host("calls")));
   PosixDos& dos = make_dos({{"PATH", "/nonexistent:" + bin.host_dir()}});
   EXPECT_EQ(dos.run_command("ECHO along PATH"), 7);
@@ -91,7 +91,7 @@ TEST_F(PosixDosRunTest, MinusOneWhenTheInterpreterCannotBeStarted) {
   c_.write_file("PLAIN.TXT", "");
   write_program(c_, "GARBAGE.COM", std::string("\x7f" "ZZZ not a program"));
   c_.make_directory("SUBDIR");
-  testing::TempDrive empty_bin;
+  test_support::TempDrive empty_bin;
   for (const NoInterpreterCase& c : kNoInterpreterCases) {
     SCOPED_TRACE(c.guards);
     std::map<std::string, std::string> environment = {{"PATH", empty_bin.host_dir()}};

@@ -19,32 +19,32 @@ class StartUpTest : public ::testing::Test {
     drive_.make_directory("WORK");
     fs::copy_file(ZUV_START_UP_PROBE, drive_.host("TOOLS/ZUV-ISH.EXE"));
   }
-  testing::ProgramOutcome run(std::vector<std::string> arguments, std::string directory,
+  test_support::ProgramOutcome run(std::vector<std::string> arguments, std::string directory,
                               std::vector<std::string> environment = {}) {
-    testing::ProgramCall call;
+    test_support::ProgramCall call;
     call.program = drive_.host("TOOLS/ZUV-ISH.EXE");
     call.arguments = std::move(arguments);
     call.directory = std::move(directory);
     call.environment = std::move(environment);
     call.environment.push_back("DOSDRIVES=" + drive_.drive_entry('C'));
-    return testing::run_program(call);
+    return test_support::run_program(call);
   }
-  testing::TempDrive drive_;
+  test_support::TempDrive drive_;
 };
 
 TEST_F(StartUpTest, ProgramSeesItsDosNameAndCurrentDirectory) {
-  testing::ProgramOutcome outcome = run({}, drive_.host("WORK"));
+  test_support::ProgramOutcome outcome = run({}, drive_.host("WORK"));
   ASSERT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\r\n");
 }
 
 TEST_F(StartUpTest, ALowerCaseLinkStillGivesTheFileItself) {
   fs::create_symlink(drive_.host("TOOLS/ZUV-ISH.EXE"), drive_.host("WORK/zuv-ish"));
-  testing::ProgramCall call;
+  test_support::ProgramCall call;
   call.program = drive_.host("WORK/zuv-ish");
   call.directory = drive_.host("WORK");
   call.environment = {"DOSDRIVES=" + drive_.drive_entry('C')};
-  testing::ProgramOutcome outcome = testing::run_program(call);
+  test_support::ProgramOutcome outcome = test_support::run_program(call);
   ASSERT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\r\n");
 }
@@ -69,7 +69,7 @@ TEST_F(StartUpTest, ProgramMatchingWildcardsItselfSeesThemAsTyped) {
     SCOPED_TRACE(c.guards);
     std::vector<std::string> environment;
     if (c.cmdline != nullptr) environment.push_back(std::string("CMDLINE=") + c.cmdline);
-    testing::ProgramOutcome outcome = run(c.argv, drive_.host("WORK"), environment);
+    test_support::ProgramOutcome outcome = run(c.argv, drive_.host("WORK"), environment);
     ASSERT_EQ(outcome.status, 0) << outcome.error;
     EXPECT_EQ(outcome.output, c.seen);
   }
@@ -78,18 +78,18 @@ TEST_F(StartUpTest, ProgramMatchingWildcardsItselfSeesThemAsTyped) {
 TEST_F(StartUpTest, RemovedCurrentDirectoryCannotBeRead) {
   // The probe is started in the folder, which goes before it reads it.
   drive_.make_directory("GONE");
-  testing::ProgramCall call;
+  test_support::ProgramCall call;
   call.program = "/bin/sh";
   call.arguments = {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh", drive_.host("GONE"),
                     drive_.host("TOOLS/ZUV-ISH.EXE")};
   call.environment = {"DOSDRIVES=" + drive_.drive_entry('C')};
-  testing::ProgramOutcome outcome = testing::run_program(call);
+  test_support::ProgramOutcome outcome = test_support::run_program(call);
   ASSERT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.output, "C:\\TOOLS\\ZUV-ISH.EXE\r\n?\r\n");
 }
 
 TEST_F(StartUpTest, SlashesInArgumentsBecomeBackslashes) {
-  testing::ProgramOutcome outcome =
+  test_support::ProgramOutcome outcome =
       run({"args", "../in/MAIL.TXT", "a b", "C:\\X"}, drive_.host("WORK"));
   ASSERT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.output, "..\\in\\MAIL.TXT\r\na b\r\nC:\\X\r\n");
@@ -110,7 +110,7 @@ TEST_F(StartUpTest, ConsoleFollowsTheLocale) {
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE(c.guards);
-    testing::ProgramOutcome outcome = run({"japanese"}, drive_.host("WORK"), c.environment);
+    test_support::ProgramOutcome outcome = run({"japanese"}, drive_.host("WORK"), c.environment);
     ASSERT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.error, c.utf8 ? "復元します\r\n" : utf8_to_cp932("復元します\r\n"));
   }
@@ -128,27 +128,27 @@ TEST_F(StartUpTest, AFullDiskIsAFailedWrite) {
   };
   for (const FullDiskCase& c : cases) {
     SCOPED_TRACE(c.guards);
-    testing::ProgramCall call;
+    test_support::ProgramCall call;
     call.program = drive_.host("TOOLS/ZUV-ISH.EXE");
     call.arguments = {"write", "OUT.TXT"};
     call.directory = drive_.host("WORK");
     call.environment = {"DOSDRIVES=" + drive_.drive_entry('C')};
     call.file_size_limit = c.limit;
-    testing::ProgramOutcome outcome = testing::run_program(call);
+    test_support::ProgramOutcome outcome = test_support::run_program(call);
     EXPECT_EQ(outcome.output, c.output);
     EXPECT_EQ(outcome.status, c.limit == 0 ? 0 : 1);
   }
 }
 
 TEST(RunProgramHelper, FileSizeLimitMakesWritesFail) {
-  testing::TempDrive drive;
-  testing::ProgramCall call;
+  test_support::TempDrive drive;
+  test_support::ProgramCall call;
   call.program = "/bin/sh";
   call.arguments = {"-c", "head -c 5000 /dev/zero > big || exit 9"};
   call.directory = drive.host_dir();
   call.environment = {"PATH=/usr/bin:/bin"};
   call.file_size_limit = 1000;
-  testing::ProgramOutcome outcome = testing::run_program(call);
+  test_support::ProgramOutcome outcome = test_support::run_program(call);
   EXPECT_TRUE(outcome.started);
   EXPECT_NE(outcome.status, 0);
   EXPECT_EQ(drive.read_file("big")->size(), 1000u);
@@ -156,9 +156,9 @@ TEST(RunProgramHelper, FileSizeLimitMakesWritesFail) {
 }
 
 TEST(RunProgramHelper, ProgramThatCannotStart) {
-  testing::ProgramCall call;
+  test_support::ProgramCall call;
   call.program = "/nonexistent/PROGRAM.EXE";
-  testing::ProgramOutcome outcome = testing::run_program(call);
+  test_support::ProgramOutcome outcome = test_support::run_program(call);
   EXPECT_FALSE(outcome.started);
   EXPECT_EQ(outcome.status, -1);
 }

@@ -12,7 +12,7 @@ namespace frontend {
 namespace {
 
 using testing::CreateRun;
-using testing::crlf;
+using test_support::crlf;
 using testing::sjis;
 
 constexpr const char* kWork = "BA000000";

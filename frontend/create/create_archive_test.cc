@@ -9,7 +9,7 @@ namespace frontend {
 namespace {
 
 using testing::CreateRun;
-using testing::crlf;
+using test_support::crlf;
 using testing::sjis;
 
 std::vector<std::string> names_of(std::initializer_list<const char*> words) {

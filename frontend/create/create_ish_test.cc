@@ -9,7 +9,7 @@ namespace frontend {
 namespace {
 
 using testing::CreateRun;
-using testing::crlf;
+using test_support::crlf;
 using testing::ish_text;
 using testing::script_ish_output;
 using testing::script_lha_add;

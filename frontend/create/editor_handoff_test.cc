@@ -8,7 +8,7 @@ namespace frontend {
 namespace {
 
 using testing::CreateRun;
-using testing::crlf;
+using test_support::crlf;
 using testing::sjis;
 
 constexpr const char* kNotepad = "C:\\WINDOWS\\notepad.exe";

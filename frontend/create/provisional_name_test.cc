@@ -102,7 +102,7 @@ TEST(ProvisionalName, AllCandidatesTakenStops) {
   std::string expected = sjis("■25■ 仮ファイル名を作成できませんでした.\n");
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + expected);
   EXPECT_FALSE(t.run.work_log);
-  EXPECT_EQ(t.log(), testing::crlf(expected));
+  EXPECT_EQ(t.log(), test_support::crlf(expected));
 }
 
 TEST(ReportProvisionalName, NamesTheDirectoryOrStaysSilent) {
@@ -121,7 +121,7 @@ TEST(ReportProvisionalName, NamesTheDirectoryOrStaysSilent) {
     report_provisional_name(t.run, r.flag, "FOO01", r.directory);
     EXPECT_EQ(t.memory.console_error_text(), sjis(r.console));
     std::string log_copy = r.flag ? std::string(sjis(r.console)).substr(2) : "";
-    EXPECT_EQ(t.log(), testing::crlf(log_copy));
+    EXPECT_EQ(t.log(), test_support::crlf(log_copy));
     EXPECT_EQ(t.run.error_seen, 0);
   }
 }

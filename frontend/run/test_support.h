@@ -60,14 +60,14 @@ struct TestRun {
 inline std::string sjis(std::string_view utf8) { return dos::utf8_to_cp932(utf8); }
 
 /// Bytes of a text file as the DOS layer writes it: "\n" as CR LF.
-using ::testing::crlf;
+using test_support::crlf;
 
 /// Code page 932 with every "\n" as CR LF, as a text file holds it.
 inline std::string sjis_crlf(std::string_view utf8) { return crlf(sjis(utf8)); }
 
 /// A file beside the tests, as written (UTF-8); empty when it is missing.
 inline std::string read_source_file(const std::string& relative) {
-  return ::testing::read_host_file(std::string(ZUV_SOURCE_DIR) + "/" + relative).value_or("");
+  return test_support::read_host_file(std::string(ZUV_SOURCE_DIR) + "/" + relative).value_or("");
 }
 
 /// The word after "> " of a command: the redirection target.

@@ -22,16 +22,16 @@ class CommandComTest : public ::testing::Test {
                                  std::filesystem::perm_options::add);
   }
 
-  ::testing::ProgramOutcome run(std::vector<std::string> arguments) {
-    ::testing::ProgramCall call;
-    call.program = ::testing::program_path("COMMAND.COM");
+  test_support::ProgramOutcome run(std::vector<std::string> arguments) {
+    test_support::ProgramCall call;
+    call.program = test_support::program_path("COMMAND.COM");
     call.arguments = std::move(arguments);
     call.environment = {"DOSDRIVES=" + drive_.drive_entry('C'), "PATH=" + drive_.host("BIN")};
     call.directory = drive_.host("WORK");
-    return ::testing::run_program(call);
+    return test_support::run_program(call);
   }
 
-  ::testing::TempDrive drive_;
+  test_support::TempDrive drive_;
 };
 
 TEST_F(CommandComTest, EchoRedirectionWritesDosText) {
@@ -49,7 +49,7 @@ TEST_F(CommandComTest, EchoRedirectionWritesDosText) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.guards);
-    ::testing::ProgramOutcome outcome = run(s.arguments);
+    test_support::ProgramOutcome outcome = run(s.arguments);
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.status, 0) << outcome.error;
     EXPECT_EQ(drive_.read_file("WORK/OUT.TXT"), s.contents);
@@ -63,7 +63,7 @@ TEST_F(CommandComTest, CopyIsByteForByte) {
   bytes += "\r\n\n\x1A tail";
   drive_.write_file("WORK/SRC.LZH", bytes);
   drive_.make_directory("OUT");
-  ::testing::ProgramOutcome outcome = run({"/C", "COPY SRC.LZH C:\\OUT"});
+  test_support::ProgramOutcome outcome = run({"/C", "COPY SRC.LZH C:\\OUT"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(drive_.read_file("OUT/SRC.LZH"), bytes);
   EXPECT_EQ(outcome.output, "        1 file(s) copied\r\n");
@@ -77,7 +77,7 @@ TEST_F(CommandComTest, ProgramAlongPathGetsDosArguments) {
   drive_.write_file("WORK/B.TXT", "");
   drive_.write_file("WORK/A.TXT", "");
   drive_.make_directory("WORK/SUB");
-  ::testing::ProgramOutcome outcome =
+  test_support::ProgramOutcome outcome =
       run({"/C", "args *.TXT \"two words\" \"*.TXT\" *.NONE SUB\\*.*"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(outcome.output,
@@ -85,13 +85,13 @@ TEST_F(CommandComTest, ProgramAlongPathGetsDosArguments) {
 }
 
 TEST_F(CommandComTest, ProgramOutputRedirected) {
-  ::testing::ProgramOutcome outcome = run({"/C", "ARGS one>LIST.TXT"});
+  test_support::ProgramOutcome outcome = run({"/C", "ARGS one>LIST.TXT"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(drive_.read_file("WORK/LIST.TXT"), "[one]\n" + drive_.host("WORK") + "\n");
 }
 
 TEST_F(CommandComTest, MissingProgramFails) {
-  ::testing::ProgramOutcome outcome = run({"/C", "NOSUCH /S FOO"});
+  test_support::ProgramOutcome outcome = run({"/C", "NOSUCH /S FOO"});
   ASSERT_TRUE(outcome.started);
   EXPECT_NE(outcome.status, 0);
   EXPECT_EQ(outcome.error, "Bad command or file name\r\n");
@@ -108,7 +108,7 @@ TEST_F(CommandComTest, CdPrintsAndFailsAsDos) {
   drive_.make_directory("WORK/SUB");
   EXPECT_EQ(run({"/C", "cd"}).output, "C:\\WORK\r\n");
   EXPECT_EQ(run({"/C", "cd SUB"}).status, 0);
-  ::testing::ProgramOutcome outcome = run({"/C", "cd NONE"});
+  test_support::ProgramOutcome outcome = run({"/C", "cd NONE"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.error, "Invalid directory\r\n");
   outcome = run({"/C", "Q:"});

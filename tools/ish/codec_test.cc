@@ -11,7 +11,7 @@
 namespace ish {
 namespace {
 
-using ::testing::lines_of;
+using test_support::lines_of;
 
 const std::string kHello = "Hello\r\n";
 

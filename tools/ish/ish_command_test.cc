@@ -14,7 +14,7 @@
 namespace ish {
 namespace {
 
-using ::testing::crlf;
+using test_support::crlf;
 using testing_support::fixture;
 using testing_support::sha256_hex;
 

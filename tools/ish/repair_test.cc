@@ -11,8 +11,8 @@
 namespace ish {
 namespace {
 
-using ::testing::lines_of;
-using ::testing::pseudo_random;
+using test_support::lines_of;
+using test_support::pseudo_random;
 
 std::string join(const std::vector<std::string>& lines) {
   std::string text;

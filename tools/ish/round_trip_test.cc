@@ -11,7 +11,7 @@
 namespace ish {
 namespace {
 
-using ::testing::pseudo_random;
+using test_support::pseudo_random;
 
 // The volumes of a text, each starting at its first header line.
 std::vector<std::string> split_volumes(const std::string& text) {

@@ -18,14 +18,14 @@
 namespace lzh {
 namespace {
 
-testing::ProgramOutcome run_lha_exe(const testing::TempDrive& drive, std::vector<std::string> arguments,
+test_support::ProgramOutcome run_lha_exe(const test_support::TempDrive& drive, std::vector<std::string> arguments,
                                     const std::string& directory = "", const std::string& zone = "UTC") {
-  testing::ProgramCall call;
-  call.program = testing::program_path("LHA.EXE");
+  test_support::ProgramCall call;
+  call.program = test_support::program_path("LHA.EXE");
   call.arguments = std::move(arguments);
   call.environment = {"DOSDRIVES=" + drive.drive_entry('C'), "TZ=" + zone};
   call.directory = drive.host(directory);
-  return testing::run_program(call);
+  return test_support::run_program(call);
 }
 
 bool have_tool(const char* name) {
@@ -33,7 +33,7 @@ bool have_tool(const char* name) {
 }
 
 // Exit status of a shell command run in the folder.
-int shell(const testing::TempDrive& drive, const std::string& command) {
+int shell(const test_support::TempDrive& drive, const std::string& command) {
   std::string line = "cd '" + drive.host_dir() + "' && " + command + " > /dev/null 2>&1";
   return WEXITSTATUS(std::system(line.c_str()));
 }
@@ -74,12 +74,12 @@ TEST(LhaProgram, WrittenArchivesPassThePeers) {
   };
   for (const PeerCase& c : cases) {
     SCOPED_TRACE(c.guards);
-    testing::TempDrive drive;
+    test_support::TempDrive drive;
     drive.make_directory("IN");
     std::map<std::string, std::string> expected;
     for (const auto& [name, data] : c.files) {
       drive.write_file("IN/" + name, data);
-      testing::ProgramOutcome add = run_lha_exe(drive, {"a", "ARC", "C:\\IN\\" + name});
+      test_support::ProgramOutcome add = run_lha_exe(drive, {"a", "ARC", "C:\\IN\\" + name});
       ASSERT_EQ(add.status, 0) << add.error;
       expected[name] = data;
     }
@@ -96,7 +96,7 @@ TEST(LhaProgram, WrittenArchivesPassThePeers) {
                 0);
     }
     drive.make_directory("OUT");
-    testing::ProgramOutcome extract = run_lha_exe(drive, {"e", "ARC.LZH", "OUT\\"});
+    test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "ARC.LZH", "OUT\\"});
     EXPECT_EQ(extract.status, 0) << extract.error;
     for (const auto& [name, data] : expected) EXPECT_EQ(drive.read_file("OUT/" + name), data) << name;
     EXPECT_EQ(drive.names("OUT").size(), expected.size()) << "no temporary file left";
@@ -104,22 +104,22 @@ TEST(LhaProgram, WrittenArchivesPassThePeers) {
 }
 
 TEST(LhaProgram, CommandsFromTheFrontEnd) {
-  testing::TempDrive drive;
+  test_support::TempDrive drive;
   drive.make_directory("WORK");
   drive.write_file("WORK/PICTURE.BIN", "binary member");
   drive.write_file("WORK/NOTE.TXT", "text member");
   ASSERT_EQ(run_lha_exe(drive, {"a", "POST", "PICTURE.BIN"}, "WORK").status, 0);
   ASSERT_EQ(run_lha_exe(drive, {"a", "C:\\WORK\\POST.LZH", "C:\\WORK\\NOTE.TXT"}).status, 0);
-  testing::ProgramOutcome list = run_lha_exe(drive, {"l", "-n1", "WORK\\POST.LZH", "*.BIN"});
+  test_support::ProgramOutcome list = run_lha_exe(drive, {"l", "-n1", "WORK\\POST.LZH", "*.BIN"});
   EXPECT_EQ(list.status, 0) << list.error;
   EXPECT_EQ(list.output, "PICTURE.BIN\r\n");
   EXPECT_EQ(list.error, "");
   drive.make_directory("DEST");
-  testing::ProgramOutcome extract = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
+  test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
   EXPECT_EQ(extract.status, 0) << extract.error;
   EXPECT_EQ(drive.read_file("DEST/PICTURE.BIN"), "binary member");
   EXPECT_EQ(drive.read_file("DEST/NOTE.TXT"), "text member");
-  testing::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
+  test_support::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
 }
@@ -149,10 +149,10 @@ TEST(LhaProgram, ExtractedTimeFollowsTheHostZone) {
   };
   for (const ZoneCase& c : cases) {
     SCOPED_TRACE(c.guards);
-    testing::TempDrive drive;
+    test_support::TempDrive drive;
     drive.write_file("IN.LZH", fixture(c.archive));
     drive.make_directory("OUT");
-    testing::ProgramOutcome extract = run_lha_exe(drive, {"e", "IN.LZH", "OUT\\"}, "", c.zone);
+    test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "IN.LZH", "OUT\\"}, "", c.zone);
     ASSERT_EQ(extract.status, 0) << extract.error;
     struct stat info;
     ASSERT_EQ(stat(drive.host(std::string("OUT/") + c.file).c_str(), &info), 0);
