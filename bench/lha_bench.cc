@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
+#include "testing/test_data.h"
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/lh5_encoder.h"
 #include "tools/lha/packing.h"
@@ -25,10 +25,8 @@ struct CorpusFile {
 };
 
 std::string fixture_member(const char* archive) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/lha213/" + archive, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string whole = bytes.str();
+  const std::string whole =
+      test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/lha213/" + archive).value_or("");
   lzh::ArchiveListing listing = lzh::list_archive(whole);
   std::string data;
   if (!listing.members.empty()) {

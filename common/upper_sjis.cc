@@ -15,11 +15,10 @@ std::string& upper_sjis(std::string& text) {
 
 std::string& upper_sjis_whole(std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    if (is_lead_byte(b)) {
+    if (is_lead_byte(static_cast<unsigned char>(text[i]))) {
       ++i;  // the second byte stays as it is, even when it is a letter (ビ)
-    } else if (b >= 'a' && b <= 'z') {
-      text[i] = static_cast<char>(b - 'a' + 'A');
+    } else {
+      text[i] = dos::upper_ascii(text[i]);
     }
   }
   return text;

@@ -5,17 +5,7 @@
 namespace dos {
 namespace {
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-// Bytes of the character starting at `i`: two for a Shift-JIS lead byte that
-// has a byte after it, else one.
-size_t char_length(std::string_view text, size_t i) {
-  return (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-}
 
 // One character of a pattern against one of a name: ASCII letters case-blind,
 // double-byte characters byte for byte.
@@ -78,12 +68,6 @@ std::vector<std::string_view> split_components(std::string_view path) {
   return parts;
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The argument of "cd"/"chdir" when `text` starts with either word, else
@@ -105,8 +89,15 @@ std::optional<std::string_view> directory_argument(std::string_view text) {
 
 }  // namespace
 
-bool is_lead_byte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+std::string_view skip_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  text = skip_blanks(text);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {

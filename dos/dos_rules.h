@@ -2,6 +2,7 @@
 // in-memory test layer so that the two cannot drift apart.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,25 @@
 namespace dos {
 
 /// True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
-bool is_lead_byte(unsigned char byte);
+constexpr bool is_lead_byte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+/// Bytes of the character starting at text[i]: two for a lead byte that has
+/// a byte after it, else one.
+inline size_t char_length(std::string_view text, size_t i) {
+  return (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+}
+
+/// 'a'-'z' upper-cased; every other byte as it is.
+constexpr char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// A blank or a tab: what separates words on a DOS command line.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+/// The text without leading, or leading and trailing, blanks and tabs.
+std::string_view skip_blanks(std::string_view text);
+std::string_view trim_blanks(std::string_view text);
 
 /// DOS wildcard match of one name against a pattern of one component: both
 /// are split at their last dot; '*' matches the rest of its part, '?' one

@@ -7,6 +7,7 @@
 
 #include "dos/code_page.h"
 #include "e2e/user_run.h"
+#include "testing/test_data.h"
 
 namespace e2e {
 namespace {
@@ -17,16 +18,6 @@ std::string japanese_text() {
     text += dos::utf8_to_cp932("これは投稿のテスト行です。ｶﾀｶﾅ、表示、ソフト ") + std::to_string(i) + "\r\n";
   }
   return text;
-}
-
-std::string binary_data(size_t size) {
-  std::string data(size, '\0');
-  uint32_t state = 12345;
-  for (char& c : data) {
-    state = state * 1103515245u + 12345u;
-    c = static_cast<char>(state >> 24);
-  }
-  return data;
 }
 
 struct Layout {
@@ -46,7 +37,7 @@ TEST(RoundTrip, PostingRestoresToTheSameBytes) {
   const std::string sjis_name = dos::utf8_to_cp932("表.TXT");
   const std::vector<std::pair<std::string, std::string>> originals = {
       {"TEXT.TXT", japanese_text()},
-      {"DATA.BIN", binary_data(20000)},
+      {"DATA.BIN", test_support::pseudo_random(20000, 12345)},
       {sjis_name, japanese_text().substr(0, 700)},
   };
   for (const Layout& layout : kLayouts) {

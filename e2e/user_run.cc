@@ -1,6 +1,9 @@
 #include "e2e/user_run.h"
 
 #include <filesystem>
+#include <optional>
+
+#include "tools/ish/sha256_for_tests.h"
 
 namespace e2e {
 
@@ -41,11 +44,8 @@ test_support::ProgramOutcome UserRun::tool(const std::string& name, const std::s
 }
 
 std::string UserRun::sha256(const std::string& relative) {
-  test_support::ProgramCall call;
-  call.program = "/usr/bin/sha256sum";
-  call.arguments = {drive_.host(relative)};
-  test_support::ProgramOutcome outcome = test_support::run_program(call);
-  return outcome.output.substr(0, 64);
+  std::optional<std::string> bytes = drive_.read_file(relative);
+  return bytes ? ish::testing_support::sha256_hex(*bytes) : std::string();
 }
 
 std::string work_log(test_support::TempDrive& drive, const std::string& dir) {

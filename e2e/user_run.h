@@ -24,7 +24,8 @@ class UserRun {
   test_support::ProgramOutcome tool(const std::string& name, const std::string& dir,
                                const std::vector<std::string>& arguments,
                                const std::vector<std::string>& settings = {});
-  /// The SHA-256 of a file of the drive, as sha256sum prints it.
+  /// The SHA-256 of a file of the drive in lower-case hex; "" when it
+  /// cannot be read.
   std::string sha256(const std::string& relative);
 
  private:

@@ -8,15 +8,6 @@
 namespace dos::memory {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string_view skip_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
 // The last component of a path; '\' as a second byte does not separate.
 std::string_view last_component(std::string_view path) {
   size_t start = 0;
@@ -32,10 +23,9 @@ std::string_view last_component(std::string_view path) {
 
 std::string upper(std::string_view text) {
   std::string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    result += upper_letter(text[i]);
-    if (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size())
-      result += text[++i];
+  for (size_t i = 0; i < text.size(); i += char_length(text, i)) {
+    result += upper_ascii(text[i]);
+    if (char_length(text, i) == 2) result += text[i + 1];
   }
   return result;
 }
@@ -67,7 +57,7 @@ std::string program_word(std::string_view text) {
   text = skip_blanks(text);
   size_t end = 0;
   while (end < text.size() && !is_blank(text[end]) && text[end] != '<' && text[end] != '>') {
-    end += (is_lead_byte(static_cast<unsigned char>(text[end])) && end + 1 < text.size()) ? 2 : 1;
+    end += char_length(text, end);
   }
   std::string_view name = last_component(text.substr(0, end));
   size_t dot = name.rfind('.');
@@ -83,8 +73,7 @@ std::string program_extension(std::string_view path) {
 int run_echo(MemoryDos& dos, std::string_view text) {
   RedirectedCommand redirected = split_redirection(text);
   std::string_view rest = after_word(redirected.command);
-  std::string_view word = skip_blanks(rest);
-  while (!word.empty() && is_blank(word.back())) word.remove_suffix(1);
+  std::string_view word = trim_blanks(rest);
   bool dot = !rest.empty() && rest.front() == '.';
   std::string line;
   if (word.empty() && !dot) {

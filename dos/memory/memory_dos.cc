@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/dos_rules.h"
 #include "dos/memory/memory_commands.h"
 #include "dos/memory/memory_file.h"
 #include "dos/memory/memory_store.h"
@@ -27,8 +28,6 @@ struct MemoryDos::Impl {
 
 namespace {
 
-char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool is_write_mode(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
 
 bool creates(Mode mode) { return is_write_mode(mode) && mode != Mode::kUpdateBinary; }
@@ -46,7 +45,7 @@ MemoryDos::MemoryDos() : impl_(std::make_unique<Impl>()) {}
 MemoryDos::~MemoryDos() = default;
 
 void MemoryDos::add_drive(char letter) {
-  letter = upper_letter(letter);
+  letter = upper_ascii(letter);
   if (impl_->store.drives.find(letter) == std::string::npos) impl_->store.drives += letter;
 }
 
@@ -125,7 +124,7 @@ void MemoryDos::limit_file_size(std::string_view path, size_t limit) {
 void MemoryDos::set_host_directory(char letter, std::string_view host_directory) {
   std::string dir(host_directory);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  impl_->store.host_dirs[upper_letter(letter)] = dir;
+  impl_->store.host_dirs[upper_ascii(letter)] = dir;
 }
 
 void MemoryDos::on_program(std::string_view word, Effect effect) {
@@ -305,7 +304,7 @@ std::optional<std::string> MemoryDos::current_directory() {
 }
 
 bool MemoryDos::change_drive(char letter) {
-  letter = upper_letter(letter);
+  letter = upper_ascii(letter);
   if (letter < 'A' || letter > 'Z' || impl_->store.drives.find(letter) == std::string::npos) {
     return fail(ENOENT);
   }

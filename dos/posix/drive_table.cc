@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <map>
 
+#include "dos/dos_rules.h"
+
 namespace dos::posix {
 namespace {
-
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Trailing slashes go, and an existing directory is taken in its canonical
 // form: the host's current directory and /proc/self/exe come back canonical,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos_rules.h"
 #include "dos/posix/host_file.h"
 #include "dos/posix/host_names.h"
 
@@ -37,8 +38,6 @@ bool is_drive_prefix(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' &&
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
-
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 

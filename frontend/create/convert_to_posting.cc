@@ -175,14 +175,7 @@ int16_t write_volumes(RunState& run, std::string_view work_file_name, dos::File&
 }  // namespace
 
 bool myterm_is_nifterm(const Settings& settings) {
-  constexpr std::string_view kNifterm = "NIFTERM";
-  std::string_view text = settings.myterm.view();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, kNifterm.size(), kNifterm) == 0) return true;
-    // A match may not begin on the second byte of a double-byte character.
-    if (common::is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;
-  }
-  return false;
+  return common::contains_word(settings.myterm.view(), "NIFTERM");
 }
 
 void report_maxlines_too_small(RunState& run) {

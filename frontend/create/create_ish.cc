@@ -42,17 +42,13 @@ std::string ish_command(RunState& run, int16_t archive_origin, const std::string
   return command + "/@ > " + work_file;
 }
 
-// The interpreter did not start: report, then close the log and remove the
-// work file that the redirection may have left before ending the run.
+// The interpreter did not start: report, remove the work file that the
+// redirection may have left, then end the run (which closes the log).
 void run_ish_command(RunState& run, const std::string& command, const std::string& work_file) {
   ReportKind kind = kMsg13Kind;
   kind.outcome = Outcome::kNone;
   std::string log_text = std::string(kMsg13) + "\n";
   if (run_outside_command(run, command, kCommandCapacity, {kind, kMsg13, log_text})) return;
-  if (run.work_log) {
-    run.work_log->close();
-    run.work_log.reset();
-  }
   if (run.dos.attributes(work_file)) run.dos.remove(work_file);
   stop_run(run);
 }

@@ -2,12 +2,12 @@
 // the default settings, and scripted stand-ins for LHA.EXE and ISH.COM.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/dos_rules.h"
+#include "dos/file_bytes_for_tests.h"
 #include "dos/memory/memory_dos.h"
 #include "frontend/run/test_support.h"
 
@@ -36,11 +36,7 @@ struct CreateRun : TestRun {
 /// ISH.COM's stand-in: writes `text` (with "\n" line ends) to the work file.
 inline void script_ish_output(dos::MemoryDos& memory, std::string text) {
   memory.on_program("ISH", [text](dos::MemoryDos& dos, std::string_view command) {
-    std::unique_ptr<dos::File> out = dos.open(redirect_target(command), dos::Mode::kWriteText);
-    if (out) {
-      out->write(text);
-      out->close();
-    }
+    dos::write_file(dos, redirect_target(command), dos::Mode::kWriteText, text);
     return 0;
   });
 }
@@ -59,11 +55,7 @@ inline void script_lha_add(dos::MemoryDos& memory) {
     std::vector<dos::TailWord> words = dos::split_command_tail(command);
     size_t archive = (words.size() > 3 && words[2].text == "--2") ? 3 : 2;
     if (words.size() <= archive + 1) return 1;
-    std::unique_ptr<dos::File> out = dos.open(words[archive].text + ".LZH", dos::Mode::kAppendBinary);
-    if (out) {
-      out->write(words[archive + 1].text + "\n");
-      out->close();
-    }
+    dos::write_file(dos, words[archive].text + ".LZH", dos::Mode::kAppendBinary, words[archive + 1].text + "\n");
     return 0;
   });
 }

@@ -44,11 +44,12 @@ void append_to_work_log(RunState& run, const std::string& text) {
 }
 
 void run_editor(RunState& run, const std::string& command, const EditorFailure& failure) {
-  check_command_length(run, command, kCommandCapacity);
-  if (run.dos.run_command(command) != -1) return;
   ReportKind kind = failure.kind;
   kind.outcome = Outcome::kNone;
-  report(run, kind, failure.console_text, "");
+  // The work log is closed by now: the report has no log copy, the log
+  // message is appended to the file instead.
+  CommandFailure report_only{kind, failure.console_text, ""};
+  if (run_outside_command(run, command, kCommandCapacity, report_only, CommandLog::kNone)) return;
   append_to_work_log(run, common::format_text(failure.log_format, {run.settings.myeditor.view()}));
   stop_run(run);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "frontend/settings/setters.h"
+
 namespace frontend {
 
 namespace {
@@ -9,8 +11,6 @@ namespace {
 // Candidates are tried in a fixed order; a run meets at most the work files
 // that earlier runs left behind, so a thousand are plenty.
 constexpr int kWorkFileCandidates = 1000;
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -30,18 +30,7 @@ int16_t number_after(std::string_view line, std::string_view marker) {
   if (at == std::string_view::npos) return 0;
   // Reading starts right after the first character of the marker, as the
   // blanks that follow are skipped anyway.
-  size_t i = at + 1;
-  while (i < line.size() && is_blank(line[i])) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  long value = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-    if (value <= INT16_MAX) value = value * 10 + (line[i] - '0');
-  }
-  if (negative) value = -value;
-  if (value > INT16_MAX) return INT16_MAX;
-  if (value < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(value);
+  return read_setting_number(line.substr(at + 1));
 }
 
 int16_t divided_volume_count(int16_t ish_line_count, int16_t maxlines) {

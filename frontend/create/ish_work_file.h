@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "dos/dos_services.h"
-#include "frontend/run/run_state.h"
 
 namespace frontend {
 

@@ -10,6 +10,7 @@
 #include "frontend/restore/restore_test_texts.h"
 #include "frontend/run/run_sequence.h"
 #include "frontend/run/stop_run.h"
+#include "frontend/run/test_support.h"
 
 namespace frontend {
 namespace {
@@ -18,16 +19,11 @@ using common::format_text;
 using testing::dos_header;
 using testing::ish_text;
 
-struct SequenceRun {
-  dos::MemoryDos dos;
-  RunState run{dos};
-
+// A run as TestRun starts it, with the restore directory D:\IN at hand.
+struct SequenceRun : testing::TestRun {
   SequenceRun() {
-    dos.add_drive('D');
-    dos.add_directory("D:\\IN");
-    dos.add_directory("C:\\WORK");
-    dos.add_directory("C:\\TOOLS");
-    dos.set_current("C:\\WORK");
+    memory.add_drive('D');
+    memory.add_directory("D:\\IN");
   }
 
   /// Runs the sequence as main does; a stop (exit status 1) leaves it by
@@ -39,7 +35,7 @@ struct SequenceRun {
 
   /// The work log after its separator line, CR LF as "\n".
   std::string lines_after_separator() const {
-    std::string text = dos.file("C:\\WORK\\ZUV-ISH.LOG").value_or("");
+    std::string text = memory.file(testing::kWorkLog).value_or("");
     std::string lines;
     for (char c : text) {
       if (c != '\r') lines += c;
@@ -51,13 +47,13 @@ struct SequenceRun {
 
 TEST(RestoreSequence, MailWithAnArchiveForMsDos) {
   SequenceRun s;
-  s.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("FOO.LZH")));
-  s.dos.set_environment("ZUVDIR", "D:\\IN");
-  s.dos.on_program("ISH", [](dos::MemoryDos& dos, std::string_view) {
+  s.memory.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("FOO.LZH")));
+  s.memory.set_environment("ZUVDIR", "D:\\IN");
+  s.memory.on_program("ISH", [](dos::MemoryDos& dos, std::string_view) {
     dos.add_file("D:\\IN\\FOO.LZH", "archive");
     return 0;
   });
-  s.dos.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
+  s.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
   EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
   EXPECT_EQ(s.lines_after_separator(),
             format_text(want::kIssued, {"ISH MAIL.TXT /r/m D:\\IN /@ "}) +
@@ -65,7 +61,7 @@ TEST(RestoreSequence, MailWithAnArchiveForMsDos) {
                 format_text(want::kDeleted, {"D:\\IN\\FOO.LZH"}) +
                 format_text(want::kClosingClean, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
   // No editor: only the two tools ran.
-  EXPECT_EQ(s.dos.commands().size(), 2u);
+  EXPECT_EQ(s.memory.commands().size(), 2u);
 }
 
 TEST(RestoreSequence, ClashesOnlyReportAndCloseWithErrors) {
@@ -73,17 +69,17 @@ TEST(RestoreSequence, ClashesOnlyReportAndCloseWithErrors) {
     SCOPED_TRACE(zuvdir);
     SequenceRun s;
     std::string dir = *zuvdir ? zuvdir : "C:\\WORK";
-    s.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("B.LZH")) + ish_text(dos_header("A.TXT")));
-    s.dos.add_file(dir + "\\A.TXT", "old");
-    s.dos.add_file(dir + "\\B.LZH", "old");
-    if (*zuvdir) s.dos.set_environment("ZUVDIR", zuvdir);
-    s.dos.set_environment("MYEDITOR", "");
+    s.memory.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("B.LZH")) + ish_text(dos_header("A.TXT")));
+    s.memory.add_file(dir + "\\A.TXT", "old");
+    s.memory.add_file(dir + "\\B.LZH", "old");
+    if (*zuvdir) s.memory.set_environment("ZUVDIR", zuvdir);
+    s.memory.set_environment("MYEDITOR", "");
     EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
     std::string shown = *zuvdir ? zuvdir : "C:\\WORK\\";
     std::string a = format_text(want::kMsg23, {shown, "A.TXT"});
     std::string b = format_text(want::kMsg23, {shown, "B.LZH"});
     EXPECT_EQ(s.lines_after_separator(), a + b + format_text(want::kClosingError, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
-    const std::string& console = s.dos.console_error_text();
+    const std::string& console = s.memory.console_error_text();
     EXPECT_EQ(console.find("\a\a\a\a" + a + "\a\a" + b), 0u) << console;
   }
 }

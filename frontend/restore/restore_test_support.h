@@ -7,6 +7,7 @@
 
 #include "dos/memory/memory_dos.h"
 #include "frontend/run/run_state.h"
+#include "frontend/run/test_support.h"
 
 namespace frontend::testing {
 
@@ -60,12 +61,6 @@ inline std::string dos_header(std::string_view name) {
 
 inline std::string mac_header(std::string_view name) {
   return "<<< " + std::string(name) + " for Macintosh ( use jis7 ish ) [ 12 lines ] >>>";
-}
-
-inline size_t count_bels(std::string_view text) {
-  size_t count = 0;
-  for (char c : text) count += c == '\a' ? 1 : 0;
-  return count;
 }
 
 }  // namespace frontend::testing

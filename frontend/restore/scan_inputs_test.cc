@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "frontend/restore/restore_test_support.h"
 #include "frontend/restore/restore_test_texts.h"
 #include "frontend/run/stop_run.h"
+#include "testing/test_data.h"
 
 namespace frontend {
 namespace {
@@ -245,12 +244,11 @@ TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
 }
 
 TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/sample-log/CONF-LOG.TXT", std::ios::binary);
-  ASSERT_TRUE(in);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
+  std::optional<std::string> log =
+      test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/sample-log/CONF-LOG.TXT");
+  ASSERT_TRUE(log);
   RestoreHarness h;
-  h.dos.add_file("C:\\WORK\\CONF-LOG.TXT", bytes.str());
+  h.dos.add_file("C:\\WORK\\CONF-LOG.TXT", *log);
   h.run.settings.zuvdir = "C:\\WORK";
   scan_inputs(h.run, {"ZUV-ISH.EXE", "conf-log.txt"});
   settle_restore_lists(h.run);

@@ -17,7 +17,8 @@ inline constexpr size_t kCommandCapacity = 256;
 inline constexpr size_t kCopyCommandCapacity = 128;
 
 /// The report made when the interpreter cannot be started (-1). For a form S
-/// kind, console_text has no line end; log_text always ends with "\n".
+/// kind, console_text has no line end; log_text ends with "\n", or is empty
+/// when the report has no log copy.
 struct CommandFailure {
   ReportKind kind;
   std::string_view console_text;

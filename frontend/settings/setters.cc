@@ -22,8 +22,7 @@ std::string_view whole_characters(std::string_view value, size_t limit) {
   if (value.size() <= limit) return value;
   size_t end = 0;
   while (end < limit) {
-    bool pair = common::is_lead_byte(static_cast<unsigned char>(value[end])) && end + 1 < value.size();
-    size_t step = pair ? 2 : 1;
+    size_t step = common::char_length(value, end);
     if (end + step > limit) break;
     end += step;
   }
@@ -69,17 +68,6 @@ int16_t read_setting_number(std::string_view value) {
   if (number > INT16_MAX) return INT16_MAX;
   if (number < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(number);
-}
-
-bool contains_word(std::string_view text, std::string_view word) {
-  if (word.empty()) return true;
-  size_t i = 0;
-  while (i + word.size() <= text.size()) {
-    if (text.compare(i, word.size(), word) == 0) return true;
-    bool pair = common::is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-    i += pair ? 2 : 1;
-  }
-  return false;
 }
 
 void set_myeditor(dos::DosServices& dos, Settings& settings, std::string_view value) {

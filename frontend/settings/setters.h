@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/sjis.h"
 #include "dos/dos_services.h"
 #include "frontend/settings/settings.h"
 
@@ -66,8 +67,7 @@ void copy_zuvdir(dos::DosServices& dos, Settings& settings, std::string_view val
 /// 16-bit range are held at its ends.
 int16_t read_setting_number(std::string_view value);
 
-/// True when word occurs in text starting at a character boundary, so that
-/// the second byte of a double-byte character never begins a match.
-bool contains_word(std::string_view text, std::string_view word);
+/// Finds the MAIL, MES and INTERNET words of the settings.
+using common::contains_word;
 
 }  // namespace frontend

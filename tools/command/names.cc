@@ -1,32 +1,15 @@
 #include "tools/command/names.h"
 
-#include "dos/dos_rules.h"
-
 namespace command {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view skip_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  text = skip_blanks(text);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string upper_ascii(std::string_view text) {
   std::string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (dos::is_lead_byte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
-      result += c;
-      result += text[++i];
-      continue;
+  for (size_t i = 0; i < text.size(); i += dos::char_length(text, i)) {
+    if (dos::char_length(text, i) == 2) {
+      result.append(text.substr(i, 2));  // a second byte may be a letter
+    } else {
+      result += dos::upper_ascii(text[i]);
     }
-    result += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   return result;
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_rules.h"
+
 namespace command {
 
-bool is_blank(char c);
-std::string_view skip_blanks(std::string_view text);
-std::string_view trim_blanks(std::string_view text);
+using dos::is_blank;
+using dos::skip_blanks;
+using dos::trim_blanks;
 /// ASCII letters upper-cased; double-byte characters unchanged.
 std::string upper_ascii(std::string_view text);
 /// Length of the drive and directory part of a path, up to and including

@@ -21,8 +21,6 @@ uint16_t get_be16(const uint8_t* r, size_t at) {
   return static_cast<uint16_t>((r[at] << 8) | r[at + 1]);
 }
 
-bool is_name_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // Copies one part of a name into `field`; stops early (leaving '_') when a
 // two-byte character would not fit. Spaces are dropped.
 void fill_part(std::string_view part, char* field, size_t width) {
@@ -30,7 +28,7 @@ void fill_part(std::string_view part, char* field, size_t width) {
   for (size_t i = 0; i < part.size() && out < width; ++i) {
     unsigned char b = static_cast<unsigned char>(part[i]);
     if (b == ' ') continue;
-    if (is_name_lead(b) && i + 1 < part.size()) {
+    if (is_name_lead_byte(b) && i + 1 < part.size()) {
       if (out + 2 > width) return;
       field[out++] = part[i];
       field[out++] = part[++i];

@@ -32,6 +32,10 @@ struct HeaderRecord {
   uint16_t volume_crc16 = 0;
 };
 
+/// A Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC): with the byte after it one
+/// character of name83, which no part of the name may split.
+constexpr bool is_name_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
 /// The record bytes (63, or 69 for jis8 texts) with its line CRC.
 std::vector<uint8_t> make_header_record(const HeaderRecord& header, const Packing& packing);
 

@@ -1,15 +1,11 @@
 // ISH.COM: restores ISH texts into files, or writes a file's ISH text.
-#include <cstdio>
-
 #include "dos/dos_services.h"
 #include "tools/ish/ish_command.h"
+#include "tools/standard_output.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
   std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, false);
   if (!arguments.empty()) arguments.erase(arguments.begin());
-  auto to_stdout = [](std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
-  };
-  return ish::run_ish(*dos, arguments, to_stdout);
+  return ish::run_ish(*dos, arguments, tools::write_standard_output);
 }

@@ -3,15 +3,15 @@
 #include <array>
 #include <cstring>
 
+#include "tools/ish/header_record.h"
+
 namespace ish {
 namespace {
-
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Replaces a lead byte whose partner would fall outside its part.
 void fix_cut_characters(std::string& field) {
   for (size_t i = 0; i < 8; ++i) {
-    if (!is_lead(static_cast<unsigned char>(field[i]))) continue;
+    if (!is_name_lead_byte(static_cast<unsigned char>(field[i]))) continue;
     if (i == 7) {
       field[7] = '_';
       field[8] = '_';
@@ -19,7 +19,7 @@ void fix_cut_characters(std::string& field) {
     ++i;
   }
   for (size_t i = 8; i < 11; ++i) {
-    if (!is_lead(static_cast<unsigned char>(field[i]))) continue;
+    if (!is_name_lead_byte(static_cast<unsigned char>(field[i]))) continue;
     if (i == 10) field[10] = '_';
     ++i;
   }
@@ -48,7 +48,7 @@ bool is_device(std::string_view base) {
 const char* bad_byte_reason(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(name[i]);
-    if (is_lead(b) && i + 1 < name.size()) {
+    if (is_name_lead_byte(b) && i + 1 < name.size()) {
       ++i;  // a trail byte may be 5C or 7C and is still part of a character
       continue;
     }

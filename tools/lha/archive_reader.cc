@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tools/lha/crc16.h"
+#include "tools/lha/slice_read.h"
 
 namespace lzh {
 namespace {
@@ -99,13 +100,6 @@ ArchiveListing list_archive(std::string_view archive) {
   return listing;
 }
 
-namespace {
-
-struct Slice {
-  std::string_view bytes;
-  size_t position = 0;
-};
-
 size_t slice_read(void* buffer, size_t length, void* user) {
   auto* s = static_cast<Slice*>(user);
   size_t n = std::min(length, s->bytes.size() - s->position);
@@ -113,6 +107,8 @@ size_t slice_read(void* buffer, size_t length, void* user) {
   s->position += n;
   return n;
 }
+
+namespace {
 
 struct DecoderDeleter {
   void operator()(LHADecoder* d) const { lha_decoder_free(d); }

@@ -4,14 +4,13 @@
 #include <lhasa.h>
 
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "tools/lha/crc16.h"
 #include "tools/lha/huffman_code.h"
 #include "tools/lha/lh5_encoder.h"
 #include "tools/lha/lh5_test_support.h"
+#include "tools/lha/lzh_fixture.h"
 #include "tools/lha/packing.h"
 
 namespace lzh {
@@ -20,6 +19,7 @@ namespace {
 using test_data::decode_with_liblhasa;
 using test_data::generated_text;
 using test_data::random_bytes;
+using testing::lzh_fixture;
 
 std::string far_match() {
   // The only repeat lies exactly 8,192 bytes back: the longest distance.
@@ -155,10 +155,7 @@ TEST(Packing, StoresWhatDoesNotShrink) {
 }
 
 std::string fixture_member(const char* archive, size_t data_offset, size_t packed, size_t length) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/lha213/" + archive, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return decode_with_liblhasa(bytes.str().substr(data_offset, packed), length);
+  return decode_with_liblhasa(lzh_fixture(std::string("lha213/") + archive).substr(data_offset, packed), length);
 }
 
 // At least as small as DOS LHA 2.13 on its own sample texts.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "tools/lha/archive_reader.h"
 #include "tools/lha/lha_command.h"
 
 namespace lzh {
@@ -32,6 +33,15 @@ std::optional<std::string> unused_temporary_name(dos::DosServices& dos, std::str
 
 /// "LHA: " + text + "\n" on the error stream.
 void report(dos::DosServices& dos, std::string_view text);
+
+/// The bytes of the archive the command names, or nullopt after reporting
+/// why it cannot be read.
+std::optional<std::string> read_archive(dos::DosServices& dos, const std::string& archive_path);
+
+/// The members of `archive`, or nullopt after reporting that it is not an
+/// LZH archive. A truncated or damaged end is left to the command.
+std::optional<ArchiveListing> archive_members(dos::DosServices& dos, const std::string& archive_path,
+                                              std::string_view archive);
 
 int add_files(dos::DosServices& dos, const CommandLine& line);
 int extract_members(dos::DosServices& dos, const CommandLine& line);

@@ -89,21 +89,16 @@ int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEn
 
 int extract_members(dos::DosServices& dos, const CommandLine& line) {
   const std::string& archive_path = line.names[0];
-  std::optional<std::string> archive = read_whole_file(dos, archive_path);
-  if (!archive) {
-    report(dos, archive_path + ": " + dos.last_error_text());
-    return kInputUnusable;
-  }
+  std::optional<std::string> archive = read_archive(dos, archive_path);
+  if (!archive) return kInputUnusable;
   const std::string folder = line.names.size() > 1 ? as_folder(line.names[1]) : std::string();
   if (!is_folder(dos, folder)) {
     report(dos, line.names[1] + ": no such folder");
     return kInputUnusable;
   }
-  ArchiveListing listing = list_archive(*archive);
-  if (listing.end == ArchiveEnd::kNotArchive) {
-    report(dos, archive_path + ": not an LZH archive");
-    return kInputUnusable;
-  }
+  std::optional<ArchiveListing> members = archive_members(dos, archive_path, *archive);
+  if (!members) return kInputUnusable;
+  const ArchiveListing& listing = *members;
   int status = kAllDone;
   for (const MemberEntry& member : listing.members) {
     if (member.kind == MemberKind::kDirectory) continue;

@@ -3,22 +3,16 @@
 // reported as such.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "tools/ish/sha256_for_tests.h"
 #include "tools/lha/archive_reader.h"
+#include "tools/lha/lzh_fixture.h"
 #include "tools/lha/member_name.h"
 
 namespace lzh {
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::lzh_fixture;
 
 struct FixtureMember {
   MemberKind kind;
@@ -80,7 +74,7 @@ const std::vector<FixtureCase>& fixture_cases() {
 TEST(Fixtures, EveryMemberReadsAsPublished) {
   for (const FixtureCase& c : fixture_cases()) {
     SCOPED_TRACE(c.archive);
-    const std::string archive = fixture(c.archive);
+    const std::string archive = lzh_fixture(c.archive);
     ASSERT_FALSE(archive.empty());
     ArchiveListing listing = list_archive(archive);
     EXPECT_EQ(listing.end, c.end);
@@ -107,7 +101,7 @@ TEST(Fixtures, EveryMemberReadsAsPublished) {
 }
 
 TEST(Fixtures, TruncatedArchiveIsReported) {
-  const std::string archive = fixture("regression/truncated.lzh");
+  const std::string archive = lzh_fixture("regression/truncated.lzh");
   ArchiveListing listing = list_archive(archive);
   EXPECT_EQ(listing.end, ArchiveEnd::kTruncated);
   ASSERT_EQ(listing.members.size(), 1u);
@@ -124,7 +118,7 @@ TEST(Fixtures, TruncatedArchiveIsReported) {
 // The faults that a clean end must not hide: liblhasa itself reports all of
 // them as an ordinary end of the archive.
 TEST(Fixtures, DamageIsToldFromACleanEnd) {
-  const std::string good = fixture("lha213/lh5.lzh");
+  const std::string good = lzh_fixture("lha213/lh5.lzh");
   std::string bad_crc = good;
   bad_crc[40] = static_cast<char>(bad_crc[40] ^ 0x10);
   std::string bad_checksum = good + good;

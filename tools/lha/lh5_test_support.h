@@ -4,31 +4,18 @@
 
 #include <lhasa.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "tools/lha/slice_read.h"
+
 namespace lzh::test_data {
 
-struct Source {
-  std::string_view bytes;
-  size_t position = 0;
-};
-
-inline size_t feed(void* buffer, size_t length, void* user) {
-  auto* s = static_cast<Source*>(user);
-  size_t n = std::min(length, s->bytes.size() - s->position);
-  std::memcpy(buffer, s->bytes.data() + s->position, n);
-  s->position += n;
-  return n;
-}
-
 inline std::string decode_with_liblhasa(std::string_view packed, size_t length) {
-  Source source{packed, 0};
-  LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(const_cast<char*>("-lh5-")), feed, &source, length);
+  Slice source{packed, 0};
+  LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(const_cast<char*>("-lh5-")), slice_read, &source, length);
   std::string out;
   uint8_t buffer[8192];
   while (size_t n = lha_decoder_read(decoder, buffer, sizeof buffer)) out.append(reinterpret_cast<char*>(buffer), n);

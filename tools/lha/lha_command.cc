@@ -90,6 +90,22 @@ void report(dos::DosServices& dos, std::string_view text) {
   dos.console_error("LHA: " + std::string(text) + "\n");
 }
 
+std::optional<std::string> read_archive(dos::DosServices& dos, const std::string& archive_path) {
+  std::optional<std::string> archive = read_whole_file(dos, archive_path);
+  if (!archive) report(dos, archive_path + ": " + dos.last_error_text());
+  return archive;
+}
+
+std::optional<ArchiveListing> archive_members(dos::DosServices& dos, const std::string& archive_path,
+                                              std::string_view archive) {
+  ArchiveListing listing = list_archive(archive);
+  if (listing.end == ArchiveEnd::kNotArchive) {
+    report(dos, archive_path + ": not an LZH archive");
+    return std::nullopt;
+  }
+  return listing;
+}
+
 int run_lha(dos::DosServices& dos, const std::vector<std::string>& arguments, const OutputSink& output) {
   CommandLine line;
   if (!parse_command_line(dos, arguments, line)) {

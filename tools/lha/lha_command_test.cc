@@ -4,24 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "dos/memory/memory_dos.h"
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/crc16.h"
+#include "tools/lha/lzh_fixture.h"
 #include "tools/lha/member_header.h"
 
 namespace lzh {
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::lzh_fixture;
 
 struct LhaRun {
   int status;
@@ -134,12 +128,12 @@ TEST(LhaCommand, SameNameReplacesTheMemberInPlace) {
 
 TEST(LhaCommand, AddingToAnArchiveDropsWhatFollowsItsEndMarker) {
   dos::MemoryDos dos;
-  dos.add_file("C:\\OLD.LZH", fixture("lha213/lh5.lzh") + "text after the end marker");
+  dos.add_file("C:\\OLD.LZH", lzh_fixture("lha213/lh5.lzh") + "text after the end marker");
   dos.add_file("C:\\NEW.TXT", "new member");
   ASSERT_EQ(lha(dos, {"a", "OLD.LZH", "NEW.TXT"}).status, kAllDone);
   std::string archive = *dos.file("C:\\OLD.LZH");
   EXPECT_EQ(member_names(archive), (std::vector<std::string>{"GPL-2", "NEW.TXT"}));
-  EXPECT_EQ(archive.substr(0, 7036), fixture("lha213/lh5.lzh").substr(0, 7036)) << "old member kept byte for byte";
+  EXPECT_EQ(archive.substr(0, 7036), lzh_fixture("lha213/lh5.lzh").substr(0, 7036)) << "old member kept byte for byte";
   EXPECT_EQ(list_archive(archive).end, ArchiveEnd::kClean);
 }
 
@@ -149,9 +143,9 @@ TEST(LhaCommand, BrokenArchiveIsNeverRewritten) {
     std::string archive;
   };
   const Case cases[] = {
-      {"truncated archive", fixture("regression/truncated.lzh")},
+      {"truncated archive", lzh_fixture("regression/truncated.lzh")},
       {"not an archive", "just some text\r\n"},
-      {"damaged second header", fixture("lha213/lh5.lzh").substr(0, 7036) + "\x1E\x00garbage header bytes here"},
+      {"damaged second header", lzh_fixture("lha213/lh5.lzh").substr(0, 7036) + "\x1E\x00garbage header bytes here"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
@@ -166,7 +160,7 @@ TEST(LhaCommand, BrokenArchiveIsNeverRewritten) {
 
 TEST(LhaCommand, ExistingFileIsSkippedAndReported) {
   dos::MemoryDos dos;
-  dos.add_file("C:\\M.LZH", fixture("regression/multiple.lzh"));
+  dos.add_file("C:\\M.LZH", lzh_fixture("regression/multiple.lzh"));
   dos.add_file("C:\\FILE3.TXT", "mine");
   LhaRun run = lha(dos, {"e", "M.LZH"});
   EXPECT_EQ(run.status, kSomethingRefused);
@@ -199,7 +193,7 @@ TEST(LhaCommand, HostileNamesWriteNothingOutsideTheDestination) {
 }
 
 TEST(LhaCommand, DamagedMemberLeavesNoFile) {
-  std::string good = fixture("lha213/lh5.lzh");
+  std::string good = lzh_fixture("lha213/lh5.lzh");
   std::string bad_crc = good;
   bad_crc[500] = static_cast<char>(bad_crc[500] ^ 0x04);
   struct Case {
@@ -207,7 +201,7 @@ TEST(LhaCommand, DamagedMemberLeavesNoFile) {
     std::string archive;
   };
   const Case cases[] = {
-      {"truncated data", fixture("regression/truncated.lzh")},
+      {"truncated data", lzh_fixture("regression/truncated.lzh")},
       {"CRC error", bad_crc},
   };
   for (const Case& c : cases) {
@@ -244,7 +238,7 @@ TEST(LhaCommand, ExtractedFilesKeepTheMembersTime) {
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.guards);
     dos::MemoryDos dos;
-    dos.add_file("C:\\IN.LZH", fixture(c.archive));
+    dos.add_file("C:\\IN.LZH", lzh_fixture(c.archive));
     dos.add_directory("C:\\OUT");
     EXPECT_EQ(lha(dos, {"e", "C:\\IN.LZH", "C:\\OUT\\"}).status, kAllDone) << dos.console_error_text();
     std::vector<dos::FoundEntry> found = dos.find(std::string("C:\\OUT\\") + c.file, 0);
@@ -288,7 +282,7 @@ TEST(LhaCommand, ListPrintsMatchingNamesOnly) {
       {{"FILE1"}, ""},
   };
   dos::MemoryDos dos;
-  dos.add_file("C:\\M.LZH", fixture("regression/multiple.lzh"));
+  dos.add_file("C:\\M.LZH", lzh_fixture("regression/multiple.lzh"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.patterns[0]);
     std::vector<std::string> args = {"l", "-n1", "M.LZH"};
@@ -297,7 +291,7 @@ TEST(LhaCommand, ListPrintsMatchingNamesOnly) {
     EXPECT_EQ(run.status, kAllDone);
     EXPECT_EQ(run.output, c.output);
   }
-  dos.add_file("C:\\S.LZH", fixture("lha213/subdir.lzh"));
+  dos.add_file("C:\\S.LZH", lzh_fixture("lha213/subdir.lzh"));
   EXPECT_EQ(lha(dos, {"l", "-N1", "S.LZH", "*.TXT"}).output, "HELLO.TXT\r\n") << "no directory, stored case";
 }
 
@@ -320,7 +314,7 @@ TEST(LhaCommand, CommandLineErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
     dos::MemoryDos dos;
-    dos.add_file("C:\\-DASH.LZH", fixture("lha213/subdir.lzh"));
+    dos.add_file("C:\\-DASH.LZH", lzh_fixture("lha213/subdir.lzh"));
     EXPECT_EQ(lha(dos, c.arguments).status, c.status) << dos.console_error_text();
     if (c.status != kAllDone) {
       EXPECT_FALSE(dos.console_error_text().empty());

@@ -2,27 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tools/lha/dos_stamp.h"
+#include "tools/lha/lzh_fixture.h"
 
 namespace lzh {
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::lzh_fixture;
 
 // The same fields give the very header DOS LHA 2.13 wrote.
 TEST(Level1Header, EqualsDosLhaForTheSameFields) {
   MemberFields fields{"GPL-2", "-lh5-", 7004, 18092, dos_stamp_from_fields(2010, 1, 1, 0, 0, 0), 0xA33A};
   std::optional<std::string> header = level1_header(fields);
   ASSERT_TRUE(header);
-  EXPECT_EQ(*header, fixture("lha213/lh5.lzh").substr(0, 32));
+  EXPECT_EQ(*header, lzh_fixture("lha213/lh5.lzh").substr(0, 32));
 }
 
 TEST(Level1Header, NamesReadBack) {
@@ -75,7 +68,7 @@ TEST(ParseHeader, FixtureHeaders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
-    std::optional<StoredHeader> h = parse_header(fixture(c.archive));
+    std::optional<StoredHeader> h = parse_header(lzh_fixture(c.archive));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->level, c.level);
     EXPECT_EQ(h->header_size, c.header_size);

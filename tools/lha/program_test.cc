@@ -3,20 +3,21 @@
 // bsdtar and lhasa).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <random>
-#include <sstream>
 
 #include "dos/code_page.h"
 #include "testing/run_program.h"
 #include "testing/temp_drive.h"
 #include "tools/lha/archive_reader.h"
+#include "tools/lha/lzh_fixture.h"
 
 namespace lzh {
 namespace {
+
+using testing::lzh_fixture;
 
 test_support::ProgramOutcome run_lha_exe(const test_support::TempDrive& drive, std::vector<std::string> arguments,
                                     const std::string& directory = "", const std::string& zone = "UTC") {
@@ -124,13 +125,6 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
 }
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // A DOS stamp is the local time of the machine that extracts; a level-2
 // Unix time is one moment everywhere.
 TEST(LhaProgram, ExtractedTimeFollowsTheHostZone) {
@@ -150,13 +144,16 @@ TEST(LhaProgram, ExtractedTimeFollowsTheHostZone) {
   for (const ZoneCase& c : cases) {
     SCOPED_TRACE(c.guards);
     test_support::TempDrive drive;
-    drive.write_file("IN.LZH", fixture(c.archive));
+    drive.write_file("IN.LZH", lzh_fixture(c.archive));
     drive.make_directory("OUT");
     test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "IN.LZH", "OUT\\"}, "", c.zone);
     ASSERT_EQ(extract.status, 0) << extract.error;
-    struct stat info;
-    ASSERT_EQ(stat(drive.host(std::string("OUT/") + c.file).c_str(), &info), 0);
-    EXPECT_EQ(static_cast<int64_t>(info.st_mtime), c.mtime);
+    std::error_code error;
+    std::filesystem::file_time_type written =
+        std::filesystem::last_write_time(drive.host(std::string("OUT/") + c.file), error);
+    ASSERT_FALSE(error) << error.message();
+    auto since_epoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
+    EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(since_epoch).count(), c.mtime);
   }
 }
 
