@@ -20,7 +20,8 @@ function(add_sjis_texts target)
   target_include_directories(${target} PUBLIC "${PROJECT_BINARY_DIR}/generated")
 endfunction()
 
-# zuv_sources(VAR dir [EXCLUDE names...]): the non-test .cc files of a folder.
+# zuv_sources(VAR [EXCLUDE names...]): the .cc files of the current folder
+# that are neither tests nor benchmarks.
 function(zuv_sources var)
   cmake_parse_arguments(S "" "" "EXCLUDE" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cc")

@@ -10,5 +10,7 @@ namespace common {
 bool file_exists(dos::DosServices& dos, std::string_view path);
 /// A find-first with mask 0x10 matches: a directory or an ordinary file.
 bool dir_exists(dos::DosServices& dos, std::string_view path);
+/// The path names a directory: its attributes have the directory bit.
+bool is_directory(dos::DosServices& dos, std::string_view path);
 
 }  // namespace common

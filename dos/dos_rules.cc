@@ -89,6 +89,18 @@ std::optional<std::string_view> directory_argument(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> split_search_path(std::string_view path) {
+  std::vector<std::string> dirs;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t colon = path.find(':', start);
+    if (colon == std::string_view::npos) colon = path.size();
+    if (colon > start) dirs.emplace_back(path.substr(start, colon - start));
+    start = colon + 1;
+  }
+  return dirs;
+}
+
 std::string_view skip_blanks(std::string_view text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
   return text;

@@ -48,6 +48,10 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b);
 std::optional<std::string> pick_component(std::string_view component,
                                           const std::vector<std::string>& names);
 
+/// The host folders of a PATH value, in order: ':' separates, and empty
+/// entries (the current directory, which callers search first anyway) go.
+std::vector<std::string> split_search_path(std::string_view path);
+
 /// A DOS path resolved against the current drive and directories.
 struct ResolvedPath {
   char drive = 'C';                     // upper case

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "dos/code_page.h"
+#include "dos/dos_rules.h"
 #include "dos/posix/child_process.h"
 #include "dos/posix/host_names.h"
 #include "dos/posix/posix_dos.h"
@@ -16,18 +17,6 @@ namespace dos::posix {
 namespace {
 
 constexpr const char* kInterpreterNames[] = {"COMMAND.COM", "COMMAND.EXE", "COMMAND"};
-
-std::vector<std::string> split_search_path(const std::string& path) {
-  std::vector<std::string> dirs;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t colon = path.find(':', start);
-    if (colon == std::string::npos) colon = path.size();
-    if (colon > start) dirs.push_back(path.substr(start, colon - start));
-    start = colon + 1;
-  }
-  return dirs;
-}
 
 }  // namespace
 

@@ -1,9 +1,15 @@
 // What archive creation settles for the rest of a creating run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace frontend {
+
+/// Where the archive that ISH.COM encodes came from (archive_origin).
+inline constexpr int16_t kPacked = 0;         // packed from the named files
+inline constexpr int16_t kNamedArchive = 1;   // the named archive, where it lies
+inline constexpr int16_t kCopiedArchive = 2;  // the named archive, copied under a provisional name
 
 struct ArchiveState {
   std::string archive_name;  // the posting's main name, at most 8 bytes
@@ -13,7 +19,7 @@ struct ArchiveState {
   // The main name of the first named file before filling: a single named
   // archive used where it lies keeps its own name for ISH.COM.
   std::string source_name;
-  int archive_origin = 0;
+  int archive_origin = kPacked;
 };
 
 }  // namespace frontend

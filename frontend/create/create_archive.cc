@@ -3,6 +3,7 @@
 // taken as it is (or copied under a provisional name).
 #include <string>
 
+#include "common/file_tests.h"
 #include "common/format_text.h"
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
@@ -17,17 +18,8 @@ namespace frontend {
 
 namespace {
 
-constexpr int16_t kPacked = 0;
-constexpr int16_t kNamedArchive = 1;
-constexpr int16_t kCopiedArchive = 2;
-
 std::string shown_output_dir(const RunState& run) {
   return run.settings.ishdir.empty() ? run.settings.current_dir.str() : run.settings.ishdir.str();
-}
-
-bool is_directory(RunState& run, const std::string& name) {
-  std::optional<uint8_t> attributes = run.dos.attributes(name);
-  return attributes && (*attributes & dos::kDirectory) != 0;
 }
 
 void take_name_parts(RunState& run, const std::string& name) {
@@ -81,7 +73,7 @@ int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
       if (entry == "--") dashes = true;
       continue;
     }
-    if (is_directory(run, entry)) continue;
+    if (common::is_directory(run.dos, entry)) continue;
     // Refused before anything is derived from it, so the report names the
     // entry as the user gave it.
     std::string word = command_word_or_stop(run, entry);

@@ -19,8 +19,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int16_t kNamedArchive = 1;
-
 // The archive in the output directory, which the run made and deletes.
 std::string output_archive(const RunState& run) {
   return output_prefix(run) + run.archive.archive_name + ".LZH";

@@ -55,7 +55,8 @@ inline void script_lha_add(dos::MemoryDos& memory) {
     std::vector<dos::TailWord> words = dos::split_command_tail(command);
     size_t archive = (words.size() > 3 && words[2].text == "--2") ? 3 : 2;
     if (words.size() <= archive + 1) return 1;
-    dos::write_file(dos, words[archive].text + ".LZH", dos::Mode::kAppendBinary, words[archive + 1].text + "\n");
+    std::string archive_path = words[archive].text + ".LZH";
+    dos::write_file(dos, archive_path, dos::Mode::kAppendBinary, words[archive + 1].text + "\n");
     return 0;
   });
 }

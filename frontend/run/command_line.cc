@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/file_tests.h"
 #include "common/format_text.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/out_of_memory.h"
@@ -15,11 +16,6 @@ namespace frontend {
 namespace {
 
 constexpr size_t kWordKeep = 255;  // the word buffer holds 256 bytes
-
-bool names_directory(RunState& run, const std::string& argument) {
-  std::optional<uint8_t> attributes = run.dos.attributes(argument);
-  return attributes && (*attributes & dos::kDirectory);
-}
 
 // One argument that begins with "-". Never a name, also not after "--".
 void take_switch(RunState& run, const std::string& argument, bool& settings_name_given) {
@@ -55,6 +51,7 @@ int16_t read_response_file(RunState& run, std::string_view name) {
   if (!file) {
     std::string text = common::format_text(kMsg27, {name});
     report(run, kMsg27Kind, text, "");
+    stop_run(run);  // kMsg27Kind stops already; reading on would use no file
   }
   // The names of a later response file replace those of an earlier one.
   run.response_list.assign(1, std::string());
@@ -86,7 +83,7 @@ bool parse_command_line(RunState& run) {
     } else if (argument.starts_with('@') && run.options_ended == 0) {
       run.response_count = read_response_file(run, std::string_view(argument).substr(1));
       ++given_name_count;
-    } else if (!names_directory(run, argument)) {
+    } else if (!common::is_directory(run.dos, argument)) {
       ++given_name_count;
     }
   }

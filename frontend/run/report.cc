@@ -8,17 +8,13 @@
 
 namespace frontend {
 
-namespace {
-
-void write_console_error_report(RunState& run, std::string_view text, std::string_view error) {
+void console_error_report(RunState& run, std::string_view text, std::string_view error_text) {
   std::string line(text);
   line += ": ";
-  line += error;
+  line += error_text;
   line += '\n';
   run.dos.console_error(line);
 }
-
-}  // namespace
 
 void report(RunState& run, const ReportKind& kind, std::string_view console_text,
             std::string_view log_text) {
@@ -28,7 +24,7 @@ void report(RunState& run, const ReportKind& kind, std::string_view console_text
   if (kind.form == ConsoleForm::kSystemError) error = run.dos.last_error_text();
   if (kind.bels > 0) run.dos.console_error(std::string(static_cast<size_t>(kind.bels), '\a'));
   if (kind.form == ConsoleForm::kSystemError) {
-    write_console_error_report(run, console_text, error);
+    console_error_report(run, console_text, error);
   } else {
     run.dos.console_error(console_text);
   }
@@ -42,10 +38,6 @@ void report(RunState& run, const ReportKind& kind, std::string_view console_text
     case Outcome::kNone:
       break;
   }
-}
-
-void console_error_report(RunState& run, std::string_view text) {
-  write_console_error_report(run, text, run.dos.last_error_text());
 }
 
 void report_open_failure(RunState& run, std::string_view name, std::string_view tag) {

@@ -27,9 +27,10 @@ struct ReportKind {
 void report(RunState& run, const ReportKind& kind, std::string_view console_text,
             std::string_view log_text);
 
-/// Writes text, ": ", the platform's text for the last system error and a
-/// line end to the console error stream.
-void console_error_report(RunState& run, std::string_view text);
+/// Writes text, ": ", the system error text (the platform's text for the last
+/// system error, taken by the caller before anything could change it) and a
+/// line end to the console error stream: the console copy of a form S report.
+void console_error_report(RunState& run, std::string_view text, std::string_view error_text);
 
 /// ■01■ for a file that cannot be opened, with its operation tag; stops.
 [[noreturn]] void report_open_failure(RunState& run, std::string_view name, std::string_view tag);

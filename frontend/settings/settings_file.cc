@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_tests.h"
 #include "common/sjis.h"
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
@@ -83,9 +84,8 @@ void load_settings_file(RunState& run, dos::File& file) {
 
 void load_settings_step(RunState& run) {
   std::string path = run.settings.settings_source.str();
-  std::optional<uint8_t> attributes = run.dos.attributes(path);
   // A directory of that name is passed over; the echo still names the path.
-  if (attributes && (*attributes & dos::kDirectory)) return;
+  if (common::is_directory(run.dos, path)) return;
   std::unique_ptr<dos::File> file = run.dos.open(path, dos::Mode::kReadText);
   if (!file) {
     run.settings.settings_source = kSourceDefaults;

@@ -24,19 +24,8 @@ std::vector<std::string> search_directories(dos::DosServices& dos) {
   // The current directory first, spelt out so that the program learns its
   // full path, as under DOS.
   std::vector<std::string> directories = {dos.current_directory().value_or("")};
-  std::optional<std::string> path = dos.environment("PATH");
-  if (!path) return directories;
-  size_t start = 0;
-  while (start <= path->size()) {
-    size_t end = path->find(':', start);
-    if (end == std::string::npos) end = path->size();
-    std::string host = path->substr(start, end - start);
-    // An empty entry means the current directory, which was searched first.
-    if (!host.empty()) {
-      if (std::optional<std::string> directory = dos.dos_path(host))
-        directories.push_back(*directory);
-    }
-    start = end + 1;
+  for (const std::string& host : dos::split_search_path(dos.environment("PATH").value_or(""))) {
+    if (std::optional<std::string> directory = dos.dos_path(host)) directories.push_back(*directory);
   }
   return directories;
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "dos/dos_rules.h"
 #include "tools/ish/crc.h"
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
@@ -96,16 +97,24 @@ std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& 
   return data;
 }
 
-std::string join_path(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  char last = dir.back();
-  return last == '\\' || last == ':' || last == '/' ? dir + name : dir + "\\" + name;
+bool is_path_separator(char c) { return c == '\\' || c == ':' || c == '/'; }
+
+// Where the name after the last separator starts. Walked from the front
+// character by character: the second byte of 表 or ソ is 0x5C and no '\'.
+size_t name_start(std::string_view path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); i += dos::char_length(path, i)) {
+    if (is_path_separator(path[i])) start = i + 1;
+  }
+  return start;
 }
 
-std::string base_name(const std::string& path) {
-  size_t cut = path.find_last_of("\\:/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
+std::string join_path(const std::string& dir, const std::string& name) {
+  if (dir.empty() || name_start(dir) == dir.size()) return dir + name;
+  return dir + "\\" + name;
 }
+
+std::string base_name(const std::string& path) { return path.substr(name_start(path)); }
 
 bool exists(dos::DosServices& dos, const std::string& path) { return dos.attributes(path).has_value(); }
 

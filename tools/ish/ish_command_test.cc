@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dos/code_page.h"
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
 #include "tools/ish/encoder.h"
@@ -188,6 +189,23 @@ TEST(IshCreate, WritesTheFixtureTextsWithCrLf) {
     EXPECT_EQ(r.status, 0) << dos.console_error_text();
     EXPECT_EQ(r.output, crlf(c.expected));
   }
+}
+
+// 表 ends in the byte 0x5C: neither the header name taken from a path nor a
+// path joined onto a directory may treat that second byte as a '\'.
+TEST(IshCommand, DoubleByteNamesEndingIn5CStayWhole) {
+  const std::string hyo = dos::utf8_to_cp932("表");
+  dos::MemoryDos dos;
+  dos.add_file("C:\\DATA\\" + hyo + ".LZH", "hello\r\n", 0, kFixtureMtime);
+  IshRun created = run(dos, {"C:\\DATA\\" + hyo + ".LZH", "/s"});
+  ASSERT_EQ(created.status, 0) << dos.console_error_text();
+  EXPECT_EQ(created.output.substr(0, created.output.find(" for ")), "<<< " + hyo + ".LZH");
+
+  dos.add_file("C:\\IN.TXT", created.output);
+  dos.add_directory("C:\\" + hyo);
+  IshRun restored = run(dos, {"C:\\IN.TXT", "/r", "C:\\" + hyo});
+  EXPECT_EQ(restored.status, 0) << dos.console_error_text();
+  EXPECT_EQ(dos.file("C:\\" + hyo + "\\" + hyo + ".LZH"), "hello\r\n");
 }
 
 // The time of each restored file, by name; -1 where find-first sees none.
