@@ -21,6 +21,18 @@ inline size_t char_length(std::string_view text, size_t i) {
   return (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
 }
 
+/// True when the text's last character is a backslash: a 0x5C that is the
+/// second byte of a double-byte character (ソ, 表) is none.
+inline bool ends_in_backslash(std::string_view text) {
+  size_t i = 0;
+  size_t last = 0;
+  while (i < text.size()) {
+    last = i;
+    i += char_length(text, i);
+  }
+  return !text.empty() && last == text.size() - 1 && text[last] == '\\';
+}
+
 /// 'a'-'z' upper-cased; every other byte as it is.
 constexpr char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -1,5 +1,7 @@
 #include "dos/dos_rules.h"
 
+#include "dos/code_page.h"
+
 #include <gtest/gtest.h>
 
 namespace dos {
@@ -96,6 +98,27 @@ TEST(SameNameIgnoringCase, Cases) {
     SCOPED_TRACE(c.guards);
     EXPECT_EQ(same_name_ignoring_case(c.a, c.b), c.same);
     EXPECT_EQ(same_name_ignoring_case(c.b, c.a), c.same);
+  }
+}
+
+TEST(EndsInBackslash, SecondBytesAreNoBackslash) {
+  struct Case {
+    std::string text;
+    bool ends;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"C:\\", true, "a root"},
+      {"C:\\WORK", false, "no backslash"},
+      {"", false, "empty"},
+      {utf8_to_cp932("C:\\表"), false, "the second byte of the last character is 0x5C"},
+      {utf8_to_cp932("C:\\表\\"), true, "a backslash after that character"},
+      {utf8_to_cp932("ソ\\"), true, "a real backslash after a 0x5C second byte"},
+      {utf8_to_cp932("表").substr(0, 1), false, "a lone lead byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    EXPECT_EQ(ends_in_backslash(c.text), c.ends);
   }
 }
 

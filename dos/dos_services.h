@@ -48,6 +48,8 @@ class File {
   virtual int read_char() = 0;
   /// Up to size bytes; returns the count, 0 at end of file or on error.
   virtual size_t read(char* buffer, size_t size) = 0;
+  /// True once a read has failed (as opposed to reaching the end of the file); errno tells why.
+  virtual bool read_failed() const = 0;
   /// Writes all bytes (text mode: '\n' as CR LF). False on a write error.
   virtual bool write(std::string_view bytes) = 0;
   /// A position that seek() returns to; -1 on failure.

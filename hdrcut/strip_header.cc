@@ -77,9 +77,12 @@ std::optional<std::string> move_to_backup(HdrcutRun& run, std::string_view name)
   return std::nullopt;
 }
 
-// Copies everything after the header; false with the system error text
-// when a write fails (a full disk, a file size limit).
-bool copy_after_header(HdrcutRun& run, dos::File& from, dos::File& to, std::string& error) {
+enum class Copy { kDone, kReadFailed, kWriteFailed };
+
+// Copies everything after the header; on a failed read or write, the system
+// error text comes back in `error`. A short read is only the end of the data
+// when the file says no read failed.
+Copy copy_after_header(HdrcutRun& run, dos::File& from, dos::File& to, std::string& error) {
   std::string buffer(kCopyBlock, '\0');
   size_t to_skip = kHeaderSize;
   for (size_t count = from.read(buffer.data(), buffer.size()); count > 0;
@@ -88,10 +91,14 @@ bool copy_after_header(HdrcutRun& run, dos::File& from, dos::File& to, std::stri
     to_skip -= skipped;
     if (count > skipped && !to.write(std::string_view(buffer.data() + skipped, count - skipped))) {
       error = run.dos.last_error_text();
-      return false;
+      return Copy::kWriteFailed;
     }
   }
-  return true;
+  if (from.read_failed()) {
+    error = run.dos.last_error_text();
+    return Copy::kReadFailed;
+  }
+  return Copy::kDone;
 }
 
 }  // namespace
@@ -122,14 +129,18 @@ Next strip_header(HdrcutRun& run, std::string_view name) {
     return Next::kEndFailed;
   }
   std::string error;
-  bool copied = copy_after_header(run, *from, *to, error);
+  Copy copied = copy_after_header(run, *from, *to, error);
   from->close();
   // Data still buffered can fail on the way out as well.
-  if (!to->close() && copied) {
+  if (!to->close() && copied == Copy::kDone) {
     error = run.dos.last_error_text();
-    copied = false;
+    copied = Copy::kWriteFailed;
   }
-  if (!copied) {
+  if (copied == Copy::kReadFailed) {
+    run.dos.console_error(common::format_text(kReadError, {*backup, error, name, *backup}));
+    return Next::kEndFailed;
+  }
+  if (copied == Copy::kWriteFailed) {
     run.dos.console_error(common::format_text(kWriteError, {name, error, *backup}));
     return Next::kEndFailed;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,25 @@ TEST(StripHeader, WriteErrorIsAFailureAndTheBackupKeepsTheFile) {
     EXPECT_NE(console.find("FOO.BIN"), std::string::npos) << console;
     EXPECT_NE(console.find("FOO.000"), std::string::npos) << console;
     EXPECT_EQ(console.back(), '\n');
+  }
+}
+
+// The backup (the file renamed) fails to read part-way: a short copy must
+// not pass as the whole file less its header.
+TEST(StripHeader, ReadErrorIsAFailureAndTheBackupKeepsTheFile) {
+  const size_t good_bytes[] = {0, 100, 128, 129, 65536 + 5};
+  const std::string original = counting_bytes(200000);
+  for (size_t good : good_bytes) {
+    SCOPED_TRACE(good);
+    HdrcutHarness h;
+    h.dos.add_file("C:\\MAC\\FOO.BIN", original);
+    h.dos.add_file("C:\\MAC\\BAR.BIN", original);
+    h.dos.fail_reads_after("C:\\MAC\\FOO.BIN", good);
+    EXPECT_EQ(h.run({"BAR.BIN", "FOO.BIN"}), 1);
+    EXPECT_EQ(h.contents("FOO.000"), original);
+    EXPECT_EQ(h.contents("BAR.BIN"), original) << "names after the failure stay untouched";
+    EXPECT_EQ(h.dos.console_error_text(),
+              common::format_text(want::kReadError, {"FOO.000", std::strerror(EIO), "FOO.BIN", "FOO.000"}));
   }
 }
 

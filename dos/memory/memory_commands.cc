@@ -125,7 +125,7 @@ std::optional<std::string> dos_path_under(const std::map<char, std::string>& hos
   std::string_view rest = host_path.substr(best->second == "/" ? 1 : best->second.size());
   while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
   for (char c : rest) path += c == '/' ? '\\' : c;
-  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  while (path.size() > 3 && ends_in_backslash(path)) path.pop_back();
   return path;
 }
 

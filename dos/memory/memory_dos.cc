@@ -121,6 +121,13 @@ void MemoryDos::limit_file_size(std::string_view path, size_t limit) {
   if (found != nullptr && !found->directory) found->size_limit = limit;
 }
 
+void MemoryDos::fail_reads_after(std::string_view path, size_t count) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location || !location->found) return;
+  Entry* found = impl_->store.entry(location->key);
+  if (found != nullptr && !found->directory) found->read_limit = count;
+}
+
 void MemoryDos::set_host_directory(char letter, std::string_view host_directory) {
   std::string dir(host_directory);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

@@ -45,6 +45,12 @@ class MemoryDos : public DosServices {
   void remove_interpreter();
   /// A file whose writes fail (a full disk) once it holds `limit` bytes.
   void limit_file_size(std::string_view path, size_t limit);
+  /// An existing file whose reads fail with EIO (a bad sector) once its
+  /// first `count` bytes have been read: a read that reaches past them gives
+  /// what lies before them, and read_failed() holds from then on. Reaching
+  /// the end of a file no longer than `count` is still the end. Call it
+  /// after add_file, which starts a file afresh.
+  void fail_reads_after(std::string_view path, size_t count);
   /// Gives a drive a host directory, so that host_path and dos_path translate
   /// paths under it as the host layer does; without one they give nullopt.
   void set_host_directory(char letter, std::string_view host_directory);

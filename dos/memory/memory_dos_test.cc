@@ -161,6 +161,74 @@ TEST(MemoryDosWrite, SizeLimitFailsLikeAFullDisk) {
   EXPECT_EQ(dos.file("C:\\OUT.TXT"), "abc\r");
 }
 
+// Each way of reading gives the bytes before the bad spot, then reports the
+// failure apart from the end of the file.
+TEST(MemoryDosRead, FailureAfterCountIsNotTheEnd) {
+  struct Row {
+    const char* how;
+    Mode mode;
+    size_t count;
+    const char* expected;
+    bool fails;
+  } rows[] = {
+      {"read", Mode::kReadBinary, 4, "0123", true},
+      {"read", Mode::kReadBinary, 0, "", true},
+      {"read", Mode::kReadBinary, 10, "0123456789", false},  // exactly the file: its end
+      {"read_char", Mode::kReadBinary, 4, "0123", true},
+      {"read_char", Mode::kReadText, 6, "0123\n", true},  // the dropped "\r" counts too
+      {"read_line", Mode::kReadText, 7, "0123\n5", true},
+      {"read_line", Mode::kReadText, 20, "0123\n56789", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.how) + " count " + std::to_string(row.count));
+    MemoryDos dos;
+    bool text = row.mode == Mode::kReadText;
+    dos.add_file("C:\\F.DAT", text ? "0123\r\n56789" : "0123456789");
+    dos.fail_reads_after("C:\\F.DAT", row.count);
+    std::unique_ptr<File> f = dos.open("C:\\F.DAT", row.mode);
+    ASSERT_NE(f, nullptr);
+    std::string got;
+    std::string how = row.how;
+    if (how == "read") {
+      char buffer[3];
+      for (size_t n; (n = f->read(buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    } else if (how == "read_char") {
+      for (int c; (c = f->read_char()) >= 0;) got += static_cast<char>(c);
+    } else {
+      for (std::string piece; f->read_line(piece, 100);) got += piece;
+    }
+    EXPECT_EQ(got, row.expected);
+    errno = 0;
+    EXPECT_EQ(f->read_failed(), row.fails);
+    if (row.fails) {
+      EXPECT_EQ(errno, EIO);
+    }
+  }
+}
+
+TEST(MemoryDosRead, FailureStaysAndOtherFilesReadOn) {
+  MemoryDos dos;
+  dos.add_file("C:\\BAD.DAT", "abcdef");
+  dos.add_file("C:\\GOOD.DAT", "abcdef");
+  dos.fail_reads_after("C:\\BAD.DAT", 2);
+  dos.fail_reads_after("C:\\NONE.DAT", 2);
+  EXPECT_FALSE(dos.exists("C:\\NONE.DAT")) << "the hook makes no file";
+  std::unique_ptr<File> bad = dos.open("C:\\BAD.DAT", Mode::kReadBinary);
+  ASSERT_NE(bad, nullptr);
+  char buffer[8];
+  EXPECT_EQ(bad->read(buffer, sizeof buffer), 2u);
+  EXPECT_TRUE(bad->read_failed());
+  ASSERT_TRUE(bad->seek(0));
+  EXPECT_EQ(bad->read(buffer, 2), 2u) << "the good part still reads";
+  EXPECT_TRUE(bad->read_failed()) << "a failure is not forgotten";
+  EXPECT_EQ(read_all(dos, "C:\\GOOD.DAT", Mode::kReadBinary), "abcdef");
+  std::unique_ptr<File> good = dos.open("C:\\GOOD.DAT", Mode::kReadBinary);
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->read(buffer, sizeof buffer), 6u);
+  EXPECT_EQ(good->read(buffer, sizeof buffer), 0u);
+  EXPECT_FALSE(good->read_failed());
+}
+
 TEST(MemoryDosReadOnly, RefusesWritesRemovalAndReplacement) {
   MemoryDos dos;
   dos.add_file("C:\\RO.TXT", "keep", kReadOnly);

@@ -46,6 +46,7 @@ class MemoryFile : public File {
     if (found == nullptr) return -1;
     const std::string& bytes = found->contents;
     while (position_ < bytes.size()) {
+      if (past_read_limit(*found, position_)) return -1;
       char c = bytes[position_];
       if (is_text(mode_) && c == kCtrlZ) return -1;  // stays there: later reads end too
       ++position_;
@@ -65,9 +66,18 @@ class MemoryFile : public File {
     const Entry* found = readable();
     if (found == nullptr || position_ >= found->contents.size()) return 0;
     size_t count = std::min(size, found->contents.size() - position_);
+    if (count > 0 && past_read_limit(*found, position_ + count - 1)) {
+      // As the host's fread: what lies before the bad spot, then the error.
+      count = *found->read_limit > position_ ? *found->read_limit - position_ : 0;
+    }
     std::memcpy(buffer, found->contents.data() + position_, count);
     position_ += count;
     return count;
+  }
+
+  bool read_failed() const override {
+    if (read_failed_) errno = EIO;
+    return read_failed_;
   }
 
   bool write(std::string_view bytes) override {
@@ -125,6 +135,15 @@ class MemoryFile : public File {
     return found;
   }
 
+  // True, with the failure noted, when the byte at `index` lies where the
+  // test made reading fail.
+  bool past_read_limit(const Entry& found, size_t index) {
+    if (!found.read_limit || index < *found.read_limit) return false;
+    errno = EIO;
+    read_failed_ = true;
+    return true;
+  }
+
   // Writes at the position; with a size limit only what fits goes in, and the
   // rest fails as on a full disk.
   bool put(Entry& target, std::string_view bytes) {
@@ -151,6 +170,7 @@ class MemoryFile : public File {
   Mode mode_;
   size_t position_ = 0;
   bool write_failed_ = false;
+  bool read_failed_ = false;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Entry {
   uint8_t attributes = 0;  // never holds kDirectory; `directory` says that
   int64_t mtime = 0;
   std::optional<size_t> size_limit;  // writes past it fail with EFBIG
+  std::optional<size_t> read_limit;  // reading a byte at or past it fails with EIO
 };
 
 /// Drive letter and components from the root, names as stored.

@@ -92,7 +92,10 @@ class HostFile : public File {
       count = std::min(size, end_ - next_);
       if (count != 0) std::memcpy(buffer, buffer_.data() + next_, count);
       next_ += count;
-      if (count < size) count += std::fread(buffer + count, 1, size - count, stream_);
+      if (count < size) {
+        count += std::fread(buffer + count, 1, size - count, stream_);
+        note_read_error();
+      }
       return count;
     }
     while (count < size) {
@@ -101,6 +104,12 @@ class HostFile : public File {
       buffer[count++] = static_cast<char>(c);
     }
     return count;
+  }
+
+  bool read_failed() const override {
+    // The reason is handed back, as other calls since may have changed errno.
+    if (read_failed_) errno = read_errno_;
+    return read_failed_;
   }
 
   bool write(std::string_view bytes) override {
@@ -156,7 +165,16 @@ class HostFile : public File {
     if (buffer_.empty()) buffer_.resize(kReadAhead);
     next_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), stream_);
+    note_read_error();
     return end_ > 0;
+  }
+
+  // A short fread is the end of the file unless the stream's error
+  // indicator says otherwise; the first reason is kept.
+  void note_read_error() {
+    if (read_failed_ || std::ferror(stream_) == 0) return;
+    read_failed_ = true;
+    read_errno_ = errno;
   }
 
   // Before a write in update mode, the stream must stand where reading ended.
@@ -175,6 +193,8 @@ class HostFile : public File {
   bool ended_ = false;
   bool failed_ = false;
   int failed_errno_ = 0;
+  bool read_failed_ = false;
+  int read_errno_ = 0;
 };
 
 }  // namespace

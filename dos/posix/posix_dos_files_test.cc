@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "dos/posix/host_file.h"
 #include "dos/posix/posix_dos_fixture.h"
 
 namespace dos::posix {
@@ -109,6 +110,33 @@ TEST_F(PosixDosTest, BinaryFilesAreByteExact) {
   char buffer[16];
   EXPECT_EQ(file->read(buffer, sizeof buffer), 7u);
   EXPECT_EQ(file->read(buffer, sizeof buffer), 0u);
+  EXPECT_FALSE(file->read_failed()) << "the end of a file is no read error";
+}
+
+// The start of this process's own memory map is never mapped, so reading
+// /proc/self/mem there fails with EIO: a read error the host really gives.
+TEST(HostFileRead, ErrorIsToldApartFromTheEnd) {
+  const char* ways[] = {"read", "read_char", "read_line"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    std::string how = way;
+    std::unique_ptr<File> file =
+        open_host_file("/proc/self/mem", how == "read_line" ? Mode::kReadText : Mode::kReadBinary);
+    if (!file) GTEST_SKIP() << "no /proc/self/mem here";
+    EXPECT_FALSE(file->read_failed()) << "nothing read yet";
+    char buffer[16];
+    std::string piece;
+    if (how == "read") {
+      EXPECT_EQ(file->read(buffer, sizeof buffer), 0u);
+    } else if (how == "read_char") {
+      EXPECT_EQ(file->read_char(), -1);
+    } else {
+      EXPECT_FALSE(file->read_line(piece, sizeof buffer));
+    }
+    errno = 0;
+    EXPECT_TRUE(file->read_failed());
+    EXPECT_EQ(errno, EIO) << "the reason is kept for the caller";
+  }
 }
 
 TEST_F(PosixDosTest, OpenRefusals) {

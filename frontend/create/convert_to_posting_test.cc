@@ -297,6 +297,10 @@ class UnreadableWorkFile : public dos::File {
   bool read_line(std::string&, size_t) override { return fail(); }
   int read_char() override { return fail() ? 0 : -1; }
   size_t read(char*, size_t) override { return fail() ? 1 : 0; }
+  bool read_failed() const override {
+    errno = EIO;
+    return true;
+  }
   bool write(std::string_view) override { return fail(); }
   int64_t tell() override { return 0; }
   bool seek(int64_t) override { return seek_works_ || fail(); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dos/dos_rules.h"
 #include "common/format_text.h"
 #include "common/split_path.h"
 #include "common/trim_value.h"
@@ -126,7 +127,7 @@ void offer_log_in_editor(RunState& run) {
   if (s.logdir.empty()) {
     std::optional<std::string> here = run.dos.current_directory();
     std::string start = s.current_dir.str();
-    if (here && *here + (here->ends_with('\\') ? "" : "\\") != start) log = start + log;
+    if (here && *here + (dos::ends_in_backslash(*here) ? "" : "\\") != start) log = start + log;
   }
   std::string command = command_word_or_stop(run, s.myeditor.view()) + " " + command_word_or_stop(run, log);
   run_editor(run, command, {kMsg21Kind, kMsg21, kLog21});

@@ -169,6 +169,16 @@ TEST(OfferLogInEditor, NamesTheWorkLog) {
   }
 }
 
+TEST(OfferLogInEditor, StartFolderEndingInA5CSecondByteIsStillWhereTheRunIs) {
+  EditorRun t;
+  const std::string folder = sjis("C:\\表");
+  t.memory.add_directory(folder);
+  t.memory.set_current(folder);
+  t.run.settings.current_dir = folder + "\\";
+  offer_log_in_editor(t.run);
+  EXPECT_EQ(t.memory.commands(), std::vector<std::string>{"C:\\WINDOWS\\notepad.exe zuv-ish.log"});
+}
+
 TEST(EditorHandOff, EditorPathWithDoubleQuoteIsRefused) {
   EditorRun t;
   t.run.settings.myeditor = "C:\\A\"B.EXE";

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "dos/dos_rules.h"
 #include "common/file_tests.h"
 #include "common/sjis.h"
 #include "common/split_path.h"
@@ -38,10 +39,7 @@ void read_current_dir(RunState& run) {
   std::optional<std::string> current = run.dos.current_directory();
   if (!current) no_current_directory(run);
   std::string dir = *current;
-  // A final 0x5C that is the second byte of ソ or 表 is no backslash.
-  bool ends_in_backslash =
-      !dir.empty() && dir.back() == '\\' && !common::is_second_byte_at(dir, dir.size() - 1);
-  if (!ends_in_backslash) dir += '\\';
+  if (!dos::ends_in_backslash(dir)) dir += '\\';
   // Without room for its backslash the field would hold a directory that
   // does not end in one, and every name built on it would run together.
   if (dir.size() >= PathText::kCapacity) no_current_directory(run);

@@ -139,6 +139,38 @@ TEST_F(InterpreterTest, CopyFullDiskFails) {
   EXPECT_EQ(dos_.console_output_text(), "");
 }
 
+// A source that fails to read part-way is not a shorter file: nothing is
+// written, not even the targets of the sources that read well.
+TEST_F(InterpreterTest, CopyReadErrorWritesNoTarget) {
+  struct Case {
+    const char* text;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"COPY B.TXT NEW.TXT", "C:\\WORK\\NEW.TXT"},
+      {"COPY B.TXT OLD.TXT", "C:\\WORK\\OLD.TXT"},
+      {"COPY *.TXT D:\\OUT", "D:\\OUT\\A.TXT"},
+      {"COPY *.TXT JOINED.TXT", "C:\\WORK\\JOINED.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dos::MemoryDos d;
+    d.add_drive('D');
+    d.add_directory("D:\\OUT");
+    d.add_file("C:\\WORK\\A.TXT", "whole");
+    d.add_file("C:\\WORK\\B.TXT", std::string(20000, 'b'));
+    d.add_file("C:\\WORK\\OLD.TXT", "old");
+    d.set_current("C:\\WORK");
+    d.fail_reads_after("C:\\WORK\\B.TXT", 9000);
+    const std::vector<std::string> before = d.listing();
+    EXPECT_EQ(run_command_text(d, c.text), 1);
+    EXPECT_EQ(d.console_error_text(), "Read fault\n");
+    EXPECT_EQ(d.console_output_text(), "");
+    EXPECT_EQ(d.listing(), before) << c.target;
+    EXPECT_EQ(d.file("C:\\WORK\\OLD.TXT"), "old");
+  }
+}
+
 TEST_F(InterpreterTest, DirectoryAndDriveChanges) {
   dos_.add_directory("D:\\FILES\\SUB");
   struct Step {

@@ -16,7 +16,10 @@ bool is_switch(const dos::TailWord& word) {
   return !word.quoted && word.text.size() >= 2 && word.text.size() <= 3 && word.text[0] == '/';
 }
 
-std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& path) {
+// The whole source, or nullopt when there is no such file or, with
+// `failed` set, when reading it failed part-way.
+std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& path, bool& failed) {
+  failed = false;
   std::optional<uint8_t> attributes = dos.attributes(path);
   if (!attributes || (*attributes & dos::kDirectory) != 0) return std::nullopt;
   std::unique_ptr<dos::File> in = dos.open(path, dos::Mode::kReadBinary);
@@ -25,7 +28,9 @@ std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& 
   char buffer[8192];
   size_t count = 0;
   while ((count = in->read(buffer, sizeof buffer)) > 0) bytes.append(buffer, count);
+  failed = in->read_failed();
   in->close();
+  if (failed) return std::nullopt;
   return bytes;
 }
 
@@ -82,7 +87,14 @@ int run_copy(BuiltinCall& call) {
   std::vector<std::string> sources = source_paths(call.dos, words[0]);
   std::vector<std::pair<std::string, std::string>> copies;  // target, bytes
   for (const std::string& source : sources) {
-    std::optional<std::string> bytes = read_whole(call.dos, source);
+    bool failed = false;
+    std::optional<std::string> bytes = read_whole(call.dos, source, failed);
+    if (failed) {
+      // Every source is read before any target is written, so stopping here
+      // leaves no target holding part of its data.
+      call.output.error("Read fault");
+      return 1;
+    }
     if (!bytes) continue;
     std::string name = source.substr(directory_length(source));
     if (into_directory || copies.empty()) {

@@ -93,7 +93,11 @@ std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& 
   std::string data;
   char buffer[1 << 16];
   for (size_t got; (got = file->read(buffer, sizeof buffer)) > 0;) data.append(buffer, got);
+  // Part of a file is no input at all: restoring or encoding it would give
+  // output that looks whole.
+  bool failed = file->read_failed();
   file->close();
+  if (failed) return std::nullopt;
   return data;
 }
 

@@ -258,6 +258,36 @@ TEST(IshRestore, AFileLeftInPlaceKeepsItsOwnTime) {
   EXPECT_EQ(restored_time(dos, "C:\\OUT\\RAND1000.BIN"), 100);
 }
 
+// An input that fails to read part-way is unusable as a whole: neither the
+// texts found in its first part are restored nor is an ISH text made of it.
+TEST(IshCommand, ReadErrorIsNoShorterInput) {
+  const std::string log = fixture("sample-log/CONF-LOG.TXT");
+  struct ReadErrorCase {
+    std::vector<std::string> arguments;
+    const char* input;
+    std::string contents;
+    size_t good_bytes;
+  };
+  const ReadErrorCase cases[] = {
+      {{"C:\\LOG\\CONF-LOG.TXT", "/r", "C:\\OUT"}, "C:\\LOG\\CONF-LOG.TXT", log, log.size() - 1},
+      {{"C:\\LOG\\CONF-LOG.TXT", "/r", "C:\\OUT"}, "C:\\LOG\\CONF-LOG.TXT", log, log.size() / 2},
+      {{"C:\\LOG\\FOO.LZH", "/s7"}, "C:\\LOG\\FOO.LZH", fixture("ish/FOO.LZH"), 100},
+      {{"C:\\LOG\\FOO.LZH", "/s7"}, "C:\\LOG\\FOO.LZH", fixture("ish/FOO.LZH"), 0},
+  };
+  for (const ReadErrorCase& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " after " + std::to_string(c.good_bytes));
+    dos::MemoryDos dos;
+    dos.add_file(c.input, c.contents, 0, kFixtureMtime);
+    dos.add_directory("C:\\OUT");
+    dos.fail_reads_after(c.input, c.good_bytes);
+    IshRun r = run(dos, c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\LOG\\", std::string(c.input), "C:\\OUT\\"}));
+    EXPECT_EQ(dos.console_error_text(), "ISH: cannot read " + std::string(c.input) + "\n");
+  }
+}
+
 TEST(IshCommand, UnusableCommandLines) {
   struct BadCase { std::vector<std::string> arguments; const char* guards; };
   const BadCase cases[] = {

@@ -1,5 +1,6 @@
 #include "tools/lha/lha_command.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "dos/dos_rules.h"
@@ -71,6 +72,13 @@ std::optional<std::string> read_whole_file(dos::DosServices& dos, std::string_vi
   std::string bytes;
   char buffer[65536];
   while (size_t n = file->read(buffer, sizeof buffer)) bytes.append(buffer, n);
+  if (file->read_failed()) {
+    // A short read is not the whole file; the caller reports errno.
+    int reason = errno;
+    file->close();
+    errno = reason;
+    return std::nullopt;
+  }
   file->close();
   return bytes;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "dos/memory/memory_dos.h"
@@ -155,6 +156,41 @@ TEST(LhaCommand, BrokenArchiveIsNeverRewritten) {
     EXPECT_EQ(lha(dos, {"a", "ARC.LZH", "NEW.TXT"}).status, kInputUnusable);
     EXPECT_EQ(dos.file("C:\\ARC.LZH"), c.archive);
     EXPECT_EQ(dos.listing().size(), 2u) << "no temporary file left";
+  }
+}
+
+// A read error part-way through a file is not its end: the command stops
+// as for a file it cannot open, and leaves every file as it was.
+TEST(LhaCommand, ReadErrorIsNotTheEndOfTheFile) {
+  const std::string two_members =
+      lzh_fixture("lha213/lh5.lzh").substr(0, 7036) + level0_member("B.TXT", "second") + std::string(1, '\0');
+  struct Case {
+    const char* guards;
+    std::vector<std::string> arguments;
+    const char* failing;
+    size_t good_bytes;
+  } cases[] = {
+      {"file to add", {"a", "ARC.LZH", "NEW.TXT"}, "C:\\NEW.TXT", 3},
+      {"archive added to", {"a", "ARC.LZH", "NEW.TXT"}, "C:\\ARC.LZH", 7036},
+      {"archive extracted", {"e", "ARC.LZH", "C:\\OUT\\"}, "C:\\ARC.LZH", 7036},
+      {"archive listed", {"l", "-n1", "ARC.LZH"}, "C:\\ARC.LZH", 7036},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\ARC.LZH", two_members);
+    dos.add_file("C:\\NEW.TXT", "new data");
+    dos.add_directory("C:\\OUT");
+    dos.fail_reads_after(c.failing, c.good_bytes);
+    const std::vector<std::string> before = dos.listing();
+    LhaRun run = lha(dos, c.arguments);
+    EXPECT_EQ(run.status, kInputUnusable);
+    EXPECT_EQ(run.output, "") << "no names from a part of the archive";
+    EXPECT_NE(dos.console_error_text().find(std::string(c.failing + 3) + ": " + std::strerror(EIO)),
+              std::string::npos)
+        << dos.console_error_text();
+    EXPECT_EQ(dos.file("C:\\ARC.LZH"), two_members);
+    EXPECT_EQ(dos.listing(), before) << "nothing extracted, no temporary file left";
   }
 }
 
