@@ -1,3 +1,4 @@
+#include <cerrno>
 #include "frontend/create/convert_to_posting.h"
 
 #include <memory>
@@ -72,6 +73,16 @@ std::string volume_title(const RunState& run, const std::string& extension) {
   stop_run(run);
 }
 
+// A work file that fails part-way would leave a posting that looks whole:
+// the unfinished file goes, and the run stops as for any unreadable work file.
+[[noreturn]] void abandon_posting(RunState& run, PostingFile& posting) {
+  int error = errno;
+  posting.file->close();
+  run.dos.remove(posting.path);
+  errno = error;
+  report_reread_failure(run);
+}
+
 int16_t write_one_file(RunState& run, std::string_view work_file_name, dos::File& work_file) {
   const Settings& s = run.settings;
   std::string path = (s.ishdir.empty() ? s.current_dir.str() : s.ishdir.str() + "\\") +
@@ -80,6 +91,7 @@ int16_t write_one_file(RunState& run, std::string_view work_file_name, dos::File
   write_header(s, posting, ext_off(s) ? run.archive.archive_name : run.archive.archive_name + ".ISH");
   std::string line;
   while (work_file.read_line(line, kLineBufferSize)) posting.write(line);
+  if (work_file.read_failed()) abandon_posting(run, posting);
   if (!s.endtag.empty()) write_end_line(s, posting);
   finish_posting(run, posting, work_file_name);
   return 1;
@@ -129,6 +141,9 @@ class VolumeWriter {
 
   void write(std::string_view line) { posting_.write(line); }
 
+  /// Removes the volume being written and stops the run (■17■).
+  [[noreturn]] void abandon() { abandon_posting(run_, posting_); }
+
   void finish() {
     if (!run_.settings.endtag.empty()) write_end_line(run_.settings, posting_);
     finish_posting(run_, posting_, work_file_name_);
@@ -168,6 +183,7 @@ int16_t write_volumes(RunState& run, std::string_view work_file_name, dos::File&
     counter = 1;
     writer.write(line);
   }
+  if (work_file.read_failed()) writer.abandon();
   writer.finish();
   return volume_count;
 }

@@ -340,5 +340,35 @@ TEST(ConvertToPosting, UnreadableWorkFileStopsWithReport17) {
   }
 }
 
+// A read error part-way through the work file must not leave a posting that
+// looks whole: the volume being written goes, finished volumes stay.
+TEST(ConvertToPosting, ReadErrorPartWayStopsWithReport17) {
+  struct Row {
+    int16_t volume_count;
+    size_t readable;
+    std::vector<const char*> kept;
+    const char* gone;
+    const char* guards;
+  } rows[] = {
+      {1, 20, {}, "C:\\WORK\\A.ISH", "one file"},
+      {2, 20, {}, "A.I01", "in the first volume"},
+      {2, 1500, {"A.I01"}, "A.I02", "in the second volume"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    Converter t;
+    t.run.settings.maxlines = 300;
+    t.memory.add_file("C:\\WORK\\BA000000", numbered(1, 400));
+    t.memory.fail_reads_after("C:\\WORK\\BA000000", r.readable);
+    std::unique_ptr<dos::File> work = t.memory.open(kWork, dos::Mode::kReadText);
+    ASSERT_TRUE(work);
+    EXPECT_THROW(convert_to_posting(t.run, kWork, *work, 0, r.volume_count), StopRun);
+    std::string error = std::strerror(EIO);
+    EXPECT_EQ(t.memory.console_error_text(), "\a" + sjis("■17■ ISH テンポラリ読み込み時エラー２: ") + error + "\n");
+    EXPECT_FALSE(t.memory.exists(r.gone)) << r.gone;
+    for (const char* path : r.kept) EXPECT_TRUE(t.memory.exists(path)) << path;
+  }
+}
+
 }  // namespace
 }  // namespace frontend

@@ -112,8 +112,11 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   }
   std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadText);
   if (!file) report_open_failure(run, entry, kTagReadOpenArgv);
-  // A read error ends the file like its end.
   scan_file(run, scan, *file, entry);
+  // A file that fails part-way may hide texts after the failure: the run
+  // would choose its path on half the file, so it stops as when the file
+  // cannot be opened at all.
+  if (file->read_failed()) report_open_failure(run, entry, kTagReadOpenArgv);
   file->close();
   ++run.named_file_count;
 }

@@ -243,6 +243,18 @@ TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
   EXPECT_EQ(h.run.named_file_count, 1);
 }
 
+// A read error part-way could hide the texts after it, so the run must not
+// choose its path on what was read before.
+TEST(ScanInputs, AnInputThatFailsPartWayStops) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", "hello\n" + ish_text(dos_header("FOO.LZH")));
+  h.dos.fail_reads_after("C:\\WORK\\A.TXT", 3);
+  EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"}), StopRun);
+  std::string expected = common::format_text(want::kMsg01, {"A.TXT", "ReadOpen argv"});
+  EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
+  EXPECT_EQ(h.run.restore_mode, 0);
+}
+
 TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
   std::optional<std::string> log =
       test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/sample-log/CONF-LOG.TXT");

@@ -66,6 +66,12 @@ int16_t read_response_file(RunState& run, std::string_view name) {
     }
   }
   store_name(run, word);
+  // A list that fails part-way would run on some of its names only.
+  if (file->read_failed()) {
+    std::string text = common::format_text(kMsg27, {name});
+    report(run, kMsg27Kind, text, "");
+    stop_run(run);
+  }
   file->close();
   // std::string compares its bytes as unsigned values, as the order wants.
   std::sort(run.response_list.begin() + 1, run.response_list.end());

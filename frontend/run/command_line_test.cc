@@ -183,5 +183,13 @@ TEST(ReadResponseFile, CapacitiesStopInsteadOfOverrunning) {
   }
 }
 
+TEST(ReadResponseFile, ReadErrorPartWayStopsWith27) {
+  TestRun t;
+  t.memory.add_file("C:\\WORK\\LIST", "A.TXT B.TXT C.TXT\n");
+  t.memory.fail_reads_after("C:\\WORK\\LIST", 8);
+  EXPECT_THROW(read_response_file(t.run, "LIST"), StopRun);
+  EXPECT_EQ(t.memory.console_error_text(), sjis("\a\a■27■ LIST: レスポンスファイルをオープンできません.\n"));
+}
+
 }  // namespace
 }  // namespace frontend
