@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/command/dos_messages.h"
 #include "tools/command/names.h"
 
 namespace command {
@@ -60,20 +61,20 @@ int run_cd(BuiltinCall& call) {
   }
   if (argument.size() != 2 || argument[1] != ':') {
     if (call.dos.change_directory(argument)) return 0;
-    call.output.error("Invalid directory");
+    call.output.error(kInvalidDirectory);
     return 1;
   }
   // "CD D:": the other drive's directory, read by making it current for a
   // moment, since the layer tells only the current drive's.
   char home = (*current)[0];
   if (!call.dos.change_drive(argument[0])) {
-    call.output.error("Invalid drive specification");
+    call.output.error(kInvalidDrive);
     return 1;
   }
   std::optional<std::string> other = call.dos.current_directory();
   call.dos.change_drive(home);
   if (!other) {
-    call.output.error("Invalid drive specification");
+    call.output.error(kInvalidDrive);
     return 1;
   }
   call.output.line(*other);

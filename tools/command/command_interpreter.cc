@@ -5,6 +5,7 @@
 #include "dos/dos_rules.h"
 #include "tools/command/builtins.h"
 #include "tools/command/command_output.h"
+#include "tools/command/dos_messages.h"
 #include "tools/command/names.h"
 #include "tools/command/program_lookup.h"
 
@@ -37,11 +38,11 @@ ProgramWord split_program_word(std::string_view command) {
 int run_directory_change(dos::DosServices& dos, const dos::DirectoryChange& change) {
   if (change.kind == dos::DirectoryChange::Kind::kDrive) {
     if (dos.change_drive(change.drive)) return 0;
-    dos.console_error("Invalid drive specification\n");
+    dos.console_error(std::string(kInvalidDrive) + "\n");
     return 1;
   }
   if (dos.change_directory(change.directory)) return 0;
-  dos.console_error("Invalid directory\n");
+  dos.console_error(std::string(kInvalidDirectory) + "\n");
   return 1;
 }
 
@@ -52,7 +53,7 @@ int run_builtin(dos::DosServices& dos, const BuiltinEntry& builtin, std::string_
   BuiltinCall call{dos, arguments, output};
   int status = builtin.run(call);
   if (!output.close()) {
-    output.error("Insufficient disk space");
+    output.error(kInsufficientDiskSpace);
     return 1;
   }
   return status;
@@ -63,11 +64,11 @@ int run_program(dos::DosServices& dos, std::string_view command,
   ProgramWord split = split_program_word(command);
   ProgramLookup lookup = find_program(dos, split.word);
   if (lookup.result != LookupResult::kFound) {
-    dos.console_error("Bad command or file name\n");
+    dos.console_error(std::string(kBadCommand) + "\n");
     return 1;
   }
   if (!redirected.input_path.empty() && !dos.attributes(redirected.input_path)) {
-    dos.console_error("File not found\n");
+    dos.console_error(std::string(kFileNotFound) + "\n");
     return 1;
   }
   dos::ProgramRun run;
@@ -79,7 +80,7 @@ int run_program(dos::DosServices& dos, std::string_view command,
   run.append_output = redirected.append_output;
   int status = dos.run_program(run);
   if (status < 0) {
-    dos.console_error(errno == EACCES ? "Access denied\n" : "Bad command or file name\n");
+    dos.console_error(errno == EACCES ? std::string("Access denied\n") : std::string(kBadCommand) + "\n");
     return 1;
   }
   return status;

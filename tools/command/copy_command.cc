@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/dos_rules.h"
+#include "tools/command/dos_messages.h"
 #include "tools/command/builtins.h"
 #include "tools/command/names.h"
 
@@ -61,7 +62,7 @@ int write_target(BuiltinCall& call, const std::string& target, const std::string
   }
   bool written = out->write(bytes);
   if (!out->close() || !written) {
-    call.output.error("Insufficient disk space");
+    call.output.error(kInsufficientDiskSpace);
     return 1;
   }
   return 0;
@@ -104,7 +105,7 @@ int run_copy(BuiltinCall& call) {
     }
   }
   if (copies.empty()) {
-    call.output.error("File not found");
+    call.output.error(kFileNotFound);
     return 1;
   }
   for (const auto& [path, bytes] : copies) {
