@@ -9,16 +9,6 @@
 
 namespace frontend {
 
-namespace {
-
-void close_work_log(RunState& run) {
-  if (!run.work_log) return;
-  run.work_log->close();
-  run.work_log.reset();
-}
-
-}  // namespace
-
 void final_report(RunState& run) {
   const Settings& s = run.settings;
   // The console line always names the whole place of the log.

@@ -46,11 +46,14 @@ void report_open_failure(RunState& run, std::string_view name, std::string_view 
   stop_run(run);  // kMsg01Kind stops already; this keeps the promise to the compiler
 }
 
+void close_work_log(RunState& run) {
+  if (!run.work_log) return;
+  run.work_log->close();
+  run.work_log.reset();
+}
+
 void stop_run(RunState& run) {
-  if (run.work_log) {
-    run.work_log->close();
-    run.work_log.reset();
-  }
+  close_work_log(run);
   throw StopRun{1};
 }
 

@@ -35,6 +35,9 @@ void console_error_report(RunState& run, std::string_view text, std::string_view
 /// ■01■ for a file that cannot be opened, with its operation tag; stops.
 [[noreturn]] void report_open_failure(RunState& run, std::string_view name, std::string_view tag);
 
+/// Closes the work log when it is open; log lines after it go nowhere.
+void close_work_log(RunState& run);
+
 /// Closes the work log and throws StopRun{1}.
 [[noreturn]] void stop_run(RunState& run);
 
