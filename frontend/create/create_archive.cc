@@ -7,7 +7,7 @@
 #include "common/format_text.h"
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
-#include "frontend/create/command_word.h"
+#include "frontend/run/command_word.h"
 #include "frontend/create/create_steps.h"
 #include "frontend/create/create_texts.h"
 #include "frontend/create/provisional_name.h"

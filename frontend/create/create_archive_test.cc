@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/create/command_word.h"
+#include "frontend/run/command_word.h"
 #include "frontend/create/create_steps.h"
 #include "frontend/create/create_test_support.h"
 #include "frontend/run/stop_run.h"

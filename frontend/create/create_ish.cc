@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/format_text.h"
-#include "frontend/create/command_word.h"
+#include "frontend/run/command_word.h"
 #include "frontend/create/convert_to_posting.h"
 #include "frontend/create/create_steps.h"
 #include "frontend/create/create_texts.h"

@@ -7,7 +7,6 @@
 
 namespace frontend {
 
-inline constexpr ReportKind kMsgNameNotQuotableKind{2, ConsoleForm::kPlain, Outcome::kStop};
 inline constexpr ReportKind kMsgPostingWriteFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
 inline constexpr ReportKind kMsgTooManyVolumesKind{2, ConsoleForm::kPlain, Outcome::kMark};
 inline constexpr ReportKind kMsgMaxlinesTooSmallKind{2, ConsoleForm::kPlain, Outcome::kMark};

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/format_text.h"
-#include "frontend/restore/command_name.h"
+#include "frontend/run/command_word.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/restore/strip_mac_headers.h"
@@ -21,8 +21,10 @@ std::string in_restore_dir(const RunState& run, std::string_view name) {
 void extract_one(RunState& run, const std::string& name) {
   std::string command = run.settings.lha_prefix.str() + "LHA e ";
   if (run.options_ended != 0) command += "--2 ";
-  command += command_name(in_restore_dir(run, name)) + " ";
-  if (!run.settings.zuvdir.empty()) command += command_name(run.settings.zuvdir.str() + "\\") + " ";
+  command += command_word_or_stop(run, in_restore_dir(run, name)) + " ";
+  if (!run.settings.zuvdir.empty()) {
+    command += command_word_or_stop(run, run.settings.zuvdir.str() + "\\") + " ";
+  }
   std::string log_05 = common::format_text(restore_text::kLog05, {command});
   // Not a stop: the archive is still deleted and the run goes on.
   run_outside_command(run, command, kCommandCapacity, {kMsg05Kind, kMsg05, log_05},

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/format_text.h"
-#include "frontend/restore/command_name.h"
+#include "frontend/run/command_word.h"
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
@@ -14,14 +14,14 @@
 namespace frontend {
 namespace {
 
-std::string directory_argument(const RunState& run) {
+std::string directory_argument(RunState& run) {
   if (run.settings.zuvdir.empty()) return {};
-  return " " + command_name(run.settings.zuvdir.str());
+  return " " + command_word_or_stop(run, run.settings.zuvdir.str());
 }
 
 void restore_one(RunState& run, const RestoreEntry& entry) {
   const Settings& settings = run.settings;
-  const std::string name = command_name(entry.input_name);
+  const std::string name = command_word_or_stop(run, entry.input_name);
   std::string command = settings.ish_prefix.str() + "ISH " + name + " " + settings.decode.str() +
                         settings.osname.str() + directory_argument(run) + " /@ ";
   std::string log_02 = std::string(kMsg02) + "\n";

@@ -48,7 +48,17 @@ const RestoreCase kRestoreCases[] = {
     {"a host name with a blank is quoted in both commands",
      {{"MY MAIL.TXT", 1}}, {}, "", "",
      {"ISH \"MY MAIL.TXT\" /r/m /@ ", "ISH /r/m \"MY MAIL.TXT\"/r/ma /@ "}},
+    {"a host name with a redirection character is quoted, so it redirects nothing",
+     {{"A>B.TXT", 0}}, {}, "", "", {"ISH \"A>B.TXT\" /r/m /@ "}},
 };
+
+TEST(RestoreIshTexts, NameWithADoubleQuoteIsRefused) {
+  RestoreHarness h;
+  h.record("ISH");
+  h.run.lists.restore_list = {{"A\"B.TXT", 0}};
+  EXPECT_THROW(restore_ish_texts(h.run), StopRun);
+  EXPECT_TRUE(h.dos.commands().empty());
+}
 
 TEST(RestoreIshTexts, Commands) {
   for (const RestoreCase& c : kRestoreCases) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/split_path.h"
-#include "frontend/restore/command_name.h"
+#include "frontend/run/command_word.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
@@ -29,8 +29,8 @@ void strip_mac_headers(RunState& run, std::string_view name) {
       has_dir ? dir + "\\" + restore_text::kListFile : std::string(restore_text::kListFile);
 
   run_or_stop(run,
-              settings.lha_prefix.str() + "LHA l -n1 " + command_name(archive) + " *." +
-                  settings.hdrcutary.str() + " > " + command_name(list_path),
+              settings.lha_prefix.str() + "LHA l -n1 " + command_word_or_stop(run, archive) + " *." +
+                  settings.hdrcutary.str() + " > " + command_word_or_stop(run, list_path),
               kMsg07Kind, kMsg07);
   if (has_dir) {
     // hdrcut reads the list and the members from its current directory;

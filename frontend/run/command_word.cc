@@ -1,9 +1,14 @@
-#include "frontend/create/command_word.h"
+#include "frontend/run/command_word.h"
 
 #include "common/format_text.h"
-#include "frontend/create/create_reports.h"
+#include "frontend/run/command_word_texts.h"
+#include "frontend/run/report.h"
 
 namespace frontend {
+
+namespace {
+constexpr ReportKind kMsgNameNotQuotableKind{2, ConsoleForm::kPlain, Outcome::kStop};
+}  // namespace
 
 std::optional<std::string> command_word(std::string_view text) {
   // All these bytes lie below 0x40, so none of them can be the second byte
