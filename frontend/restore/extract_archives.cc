@@ -4,6 +4,7 @@
 
 #include "common/format_text.h"
 #include "frontend/run/command_word.h"
+#include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/restore/strip_mac_headers.h"
@@ -13,15 +14,11 @@
 namespace frontend {
 namespace {
 
-std::string in_restore_dir(const RunState& run, std::string_view name) {
-  if (run.settings.zuvdir.empty()) return std::string(name);
-  return run.settings.zuvdir.str() + "\\" + std::string(name);
-}
 
 void extract_one(RunState& run, const std::string& name) {
   std::string command = run.settings.lha_prefix.str() + "LHA e ";
   if (run.options_ended != 0) command += "--2 ";
-  command += command_word_or_stop(run, in_restore_dir(run, name)) + " ";
+  command += command_word_or_stop(run, in_restore_dir(run.settings, name)) + " ";
   if (!run.settings.zuvdir.empty()) {
     command += command_word_or_stop(run, run.settings.zuvdir.str() + "\\") + " ";
   }
@@ -37,7 +34,7 @@ void extract_one(RunState& run, const std::string& name) {
 std::string archive_path(const RunState& run, const std::string& name) {
   size_t dot = name.rfind('.');
   std::string main_part = dot == std::string::npos ? name : name.substr(0, dot);
-  return in_restore_dir(run, main_part + ".LZH");
+  return in_restore_dir(run.settings, main_part + ".LZH");
 }
 
 void delete_archive(RunState& run, const std::string& name) {

@@ -6,6 +6,7 @@
 #include "common/file_tests.h"
 #include "common/format_text.h"
 #include "common/upper_sjis.h"
+#include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
@@ -70,9 +71,7 @@ void accept_text(RunState& run, ScanState& scan, std::string_view entry) {
   scan.pending_header.reset();
   if (!name) return;
   std::string_view reason = fault_reason(check_plain_name(*name));
-  std::string test_path = run.settings.zuvdir.empty()
-                              ? *name
-                              : run.settings.zuvdir.str() + "\\" + *name;
+  std::string test_path = in_restore_dir(run.settings, *name);
   // A cut path would test, and later restore into, another file.
   if (reason.empty() && test_path.size() > kPathCapacity - 1) {
     reason = restore_text::kReasonTooLong;

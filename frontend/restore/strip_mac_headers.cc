@@ -4,6 +4,7 @@
 
 #include "common/split_path.h"
 #include "frontend/run/command_word.h"
+#include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
@@ -24,9 +25,8 @@ void strip_mac_headers(RunState& run, std::string_view name) {
   const Settings& settings = run.settings;
   const bool has_dir = !settings.zuvdir.empty();
   const std::string dir = settings.zuvdir.str();
-  std::string archive = has_dir ? dir + "\\" + std::string(name) : std::string(name);
-  std::string list_path =
-      has_dir ? dir + "\\" + restore_text::kListFile : std::string(restore_text::kListFile);
+  std::string archive = in_restore_dir(settings, name);
+  std::string list_path = in_restore_dir(settings, restore_text::kListFile);
 
   run_or_stop(run,
               settings.lha_prefix.str() + "LHA l -n1 " + command_word_or_stop(run, archive) + " *." +
