@@ -8,6 +8,7 @@
 #include "common/format_text.h"
 #include "common/sjis.h"
 #include "frontend/create/create_reports.h"
+#include "frontend/create/provisional_name.h"
 #include "frontend/create/volume_extension.h"
 #include "frontend/run/messages.h"
 
@@ -104,8 +105,7 @@ class VolumeWriter {
   VolumeWriter(RunState& run, std::string_view work_file_name, int16_t volume_count)
       : run_(run), work_file_name_(work_file_name), volume_count_(volume_count),
         nifterm_(myterm_is_nifterm(run.settings)),
-        base_(run.settings.ishdir.empty() ? run.archive.archive_name
-                                          : run.settings.ishdir.str() + "\\" + run.archive.archive_name) {}
+        base_(output_prefix(run) + run.archive.archive_name) {}
 
   void open_first() {
     if (nifterm_) {
