@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "common/file_tests.h"
 #include "common/format_text.h"
 #include "hdrcut/hdrcut_steps.h"
 #include "hdrcut/hdrcut_texts.h"
@@ -53,8 +54,7 @@ Next scan_switches(HdrcutRun& run, const std::vector<std::string>& arguments) {
       if (read != Next::kGoOn) return read;
       continue;
     }
-    std::optional<uint8_t> attributes = run.dos.attributes(argument);
-    if (attributes && (*attributes & dos::kDirectory) != 0) continue;
+    if (common::is_directory(run.dos, argument)) continue;
     run.names.push_back(argument);
   }
   return Next::kGoOn;

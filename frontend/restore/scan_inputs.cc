@@ -104,8 +104,7 @@ void scan_file(RunState& run, ScanState& scan, dos::File& file, std::string_view
 }
 
 void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
-  std::optional<uint8_t> attributes = run.dos.attributes(entry);
-  if (attributes && (*attributes & dos::kDirectory) != 0) {
+  if (common::is_directory(run.dos, entry)) {
     ++run.named_file_count;
     return;
   }
