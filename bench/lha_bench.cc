@@ -26,7 +26,7 @@ struct CorpusFile {
 
 std::string fixture_member(const char* archive) {
   const std::string whole =
-      test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/lha213/" + archive).value_or("");
+      test_support::testdata_file(std::string("lzh/lha213/") + archive);
   lzh::ArchiveListing listing = lzh::list_archive(whole);
   std::string data;
   if (!listing.members.empty()) {

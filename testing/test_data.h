@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,23 @@ inline std::optional<std::string> read_host_file(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+/// The bytes of testdata/`relative` in the project. A missing file throws, so
+/// the test that wanted it fails saying which file, instead of comparing
+/// against nothing.
+inline std::string testdata_file(const std::string& relative) {
+  const std::string path = std::string(ZUV_TESTDATA_DIR) + "/" + relative;
+  std::optional<std::string> bytes = read_host_file(path);
+  if (!bytes) throw std::runtime_error("test data missing: " + path);
+  return *bytes;
+}
+
+/// The conference log bundled as the project's sample (samples/CONF-LOG.TXT).
+inline std::string sample_conference_log() {
+  std::optional<std::string> bytes = read_host_file(std::string(ZUV_SOURCE_DIR) + "/samples/CONF-LOG.TXT");
+  if (!bytes) throw std::runtime_error("sample log missing below " + std::string(ZUV_SOURCE_DIR));
+  return *bytes;
 }
 
 /// `text` with every "\n" as CR LF, as a DOS text file holds it.

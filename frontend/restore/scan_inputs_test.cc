@@ -256,9 +256,7 @@ TEST(ScanInputs, AnInputThatFailsPartWayStops) {
 }
 
 TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
-  std::optional<std::string> log =
-      test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/sample-log/CONF-LOG.TXT");
-  ASSERT_TRUE(log);
+  std::optional<std::string> log = test_support::sample_conference_log();
   RestoreHarness h;
   h.dos.add_file("C:\\WORK\\CONF-LOG.TXT", *log);
   h.run.settings.zuvdir = "C:\\WORK";

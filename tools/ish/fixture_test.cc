@@ -122,7 +122,7 @@ TEST(Fixtures, DamagedTextsAreRepaired) {
 }
 
 TEST(Fixtures, ConferenceLogRestoresItsThreeFiles) {
-  std::vector<RestoredText> texts = decode_texts(fixture("sample-log/CONF-LOG.TXT"));
+  std::vector<RestoredText> texts = decode_texts(test_support::sample_conference_log());
   struct Expected { const char* name83; const char* packing; const char* sha256; };
   const Expected expected[] = {
       {"GPL2    LZH", "jis7", "7f10d0be69536733217e984e4ff81d8980f2df06822581d7c006257bfad34851"},

@@ -37,7 +37,7 @@ IshRun run(dos::MemoryDos& dos, std::vector<std::string> arguments) {
 
 TEST(IshRestore, ConferenceLogIntoADirectory) {
   dos::MemoryDos dos;
-  dos.add_file("C:\\LOG\\CONF-LOG.TXT", fixture("sample-log/CONF-LOG.TXT"));
+  dos.add_file("C:\\LOG\\CONF-LOG.TXT", test_support::sample_conference_log());
   dos.add_directory("C:\\OUT");
   IshRun r = run(dos, {"C:\\LOG\\CONF-LOG.TXT", "/r/m", "C:\\OUT", "/@"});
   EXPECT_EQ(r.status, 0) << dos.console_error_text();
@@ -261,7 +261,7 @@ TEST(IshRestore, AFileLeftInPlaceKeepsItsOwnTime) {
 // An input that fails to read part-way is unusable as a whole: neither the
 // texts found in its first part are restored nor is an ISH text made of it.
 TEST(IshCommand, ReadErrorIsNoShorterInput) {
-  const std::string log = fixture("sample-log/CONF-LOG.TXT");
+  const std::string log = test_support::sample_conference_log();
   struct ReadErrorCase {
     std::vector<std::string> arguments;
     const char* input;

@@ -1,4 +1,4 @@
-// Reading the shared fixtures in tests.
+// Reading the project's test data in tests.
 #pragma once
 
 #include <string>
@@ -7,9 +7,7 @@
 
 namespace ish::testing_support {
 
-/// A file below the shared fixtures folder; empty when it is missing.
-inline std::string fixture(const std::string& relative) {
-  return test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/" + relative).value_or("");
-}
+/// A file below testdata/; a missing file fails the test.
+inline std::string fixture(const std::string& relative) { return test_support::testdata_file(relative); }
 
 }  // namespace ish::testing_support

@@ -1,4 +1,4 @@
-// The shared LZH archives the tests of this folder read.
+// The LZH archives the tests of this folder read.
 #pragma once
 
 #include <string>
@@ -7,10 +7,7 @@
 
 namespace lzh::testing {
 
-/// The bytes of fixtures/lzh/`name` in the shared folder; empty when it is
-/// missing, which every test that compares its bytes then shows.
-inline std::string lzh_fixture(const std::string& name) {
-  return test_support::read_host_file(std::string(ZUV_SHARED_DIR) + "/fixtures/lzh/" + name).value_or("");
-}
+/// The bytes of testdata/lzh/`name`; a missing file fails the test.
+inline std::string lzh_fixture(const std::string& name) { return test_support::testdata_file("lzh/" + name); }
 
 }  // namespace lzh::testing
