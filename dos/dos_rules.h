@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_services.h"
+
 namespace dos {
 
 /// True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
@@ -17,6 +19,16 @@ constexpr bool is_lead_byte(unsigned char byte) {
 
 /// Bytes of the character starting at text[i]: two for a lead byte that has
 /// a byte after it, else one.
+/// Modes whose line ends are CR LF on disk.
+inline bool is_text_mode(Mode mode) {
+  return mode == Mode::kReadText || mode == Mode::kWriteText || mode == Mode::kAppendText ||
+         mode == Mode::kCreateNewText;
+}
+
+inline bool is_create_new_mode(Mode mode) {
+  return mode == Mode::kCreateNewText || mode == Mode::kCreateNewBinary;
+}
+
 inline size_t char_length(std::string_view text, size_t i) {
   return (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
 }

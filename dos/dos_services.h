@@ -35,6 +35,16 @@ enum class Mode {
   kWriteBinary,  // replaces an existing file
   kAppendBinary,
   kUpdateBinary, // read and write an existing file, no truncation
+  kCreateNewText,    // as kWriteText, but only a name nothing holds yet
+  kCreateNewBinary,  // (EEXIST otherwise, also for a case twin or a link)
+};
+
+/// What a path names, for programs that accept only ordinary files.
+enum class EntryKind {
+  kMissing,
+  kFile,       // an ordinary file (also through a symbolic link)
+  kFolder,
+  kSpecial,    // a device, FIFO or socket
 };
 
 /// An open file. Failures leave errno set (see DosServices::last_error_text).
@@ -82,6 +92,8 @@ class DosServices {
   /// Attributes of the entry a path names, or nullopt (errno set).
   virtual std::optional<uint8_t> attributes(std::string_view path) = 0;
   virtual bool set_attributes(std::string_view path, uint8_t attributes) = 0;
+  /// What the path names; kMissing with errno set when nothing can be found.
+  virtual EntryKind entry_kind(std::string_view path) = 0;
   /// Sets the modification time (seconds since 1970 UTC); false with errno on failure.
   /// Only files take a time, as DOS sets it through a file handle: a directory
   /// gives EISDIR. A read-only file still takes it, as DOS lets a handle opened

@@ -32,6 +32,8 @@ bool is_write_mode(Mode mode) { return mode != Mode::kReadText && mode != Mode::
 
 bool creates(Mode mode) { return is_write_mode(mode) && mode != Mode::kUpdateBinary; }
 
+bool creates_new(Mode mode) { return is_create_new_mode(mode); }
+
 bool truncates(Mode mode) { return mode == Mode::kWriteText || mode == Mode::kWriteBinary; }
 
 bool fail(int error) {
@@ -67,6 +69,12 @@ void MemoryDos::add_directory(std::string_view path) {
   if (!key || key->second.empty()) return;
   key->second.push_back("");  // make_parents creates all but the last
   impl_->store.make_parents(*key);
+}
+
+void MemoryDos::add_device(std::string_view path) {
+  add_file(path, "");
+  std::optional<Location> location = impl_->store.locate(path);
+  if (location && location->found) impl_->store.entry(location->key)->device = true;
 }
 
 std::optional<std::string> MemoryDos::file(std::string_view path) const {
@@ -151,6 +159,10 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
     errno = EISDIR;
     return nullptr;
   }
+  if (location->found && creates_new(mode)) {
+    errno = EEXIST;
+    return nullptr;
+  }
   if (!location->found) {
     if (!creates(mode)) {
       errno = ENOENT;
@@ -161,6 +173,10 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
   Entry* found = store.entry(location->key);
   if (found->directory) {
     errno = EISDIR;
+    return nullptr;
+  }
+  if (found->device) {
+    errno = ENXIO;
     return nullptr;
   }
   if (is_write_mode(mode) && (found->attributes & kReadOnly) != 0) {
@@ -192,6 +208,18 @@ std::optional<uint8_t> MemoryDos::attributes(std::string_view path) {
     return std::nullopt;
   }
   return shown_attributes(location->key, impl_->store.entry(location->key));
+}
+
+EntryKind MemoryDos::entry_kind(std::string_view path) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location) return EntryKind::kMissing;
+  const Entry* found = impl_->store.entry(location->key);
+  if (location->key.second.empty() || (found != nullptr && found->directory)) return EntryKind::kFolder;
+  if (!location->found) {
+    errno = ENOENT;
+    return EntryKind::kMissing;
+  }
+  return found->device ? EntryKind::kSpecial : EntryKind::kFile;
 }
 
 bool MemoryDos::set_attributes(std::string_view path, uint8_t attributes) {

@@ -30,6 +30,9 @@ class MemoryDos : public DosServices {
   void add_file(std::string_view path, std::string_view contents, uint8_t attributes = 0,
                 int64_t mtime = 0);
   void add_directory(std::string_view path);
+  /// An entry that is neither file nor directory (a device, a FIFO): it
+  /// cannot be opened (ENXIO), and entry_kind calls it kSpecial.
+  void add_device(std::string_view path);
   /// The contents of a file, or nullopt when there is none.
   std::optional<std::string> file(std::string_view path) const;
   bool exists(std::string_view path) const;
@@ -80,6 +83,7 @@ class MemoryDos : public DosServices {
   std::unique_ptr<File> open(std::string_view path, Mode mode) override;
   std::optional<uint8_t> attributes(std::string_view path) override;
   bool set_attributes(std::string_view path, uint8_t attributes) override;
+  EntryKind entry_kind(std::string_view path) override;
   bool set_modification_time(std::string_view path, int64_t mtime) override;
   std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
   bool remove(std::string_view path) override;

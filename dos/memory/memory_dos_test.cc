@@ -41,6 +41,24 @@ TEST(MemoryDosLookup, DoubleByteSecondByteIsNotCaseFolded) {
   EXPECT_FALSE(dos.exists("C:\\\x83\x52.TXT"));
 }
 
+TEST(MemoryDosFiles, CreateNewAndEntryKinds) {
+  MemoryDos dos;
+  dos.add_file("C:\\DIR\\taken.txt", "theirs");
+  dos.add_device("C:\\DEV\\NUL");
+  EXPECT_EQ(dos.open("C:\\DIR\\TAKEN.TXT", Mode::kCreateNewBinary), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(dos.file("C:\\DIR\\taken.txt"), "theirs");
+  ASSERT_TRUE(write_file(dos, "C:\\DIR\\NEW.TXT", Mode::kCreateNewText, "a\n"));
+  EXPECT_EQ(dos.file("C:\\DIR\\NEW.TXT"), "a\r\n");
+  EXPECT_EQ(dos.open("C:\\DEV\\NUL", Mode::kReadBinary), nullptr);
+  EXPECT_EQ(errno, ENXIO);
+  EXPECT_EQ(dos.entry_kind("C:\\dir\\new.txt"), EntryKind::kFile);
+  EXPECT_EQ(dos.entry_kind("C:\\DIR"), EntryKind::kFolder);
+  EXPECT_EQ(dos.entry_kind("C:\\"), EntryKind::kFolder);
+  EXPECT_EQ(dos.entry_kind("C:\\DEV\\NUL"), EntryKind::kSpecial);
+  EXPECT_EQ(dos.entry_kind("C:\\NONE"), EntryKind::kMissing);
+}
+
 TEST(MemoryDosErrors, FailuresSetErrno) {
   MemoryDos dos;
   dos.add_file("C:\\FILE.TXT", "x");

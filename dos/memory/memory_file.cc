@@ -4,13 +4,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/dos_rules.h"
+
 namespace dos::memory {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
 bool is_text(Mode mode) {
-  return mode == Mode::kReadText || mode == Mode::kWriteText || mode == Mode::kAppendText;
+  return is_text_mode(mode);
 }
 
 bool can_read(Mode mode) {

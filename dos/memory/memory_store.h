@@ -17,6 +17,7 @@ namespace dos::memory {
 /// One file or directory. Names live in the key of the store's map.
 struct Entry {
   bool directory = false;
+  bool device = false;  // neither file nor directory
   std::string contents;
   uint8_t attributes = 0;  // never holds kDirectory; `directory` says that
   int64_t mtime = 0;

@@ -1,6 +1,8 @@
 #include "dos/posix/host_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,14 +10,16 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/dos_rules.h"
+
 namespace dos::posix {
 namespace {
 
 constexpr int kCtrlZ = 26;
 
-bool is_text(Mode mode) {
-  return mode == Mode::kReadText || mode == Mode::kWriteText || mode == Mode::kAppendText;
-}
+bool is_text(Mode mode) { return is_text_mode(mode); }
+
+bool creates_new(Mode mode) { return is_create_new_mode(mode); }
 
 // "e" keeps the descriptor from leaking into the programs we start.
 const char* stdio_mode(Mode mode) {
@@ -23,7 +27,9 @@ const char* stdio_mode(Mode mode) {
     case Mode::kReadText:
     case Mode::kReadBinary: return "rbe";
     case Mode::kWriteText:
-    case Mode::kWriteBinary: return "wbe";
+    case Mode::kWriteBinary:
+    case Mode::kCreateNewText:
+    case Mode::kCreateNewBinary: return "wbe";
     case Mode::kAppendText:
     case Mode::kAppendBinary: return "abe";
     case Mode::kUpdateBinary: return "r+be";
@@ -205,7 +211,22 @@ std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
     errno = EISDIR;
     return nullptr;
   }
-  std::FILE* stream = std::fopen(host_path.c_str(), stdio_mode(mode));
+  std::FILE* stream = nullptr;
+  if (creates_new(mode)) {
+    // One call that fails when anything holds the name, a dangling link
+    // included: two runs can never both believe they made the same file.
+    int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+      int error = errno;
+      ::close(fd);
+      errno = error;
+      return nullptr;
+    }
+  } else {
+    stream = std::fopen(host_path.c_str(), stdio_mode(mode));
+  }
   if (stream == nullptr) return nullptr;
   return std::make_unique<HostFile>(stream, is_text(mode));
 }

@@ -115,6 +115,14 @@ bool set_host_attributes(const std::string& host_path, uint8_t attributes) {
   return setxattr(host_path.c_str(), kAttributeName, text, static_cast<size_t>(length), 0) == 0;
 }
 
+EntryKind host_entry_kind(const std::string& host_path) {
+  struct stat info;
+  if (stat(host_path.c_str(), &info) != 0) return EntryKind::kMissing;
+  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
+  return EntryKind::kSpecial;
+}
+
 bool host_exists(const std::string& host_path) {
   struct stat info;
   return lstat(host_path.c_str(), &info) == 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_services.h"
+
 namespace dos::posix {
 
 /// "dir/name" without doubling the '/' after "/".
@@ -38,6 +40,9 @@ bool host_size_and_time(const std::string& host_path, uint64_t& size, int64_t& m
 bool set_host_attributes(const std::string& host_path, uint8_t attributes);
 
 bool host_exists(const std::string& host_path);
+
+/// File, directory or something else (device, FIFO, socket), following links.
+EntryKind host_entry_kind(const std::string& host_path);
 bool host_is_directory(const std::string& host_path);
 /// A regular file that the host may execute.
 bool host_is_executable(const std::string& host_path);

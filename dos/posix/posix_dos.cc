@@ -96,6 +96,12 @@ bool PosixDos::set_attributes(std::string_view path, uint8_t attributes) {
   return set_host_attributes(host_of(*resolved), static_cast<uint8_t>(attributes & ~kDirectory));
 }
 
+EntryKind PosixDos::entry_kind(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return EntryKind::kMissing;
+  return host_entry_kind(host_of(*resolved));
+}
+
 std::optional<ExistingFile> PosixDos::existing_file(std::string_view path) {
   std::optional<ResolvedPath> resolved = resolve(path);
   if (!resolved) return std::nullopt;

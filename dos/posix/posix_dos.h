@@ -44,6 +44,7 @@ class PosixDos : public DosServices {
   std::unique_ptr<File> open(std::string_view path, Mode mode) override;
   std::optional<uint8_t> attributes(std::string_view path) override;
   bool set_attributes(std::string_view path, uint8_t attributes) override;
+  EntryKind entry_kind(std::string_view path) override;
   bool set_modification_time(std::string_view path, int64_t mtime) override;
   std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
   bool remove(std::string_view path) override;

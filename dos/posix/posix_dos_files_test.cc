@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "dos/posix/host_file.h"
+#include "dos/file_bytes_for_tests.h"
 #include "dos/posix/posix_dos_fixture.h"
 
 namespace dos::posix {
@@ -151,6 +153,36 @@ TEST_F(PosixDosTest, OpenRefusals) {
   EXPECT_EQ(dos.open("sub", Mode::kReadBinary), nullptr);
   EXPECT_EQ(errno, EISDIR);
   EXPECT_FALSE(dos.last_error_text().empty());
+}
+
+TEST_F(PosixDosTest, CreateNewTakesOnlyANameNothingHolds) {
+  c_.write_file("taken.txt", "theirs");
+  std::filesystem::create_symlink(c_.host_dir() + "/nowhere", c_.host_dir() + "/LINK.TMP");
+  PosixDos& dos = make_dos();
+  for (const char* name : {"TAKEN.TXT", "link.tmp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dos.open(name, Mode::kCreateNewBinary), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_FALSE(std::filesystem::exists(c_.host_dir() + "/nowhere")) << "the link was not followed";
+  EXPECT_EQ(read_all(dos, "TAKEN.TXT", Mode::kReadBinary, 256), "theirs");
+  std::unique_ptr<File> made = dos.open("NEW.TXT", Mode::kCreateNewText);
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(made->write("a\n"));
+  ASSERT_TRUE(made->close());
+  EXPECT_EQ(read_all(dos, "NEW.TXT", Mode::kReadBinary, 256), "a\r\n");
+}
+
+TEST_F(PosixDosTest, EntryKindTellsFilesFromDevices) {
+  c_.write_file("FILE.TXT", "x");
+  c_.make_directory("SUB");
+  mkfifo((c_.host_dir() + "/PIPE").c_str(), 0600);
+  PosixDos& dos = make_dos();
+  EXPECT_EQ(dos.entry_kind("file.txt"), EntryKind::kFile);
+  EXPECT_EQ(dos.entry_kind("SUB"), EntryKind::kFolder);
+  EXPECT_EQ(dos.entry_kind("C:\\"), EntryKind::kFolder);
+  EXPECT_EQ(dos.entry_kind("PIPE"), EntryKind::kSpecial);
+  EXPECT_EQ(dos.entry_kind("MISSING"), EntryKind::kMissing);
 }
 
 struct RenameCase {
