@@ -107,6 +107,13 @@ class DosServices {
   /// Never replaces an existing file, also not a twin differing in case.
   virtual bool rename(std::string_view from, std::string_view to) = 0;
   virtual bool make_directory(std::string_view path) = 0;
+  /// A file this program is making and has not finished (a temporary name):
+  /// should the program be interrupted (Ctrl-C, a hang-up, a termination
+  /// request) before forget_on_interrupt, the file is removed on the way out.
+  /// False when it cannot be registered (the caller may go on without).
+  virtual bool remove_on_interrupt(std::string_view path) = 0;
+  /// The file is finished, renamed or removed: an interrupt leaves it alone.
+  virtual void forget_on_interrupt(std::string_view path) = 0;
 
   /// The current drive and directory, "C:\WORK" or "C:\"; nullopt when the
   /// host's current directory cannot be read or lies on no drive.

@@ -177,6 +177,8 @@ class FullDiskDos : public dos::DosServices {
   std::optional<uint8_t> attributes(std::string_view p) override { return inner_.attributes(p); }
   bool set_attributes(std::string_view p, uint8_t a) override { return inner_.set_attributes(p, a); }
   dos::EntryKind entry_kind(std::string_view p) override { return inner_.entry_kind(p); }
+  bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
+  void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
   bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
   std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
   bool remove(std::string_view p) override { return inner_.remove(p); }

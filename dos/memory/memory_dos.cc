@@ -24,6 +24,7 @@ struct MemoryDos::Impl {
   std::string console_error;
   std::string console_output;
   bool interpreter_removed = false;
+  std::vector<std::string> interrupt_removals;
 };
 
 namespace {
@@ -436,5 +437,23 @@ std::string MemoryDos::last_error_text() { return std::strerror(errno); }
 void MemoryDos::console_error(std::string_view bytes) { impl_->console_error += bytes; }
 void MemoryDos::console_output(std::string_view bytes) { impl_->console_output += bytes; }
 bool MemoryDos::console_error_is_terminal() { return false; }
+
+bool MemoryDos::remove_on_interrupt(std::string_view path) {
+  impl_->interrupt_removals.emplace_back(path);
+  return true;
+}
+
+void MemoryDos::forget_on_interrupt(std::string_view path) {
+  std::vector<std::string>& paths = impl_->interrupt_removals;
+  auto found = std::find(paths.begin(), paths.end(), path);
+  if (found != paths.end()) paths.erase(found);
+}
+
+std::vector<std::string> MemoryDos::interrupt_removals() const { return impl_->interrupt_removals; }
+
+void MemoryDos::interrupt() {
+  for (const std::string& path : impl_->interrupt_removals) remove(path);
+  impl_->interrupt_removals.clear();
+}
 
 }  // namespace dos

@@ -44,6 +44,11 @@ class MemoryDos : public DosServices {
   void set_current(std::string_view path);
   /// The current directory cannot be read from now on.
   void fail_current_directory();
+  /// What an interrupt now would remove: the paths registered with
+  /// remove_on_interrupt and not yet forgotten, as given.
+  std::vector<std::string> interrupt_removals() const;
+  /// As an interrupt: removes those files, and nothing is registered after.
+  void interrupt();
   /// run_command returns -1 from now on (no interpreter).
   void remove_interpreter();
   /// A file whose writes fail (a full disk) once it holds `limit` bytes.
@@ -89,6 +94,8 @@ class MemoryDos : public DosServices {
   bool remove(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;
   bool make_directory(std::string_view path) override;
+  bool remove_on_interrupt(std::string_view path) override;
+  void forget_on_interrupt(std::string_view path) override;
   std::optional<std::string> current_directory() override;
   bool change_drive(char letter) override;
   bool change_directory(std::string_view path) override;

@@ -14,6 +14,7 @@
 #include "dos/dos_rules.h"
 #include "dos/posix/host_file.h"
 #include "dos/posix/host_names.h"
+#include "dos/posix/interrupt_cleanup.h"
 
 namespace dos::posix {
 namespace {
@@ -189,6 +190,24 @@ bool PosixDos::rename(std::string_view from, std::string_view to) {
   // A file system without RENAME_NOREPLACE: check, then rename.
   if (errno != EINVAL || host_exists(target_host)) return false;
   return std::rename(source_host.c_str(), target_host.c_str()) == 0;
+}
+
+bool PosixDos::remove_on_interrupt(std::string_view path) {
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  std::string host = host_of(*resolved);
+  if (!posix::remove_on_interrupt(host)) return false;
+  interrupt_removals_[std::string(path)] = host;
+  return true;
+}
+
+// Looked up by the path as registered: after a rename the name may no
+// longer resolve to the same host file.
+void PosixDos::forget_on_interrupt(std::string_view path) {
+  auto found = interrupt_removals_.find(std::string(path));
+  if (found == interrupt_removals_.end()) return;
+  posix::forget_on_interrupt(found->second);
+  interrupt_removals_.erase(found);
 }
 
 bool PosixDos::make_directory(std::string_view path) {

@@ -50,6 +50,8 @@ class PosixDos : public DosServices {
   bool remove(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;
   bool make_directory(std::string_view path) override;
+  bool remove_on_interrupt(std::string_view path) override;
+  void forget_on_interrupt(std::string_view path) override;
 
   std::optional<std::string> current_directory() override;
   bool change_drive(char letter) override;
@@ -90,6 +92,7 @@ class PosixDos : public DosServices {
   char current_drive_ = 'C';
   bool current_known_ = false;
   std::vector<std::vector<std::string>> current_dirs_;  // per letter 'A'..'Z'
+  std::map<std::string, std::string> interrupt_removals_;  // DOS path as given -> host path
 };
 
 }  // namespace dos::posix
