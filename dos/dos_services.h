@@ -80,6 +80,10 @@ struct ProgramRun {
   /// expanded. The program finds them in its environment as CMDLINE (as
   /// 4DOS hands them on), for programs that match wildcards themselves.
   std::string command_tail;
+  /// A host program (an editor, a terminal program) rather than a DOS one:
+  /// it knows no drives, so each argument that names an existing file or
+  /// folder reaches it as that entry's host path, in the case it has on disk.
+  bool host_program = false;
 };
 
 class DosServices {
@@ -124,7 +128,9 @@ class DosServices {
   virtual bool change_directory(std::string_view path) = 0;
   /// The host path for a DOS path, for callers that must hand a path on.
   virtual std::optional<std::string> host_path(std::string_view path) = 0;
-  /// The DOS form of a host path; nullopt when no drive holds it.
+  /// The DOS form of a host path; nullopt when no drive holds it. Names
+  /// pass between the two forms as the host layer's name rule says (on
+  /// Linux: UTF-8 host names appear in code page 932, see dos/README.md).
   virtual std::optional<std::string> dos_path(std::string_view host_path) = 0;
 
   /// An environment variable by its exact name.
@@ -135,6 +141,7 @@ class DosServices {
   /// change or cd among such commands also changes this process.
   virtual int run_command(std::string_view text) = 0;
   /// Starts one program directly and waits; -1 when it cannot be started.
+  /// Arguments, DOS text, reach the program in the host's form of names.
   virtual int run_program(const ProgramRun& run) = 0;
   /// True when the DOS path names a file the host can execute.
   virtual bool is_executable(std::string_view path) = 0;
@@ -155,8 +162,9 @@ class DosServices {
 std::unique_ptr<DosServices> make_host_dos();
 
 /// The argument list as the DOS start-up passes it: argument 0 the DOS form of
-/// the program's own file; with slashes_as_backslashes each '/' of the other
-/// arguments is presented as '\'.
+/// the program's own file; the others in the DOS form of names (UTF-8 names
+/// in code page 932 where the host layer converts names); with
+/// slashes_as_backslashes each '/' of them is presented as '\'.
 std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
                                             bool slashes_as_backslashes);
 

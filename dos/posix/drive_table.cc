@@ -35,7 +35,7 @@ std::vector<std::string> split_host(std::string_view rest) {
 }  // namespace
 
 std::vector<DriveMapping> parse_dos_drives(std::optional<std::string_view> value) {
-  if (!value || value->empty()) return {{'C', "/"}};
+  if (!value || value->empty()) return {{'C', "/"}, {'Z', "/"}};
   std::map<char, std::string> table;
   std::string_view text = *value;
   while (!text.empty()) {

@@ -14,8 +14,9 @@ struct DriveMapping {
 };
 
 /// Drives from a DOSDRIVES value ("C=/;D=/srv/incoming", letters either
-/// case). Empty or unset: C: is "/" only. Set without Z:: Z: is "/" as well,
-/// so that every host path has a DOS form. Entries without a letter, '=' or
+/// case). Empty or unset: C: is "/". Z: is "/" unless the value names it,
+/// so that every host path has a DOS form (a setting such as
+/// MYEDITOR=Z:\usr\bin\vi works on every host). Entries without a letter, '=' or
 /// an absolute directory are passed over; a later entry for a letter wins.
 std::vector<DriveMapping> parse_dos_drives(std::optional<std::string_view> value);
 

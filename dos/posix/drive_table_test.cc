@@ -18,8 +18,8 @@ struct DrivesCase {
 };
 // The directories do not exist, so they are taken as written.
 constexpr DrivesCase kDrivesCases[] = {
-    {nullptr, "C=/;", "unset: C: is the host root only"},
-    {"", "C=/;", "empty: as unset"},
+    {nullptr, "C=/;Z=/;", "unset: C: and Z: are the host root"},
+    {"", "C=/;Z=/;", "empty: as unset"},
     {"C=/;D=/srv/none-here", "C=/;D=/srv/none-here;Z=/;", "Z: added as the host root"},
     {"c=/x-none;z=/y-none", "C=/x-none;Z=/y-none;", "lower-case letters, Z: given"},
     {"D=/srv/none-here/", "D=/srv/none-here;Z=/;", "trailing slash dropped"},

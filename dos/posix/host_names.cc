@@ -11,6 +11,7 @@
 
 #include "dos/dos_rules.h"
 #include "dos/dos_services.h"
+#include "dos/posix/name_forms.h"
 
 namespace dos::posix {
 namespace {
@@ -55,22 +56,36 @@ std::vector<std::string> directory_names(const std::string& host_dir) {
   return names;
 }
 
+std::optional<std::string> find_host_name(const std::string& host_dir, const std::string& component,
+                                          bool convert) {
+  std::string stored = host_form(component, convert);
+  if (host_exists(join_host(host_dir, stored))) return stored;
+  if (stored != component && host_exists(join_host(host_dir, component))) return component;
+  // Case-blind, on the names as the programs see them; among several, the
+  // one first in byte order of that form (then of the host name) wins.
+  std::optional<std::string> best;
+  std::string best_form;
+  for (std::string& name : directory_names(host_dir)) {
+    std::string form = dos_form(name, convert);
+    if (!same_name_ignoring_case(component, form)) continue;
+    if (!best || form < best_form || (form == best_form && name < *best)) {
+      best = std::move(name);
+      best_form = std::move(form);
+    }
+  }
+  return best;
+}
+
 std::string lookup_components(const std::string& root, const std::vector<std::string>& components,
-                              std::vector<std::string>* picked) {
+                              bool convert, std::vector<std::string>* picked) {
   std::string path = root;
   bool missing = false;
   for (const std::string& component : components) {
-    std::string name = component;
-    if (!missing && !host_exists(join_host(path, component))) {
-      std::optional<std::string> found = pick_component(component, directory_names(path));
-      if (found) {
-        name = *found;
-      } else {
-        missing = true;
-      }
-    }
-    path = join_host(path, name);
-    if (picked != nullptr) picked->push_back(name);
+    std::optional<std::string> found;
+    if (!missing) found = find_host_name(path, component, convert);
+    if (!found) missing = true;
+    path = join_host(path, found ? *found : host_form(component, convert));
+    if (picked != nullptr) picked->push_back(found ? dos_form(*found, convert) : component);
   }
   return path;
 }

@@ -18,12 +18,19 @@ std::string join_host(const std::string& dir, const std::string& name);
 /// empty when it cannot be read.
 std::vector<std::string> directory_names(const std::string& host_dir);
 
-/// The host path under `root` for DOS components: each is looked up without
-/// regard to case (dos::pick_component); the first one that does not exist
-/// and everything after it are used as written. `picked`, when given,
-/// receives the names as they were found.
+/// The host entry in `host_dir` that a DOS name names (see name_forms.h):
+/// the name in its host form, else as written, else the first entry whose
+/// DOS form matches it without regard to case; nullopt when none exists.
+std::optional<std::string> find_host_name(const std::string& host_dir, const std::string& component,
+                                          bool convert);
+
+/// The host path under `root` for DOS components, each found by
+/// find_host_name; the first one that does not exist and everything after
+/// it are used in their host form (so a new name written in code page 932
+/// is stored in UTF-8 when `convert`). `picked`, when given, receives the
+/// DOS forms of the names as found (as written for the missing ones).
 std::string lookup_components(const std::string& root, const std::vector<std::string>& components,
-                              std::vector<std::string>* picked = nullptr);
+                              bool convert, std::vector<std::string>* picked = nullptr);
 
 /// The DOS attributes of a host entry: directory, read-only (no owner write
 /// bit), hidden / system / archive from the user.DOSATTRIB extended

@@ -15,6 +15,7 @@
 #include "dos/posix/host_file.h"
 #include "dos/posix/host_names.h"
 #include "dos/posix/interrupt_cleanup.h"
+#include "dos/posix/name_forms.h"
 
 namespace dos::posix {
 namespace {
@@ -67,7 +68,7 @@ std::optional<ResolvedPath> PosixDos::resolve(std::string_view path) {
 
 std::string PosixDos::host_of(const ResolvedPath& path) const {
   const DriveMapping* drive = find_drive(options_.drives, path.drive);
-  return lookup_components(drive->host_dir, path.components);
+  return lookup_components(drive->host_dir, path.components, options_.convert_names);
 }
 
 std::unique_ptr<File> PosixDos::open(std::string_view path, Mode mode) {
@@ -141,13 +142,14 @@ std::vector<FoundEntry> PosixDos::find(std::string_view pattern, uint8_t mask) {
   resolved->components.pop_back();
   std::string dir = host_of(*resolved);
   for (const std::string& name : directory_names(dir)) {
-    if (!wildcard_match(last, name)) continue;
+    std::string shown = dos_text(name);
+    if (!wildcard_match(last, shown)) continue;
     std::string host = join_host(dir, name);
     std::optional<uint8_t> attributes = host_attributes(host);
     if (!attributes) continue;  // gone since the listing, or a dangling link
     uint8_t needs = *attributes & (kHidden | kSystem | kDirectory);
     if ((needs & ~mask) != 0) continue;
-    FoundEntry entry{name, *attributes, 0, 0};
+    FoundEntry entry{std::move(shown), *attributes, 0, 0};
     host_size_and_time(host, entry.size, entry.mtime);
     matches.push_back(std::move(entry));
   }
@@ -177,7 +179,7 @@ bool PosixDos::rename(std::string_view from, std::string_view to) {
   std::string target_host = host_of(*target);
   std::string written = target->components.back();
   target->components.pop_back();
-  std::string target_as_written = join_host(host_of(*target), written);
+  std::string target_as_written = join_host(host_of(*target), host_text(written));
   if (host_exists(target_host)) {
     // Only the entry itself may answer to the new name: FOO to foo.
     if (!same_host_entry(source_host, target_host)) return fail(EEXIST);
@@ -231,14 +233,16 @@ std::optional<std::string> PosixDos::current_directory() {
     errno = ENOENT;
     return std::nullopt;
   }
-  std::string text = format_path({location->letter, location->components});
+  std::string text = format_location(*location);
   if (text.size() > kCurrentDirectoryLimit) {
     current_known_ = false;
     errno = ENAMETOOLONG;
     return std::nullopt;
   }
   current_drive_ = location->letter;
-  current_dirs_[static_cast<size_t>(current_drive_ - 'A')] = location->components;
+  std::vector<std::string>& dirs = current_dirs_[static_cast<size_t>(current_drive_ - 'A')];
+  dirs.clear();
+  for (const std::string& component : location->components) dirs.push_back(dos_text(component));
   current_known_ = true;
   return text;
 }
@@ -248,7 +252,7 @@ bool PosixDos::change_drive(char letter) {
   if (drive == nullptr) return fail(ENOENT);
   std::vector<std::string>& dirs = current_dirs_[static_cast<size_t>(drive->letter - 'A')];
   std::vector<std::string> picked;
-  std::string host = lookup_components(drive->host_dir, dirs, &picked);
+  std::string host = lookup_components(drive->host_dir, dirs, options_.convert_names, &picked);
   // Children inherit the host directory, so it follows the DOS one.
   if (chdir(host.c_str()) != 0) return false;
   dirs = picked;
@@ -262,7 +266,8 @@ bool PosixDos::change_directory(std::string_view path) {
   if (!resolved) return false;
   const DriveMapping* drive = find_drive(options_.drives, resolved->drive);
   std::vector<std::string> picked;
-  std::string host = lookup_components(drive->host_dir, resolved->components, &picked);
+  std::string host =
+      lookup_components(drive->host_dir, resolved->components, options_.convert_names, &picked);
   if (!host_exists(host)) return fail(ENOENT);
   if (!host_is_directory(host)) return fail(ENOTDIR);
   if (resolved->drive == current_drive_ && chdir(host.c_str()) != 0) return false;
@@ -289,7 +294,21 @@ std::optional<std::string> PosixDos::dos_path(std::string_view host_path) {
     errno = ENOENT;
     return std::nullopt;
   }
-  return format_path({location->letter, location->components});
+  return format_location(*location);
+}
+
+std::string PosixDos::format_location(const HostLocation& location) const {
+  ResolvedPath path{location.letter, {}};
+  for (const std::string& component : location.components) path.components.push_back(dos_text(component));
+  return format_path(path);
+}
+
+std::string PosixDos::dos_text(std::string_view host_text) const {
+  return dos_form(host_text, options_.convert_names);
+}
+
+std::string PosixDos::host_text(std::string_view dos_text) const {
+  return host_form(dos_text, options_.convert_names);
 }
 
 std::optional<std::string> PosixDos::environment(std::string_view name) {

@@ -24,6 +24,9 @@ struct PosixDosOptions {
   /// exactly these when set.
   std::optional<std::map<std::string, std::string>> environment;
   bool console_utf8 = false;  // convert code page 932 console texts to UTF-8
+  /// Host names in UTF-8 are presented in code page 932 and new names are
+  /// stored in UTF-8 (name_forms.h); false: every name byte for byte.
+  bool convert_names = false;
   std::FILE* error_stream = stderr;
   std::FILE* output_stream = stdout;
 };
@@ -60,6 +63,10 @@ class PosixDos : public DosServices {
   std::optional<std::string> dos_path(std::string_view host_path) override;
 
   std::optional<std::string> environment(std::string_view name) override;
+  /// The DOS form of host text (a name, a path, a program's argument).
+  std::string dos_text(std::string_view host_text) const;
+  /// The host form of DOS text, as a new file of that name is stored.
+  std::string host_text(std::string_view dos_text) const;
 
   int run_command(std::string_view text) override;
   int run_program(const ProgramRun& run) override;
@@ -84,6 +91,8 @@ class PosixDos : public DosServices {
   /// directory or along PATH. nullopt (errno set) when there is none.
   std::optional<std::string> find_interpreter();
   std::optional<std::vector<std::string>> child_environment() const;
+  /// The DOS path of a host location on a drive.
+  std::string format_location(const HostLocation& location) const;
   static std::vector<std::string> own_environment();
   void write_console(std::FILE* stream, std::string_view bytes);
 

@@ -31,6 +31,7 @@ class PosixDosTest : public ::testing::Test {
     options.drives = {{'C', c_.host_dir()}, {'D', d_.host_dir()}};
     options.environment = std::move(environment);
     options.console_utf8 = utf8;
+    options.convert_names = convert_names_;
     if (error_stream_ == nullptr) error_stream_ = std::tmpfile();
     if (output_stream_ == nullptr) output_stream_ = std::tmpfile();
     options.error_stream = error_stream_;
@@ -56,6 +57,8 @@ class PosixDosTest : public ::testing::Test {
   test_support::TempDrive c_;
   test_support::TempDrive d_;
   std::unique_ptr<PosixDos> dos_;
+  /// Set before make_dos: names pass between UTF-8 and code page 932.
+  bool convert_names_ = false;
 
  private:
   std::filesystem::path saved_directory_;

@@ -45,7 +45,7 @@ std::optional<std::string> PosixDos::find_interpreter() {
   }
   for (const std::string& dir : dirs) {
     for (const char* name : kInterpreterNames) {
-      std::string host = lookup_components(dir, {name});
+      std::string host = lookup_components(dir, {name}, options_.convert_names);
       if (host_is_executable(host)) return host;
     }
   }
@@ -72,7 +72,8 @@ int PosixDos::run_command(std::string_view text) {
   if (!interpreter) return -1;
   ChildRun child;
   child.program = *interpreter;
-  child.arguments = {*interpreter, "/C", std::string(text)};
+  // The interpreter's start-up turns the host form back into this text.
+  child.arguments = {*interpreter, "/C", host_text(text)};
   child.environment = child_environment();
   int status = run_child(child);
   if (status < 0) return -1;
@@ -93,7 +94,11 @@ int PosixDos::run_program(const ProgramRun& run) {
   ChildRun child;
   child.program = *program;
   child.arguments.push_back(*program);
-  child.arguments.insert(child.arguments.end(), run.arguments.begin(), run.arguments.end());
+  for (const std::string& argument : run.arguments) {
+    std::optional<std::string> host;
+    if (run.host_program && !argument.empty() && attributes(argument)) host = host_path(argument);
+    child.arguments.push_back(host ? *host : host_text(argument));
+  }
   child.environment = child_environment();
   if (!run.command_tail.empty()) {
     if (!child.environment) child.environment = own_environment();

@@ -6,9 +6,22 @@
 
 #include "dos/code_page.h"
 #include "dos/dos_rules.h"
+#include "dos/posix/name_forms.h"
 #include "dos/posix/posix_dos.h"
 
 namespace dos {
+namespace {
+
+// One decision for the layer and the start-up, so that arguments and the
+// names a program finds agree.
+bool converting_names() {
+  const char* value = std::getenv("DOSNAMES");
+  return posix::names_are_converted(value != nullptr ? std::optional<std::string_view>(value)
+                                                     : std::nullopt,
+                                    locale_is_utf8());
+}
+
+}  // namespace
 
 std::unique_ptr<DosServices> make_host_dos() {
   posix::PosixDosOptions options;
@@ -16,6 +29,7 @@ std::unique_ptr<DosServices> make_host_dos() {
   options.drives = posix::parse_dos_drives(drives != nullptr ? std::optional<std::string_view>(drives)
                                                              : std::nullopt);
   options.console_utf8 = locale_is_utf8();
+  options.convert_names = converting_names();
   return std::make_unique<posix::PosixDos>(std::move(options));
 }
 
@@ -28,8 +42,9 @@ std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** a
   if (length > 0) name = dos.dos_path(std::string(own, static_cast<size_t>(length)));
   // Without /proc the name as started is the best there is.
   arguments.push_back(name ? *name : (argc > 0 ? argv[0] : ""));
+  bool convert = converting_names();
   for (int i = 1; i < argc; ++i) {
-    std::string text = argv[i];
+    std::string text = posix::dos_form(argv[i], convert);
     if (slashes_as_backslashes) {
       for (char& c : text) {
         if (c == '/') c = '\\';

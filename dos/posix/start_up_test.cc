@@ -116,6 +116,39 @@ TEST_F(StartUpTest, ConsoleFollowsTheLocale) {
   }
 }
 
+// The probe shows its arguments and current directory on a UTF-8 console,
+// so a name the start-up converted reads as written, and one passed as raw
+// UTF-8 bytes reads as code page 932 garbage.
+TEST_F(StartUpTest, UtfEightNamesArriveInCodePage932) {
+  drive_.make_directory("WORK/メモ");
+  struct Case {
+    std::vector<std::string> environment;
+    bool converted;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {{"LC_ALL=C.UTF-8"}, true, "a UTF-8 locale converts names"},
+      {{"LC_ALL=C.UTF-8", "DOSNAMES=raw"}, false, "DOSNAMES=raw keeps the bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    test_support::ProgramOutcome args =
+        run({"args", "メモ.txt", "/srv/表/x"}, drive_.host("WORK/メモ"), c.environment);
+    ASSERT_EQ(args.status, 0) << args.error;
+    test_support::ProgramOutcome where = run({}, drive_.host("WORK/メモ"), c.environment);
+    ASSERT_EQ(where.status, 0) << where.error;
+    std::string seen = "メモ.txt\r\n\\srv\\表\\x\r\n";
+    std::string here = "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\\メモ\r\n";
+    if (c.converted) {
+      EXPECT_EQ(args.output, seen);
+      EXPECT_EQ(where.output, here);
+    } else {
+      EXPECT_EQ(args.output, cp932_to_utf8(seen));
+      EXPECT_EQ(where.output, cp932_to_utf8(here));
+    }
+  }
+}
+
 TEST_F(StartUpTest, AFullDiskIsAFailedWrite) {
   struct FullDiskCase {
     uint64_t limit;

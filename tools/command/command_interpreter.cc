@@ -73,6 +73,7 @@ int run_program(dos::DosServices& dos, std::string_view command,
   }
   dos::ProgramRun run;
   run.program = lookup.path;
+  run.host_program = lookup.host_program;
   run.arguments = expand_arguments(dos, split.tail);
   run.command_tail = std::string(split.tail);
   run.input_path = redirected.input_path;

@@ -47,7 +47,7 @@ ProgramLookup look_in(dos::DosServices& dos, const std::string& directory, std::
   }
   if (!has_extension(name)) {
     std::optional<std::string> path = existing_file(dos, bare);
-    if (path && dos.is_executable(*path)) return {LookupResult::kFound, *path};
+    if (path && dos.is_executable(*path)) return {LookupResult::kFound, *path, true};
   }
   return {};
 }

@@ -15,6 +15,7 @@ enum class LookupResult { kFound, kNotFound, kBatchFile };
 struct ProgramLookup {
   LookupResult result = LookupResult::kNotFound;
   std::string path;  // the program file, as a DOS path, when found
+  bool host_program = false;  // found by its bare name: no DOS program
 };
 
 /// Looks a program word up as COMMAND.COM does: with a drive or directory
