@@ -164,7 +164,8 @@ std::unique_ptr<DosServices> make_host_dos();
 /// The argument list as the DOS start-up passes it: argument 0 the DOS form of
 /// the program's own file; the others in the DOS form of names (UTF-8 names
 /// in code page 932 where the host layer converts names); with
-/// slashes_as_backslashes each '/' of them is presented as '\'.
+/// slashes_as_backslashes each '/' of them is presented as '\', and an
+/// absolute host path ("/srv/in/MAIL.TXT") becomes its DOS form (dos_path).
 std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
                                             bool slashes_as_backslashes);
 

@@ -45,6 +45,12 @@ std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** a
   bool convert = converting_names();
   for (int i = 1; i < argc; ++i) {
     std::string text = posix::dos_form(argv[i], convert);
+    // An absolute host path means its DOS form: read as a DOS path it would
+    // start at the current drive's root, which is another folder whenever
+    // that drive is not the host root.
+    if (slashes_as_backslashes && argv[i][0] == '/') {
+      if (std::optional<std::string> dos_form = dos.dos_path(argv[i])) text = *dos_form;
+    }
     if (slashes_as_backslashes) {
       for (char& c : text) {
         if (c == '/') c = '\\';

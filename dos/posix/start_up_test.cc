@@ -95,6 +95,14 @@ TEST_F(StartUpTest, SlashesInArgumentsBecomeBackslashes) {
   EXPECT_EQ(outcome.output, "..\\in\\MAIL.TXT\r\na b\r\nC:\\X\r\n");
 }
 
+TEST_F(StartUpTest, AbsoluteHostPathsMeanTheirDosForm) {
+  // C: is the test's folder, so the host root is only Z:.
+  test_support::ProgramOutcome outcome =
+      run({"args", drive_.host("WORK/MAIL.TXT"), "/usr/bin"}, drive_.host("WORK"));
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.output, "C:\\WORK\\MAIL.TXT\r\nZ:\\usr\\bin\r\n");
+}
+
 struct LocaleCase {
   std::vector<std::string> environment;
   bool utf8;
@@ -137,7 +145,7 @@ TEST_F(StartUpTest, UtfEightNamesArriveInCodePage932) {
     ASSERT_EQ(args.status, 0) << args.error;
     test_support::ProgramOutcome where = run({}, drive_.host("WORK/メモ"), c.environment);
     ASSERT_EQ(where.status, 0) << where.error;
-    std::string seen = "メモ.txt\r\n\\srv\\表\\x\r\n";
+    std::string seen = "メモ.txt\r\nZ:\\srv\\表\\x\r\n";
     std::string here = "C:\\TOOLS\\ZUV-ISH.EXE\r\nC:\\WORK\\メモ\r\n";
     if (c.converted) {
       EXPECT_EQ(args.output, seen);

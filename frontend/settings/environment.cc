@@ -12,7 +12,8 @@ void read_environment(RunState& run) {
   for (const SettingKey& row : setting_keys()) {
     std::optional<std::string> value = run.dos.environment(row.key);
     if (!value || value->empty()) continue;
-    std::string prepared = prepare_value(*value, row.environment_preparation);
+    std::string prepared =
+        prepare_value(host_path_as_dos(run.dos, row, *value), row.environment_preparation);
     row.environment_setter(run.dos, run.settings, prepared);
     variable_used = true;
   }

@@ -131,3 +131,44 @@ TEST(SettingsSources, OverlongDirectoryIsRefusedNotCut) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A directory or program given as a host path means its DOS form, from
+// either source; ISH.COM would take "/SRV" for a switch otherwise.
+TEST(SettingsSources, HostPathsMeanTheirDosForm) {
+  struct Case {
+    const char* file;      // settings file line, or nullptr
+    const char* variable;  // environment name, or nullptr
+    const char* value;
+    std::vector<FieldValue> expected;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"ZUVDIR=", nullptr, "/srv/in", {{"zuvdir", "C:\\IN"}}, "ZUVDIR from the file"},
+      {nullptr, "ZUVDIR", " /srv/in/ ", {{"zuvdir", "C:\\IN"}}, "ZUVDIR from the environment"},
+      {"ISHDIR=", nullptr, "/srv/in", {{"ishdir", "C:\\IN"}}, "ISHDIR from the file"},
+      {nullptr, "ISHDIR", "/srv/in", {{"ishdir", "C:\\IN"}}, "ISHDIR from the environment"},
+      {"LOGDIR=", nullptr, "/srv/in", {{"logdir", "C:\\in"}, {"log_path", "C:\\in\\ZUV-ISH.LOG"}},
+       "LOGDIR keeps the host case"},
+      {nullptr, "MYEDITOR", "/srv/bin/vi", {{"myeditor", "C:\\bin\\vi"}}, "an editor on the host"},
+      {nullptr, "MYTERM", "/srv/bin/nifterm", {{"myterm", "C:\\BIN\\NIFTERM"}}, "MYTERM as a path"},
+      {"ZUVDIR=", nullptr, "/elsewhere/in", {{"zuvdir", ""}}, "on no drive: refused as before"},
+      {nullptr, "PREFIX", "/srv/in", {{"prefix", "/srv/in"}}, "only path keys are converted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    SettingsRun s;
+    s.dos.set_host_directory('C', "/srv");
+    s.dos.add_directory("C:\\IN");
+    s.dos.add_file("C:\\BIN\\VI", "editor");
+    if (c.file != nullptr) s.dos.add_file(kSettingsPath, std::string(c.file) + c.value + "\n");
+    if (c.variable != nullptr) s.dos.set_environment(c.variable, c.value);
+    s.gather();
+    expect_fields(s.run.settings, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,5 +1,6 @@
 #include "frontend/settings/setting_keys.h"
 
+#include <optional>
 #include <string>
 
 #include "common/trim_value.h"
@@ -50,6 +51,17 @@ const SettingKey* find_setting_key(std::string_view key) {
     if (row.key == key) return &row;
   }
   return nullptr;
+}
+
+std::string host_path_as_dos(dos::DosServices& dos, const SettingKey& row, std::string_view value) {
+  static constexpr std::string_view kPathKeys[] = {"MYEDITOR", "LOGDIR", "ISHDIR", "ZUVDIR", "MYTERM"};
+  bool path_key = false;
+  for (std::string_view key : kPathKeys) path_key = path_key || key == row.key;
+  size_t start = value.find_first_not_of(" \t");
+  if (!path_key || start == std::string_view::npos || value[start] != '/') return std::string(value);
+  size_t end = value.find_last_not_of(" \t");
+  std::optional<std::string> dos_form = dos.dos_path(value.substr(start, end + 1 - start));
+  return dos_form ? *dos_form : std::string(value);
 }
 
 std::string prepare_value(std::string_view value, Preparation preparation) {

@@ -40,6 +40,14 @@ std::span<const SettingKey> setting_keys();
 /// The row whose key equals the upper-cased key, or nullptr.
 const SettingKey* find_setting_key(std::string_view key);
 
+/// The directory and program keys (MYEDITOR, LOGDIR, ISHDIR, ZUVDIR,
+/// MYTERM) may be given as host paths: a value that begins with '/' (after
+/// blanks and tabs) becomes its DOS form, without the blanks around it, as
+/// a name on the command line does; every other value comes back as it is.
+/// Done before the preparation, which may upper-case the value and so lose
+/// the case the host path has.
+std::string host_path_as_dos(dos::DosServices& dos, const SettingKey& row, std::string_view value);
+
 /// The value after the preparation, never cut: the setter decides what
 /// a value too long for its field comes to.
 std::string prepare_value(std::string_view value, Preparation preparation);

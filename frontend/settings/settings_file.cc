@@ -63,7 +63,8 @@ void apply_settings_line(RunState& run, std::string_view line) {
   std::string_view separators = row->file_value_set == ValueSet::kPhraseSet ? kPhraseSeparators : kKeySeparators;
   std::optional<std::string_view> value = next_token(line, position, separators);
   if (!value && row->keep_when_missing) return;
-  std::string prepared = prepare_value(value.value_or(""), row->file_preparation);
+  std::string prepared =
+      prepare_value(host_path_as_dos(run.dos, *row, value.value_or("")), row->file_preparation);
   row->file_setter(run.dos, run.settings, prepared);
 }
 
