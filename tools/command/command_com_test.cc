@@ -84,6 +84,23 @@ TEST_F(CommandComTest, ProgramAlongPathGetsDosArguments) {
             "[A.TXT][B.TXT][two words][*.TXT][*.NONE][SUB\\*.*]\n" + drive_.host("WORK") + "\n");
 }
 
+// A program found by its bare name is a host program: it knows no drives,
+// so names of existing entries reach it as host paths in their case on
+// disk; a DOS program (ARGS.COM) sees the same words in their DOS form.
+TEST_F(CommandComTest, HostProgramGetsHostPathsOfExistingEntries) {
+  drive_.write_file("BIN/show", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho\n");
+  std::filesystem::permissions(drive_.host("BIN/show"), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  drive_.write_file("WORK/Out/Nihongo.ish", "");
+  const std::string words = " C:\\WORK\\OUT\\NIHONGO.ISH out NEW.TXT -x";
+  test_support::ProgramOutcome host = run({"/C", "show" + words});
+  EXPECT_EQ(host.status, 0) << host.error;
+  EXPECT_EQ(host.output, "[" + drive_.host("WORK/Out/Nihongo.ish") + "][" + drive_.host("WORK/Out") +
+                             "][NEW.TXT][-x]\n");
+  test_support::ProgramOutcome dos = run({"/C", "args" + words});
+  EXPECT_EQ(dos.output, "[C:\\WORK\\OUT\\NIHONGO.ISH][out][NEW.TXT][-x]\n" + drive_.host("WORK") + "\n");
+}
+
 TEST_F(CommandComTest, ProgramOutputRedirected) {
   test_support::ProgramOutcome outcome = run({"/C", "ARGS one>LIST.TXT"});
   EXPECT_EQ(outcome.status, 0) << outcome.error;

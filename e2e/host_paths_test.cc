@@ -1,0 +1,70 @@
+// Settings that name host folders and programs, as a Linux user writes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos/code_page.h"
+#include "e2e/user_run.h"
+
+namespace e2e {
+namespace {
+
+// A saved log holding one posting of NOTE.TXT, made by the front end itself.
+std::string posting_log(UserRun& user) {
+  user.drive().write_file("SRC/NOTE.TXT", "a note to restore\r\n");
+  user.drive().make_directory("POST");
+  test_support::ProgramOutcome made = user.front_end("SRC", {"NOTE.TXT"}, {"ISHDIR=C:\\POST"});
+  EXPECT_EQ(made.status, 0) << made.error;
+  std::string log = "saved\r\n";
+  for (const std::string& posting : user.drive().names("POST")) {
+    log += user.drive().read_file("POST/" + posting).value_or("") + "\r\n";
+  }
+  return log;
+}
+
+TEST(HostPaths, ZuvdirAsAHostFolderOutsideTheDrives) {
+  enum class Source { kSettingsFile, kEnvironment };
+  for (Source source : {Source::kSettingsFile, Source::kEnvironment}) {
+    SCOPED_TRACE(source == Source::kSettingsFile ? "settings file" : "environment");
+    UserRun user;
+    user.drive().write_file("READ/SAVED.LOG", posting_log(user));
+    // Only the host root (Z:) reaches this folder.
+    test_support::TempDrive elsewhere;
+    elsewhere.make_directory("In");
+    std::vector<std::string> settings;
+    if (source == Source::kSettingsFile) {
+      user.drive().write_file("TOOLS/ZUV-ISH.DEF", "ZUVDIR=" + elsewhere.host("In") + "\r\n");
+    } else {
+      settings.push_back("ZUVDIR=" + elsewhere.host("In"));
+    }
+    test_support::ProgramOutcome restored = user.front_end("READ", {"SAVED.LOG"}, settings);
+    ASSERT_EQ(restored.status, 0) << restored.error;
+    EXPECT_EQ(elsewhere.read_file("In/NOTE.TXT"), "a note to restore\r\n")
+        << dos::cp932_to_utf8(work_log(user.drive(), "READ"));
+    EXPECT_FALSE(user.drive().exists("READ/NOTE.TXT"));
+  }
+}
+
+TEST(HostPaths, EditorOfAPostingGetsAHostPathThatExists) {
+  UserRun user;
+  test_support::TempDrive bin;
+  // The editor records each argument and whether it names a file.
+  bin.write_file("myedit", "#!/bin/sh\nfor a in \"$@\"; do\n  if [ -f \"$a\" ]; then echo \"file $a\"; "
+                           "else echo \"none $a\"; fi\ndone >> '" +
+                               bin.host("calls") + "'\n");
+  std::filesystem::permissions(bin.host("myedit"), std::filesystem::perms::owner_all);
+  user.drive().write_file("SRC/NOTE.TXT", "a note\r\n");
+  user.drive().make_directory("Post");
+  test_support::ProgramOutcome made =
+      user.front_end("SRC", {"NOTE.TXT"}, {"ISHDIR=" + user.drive().host("Post"), "MYEDITOR=" + bin.host("myedit")});
+  ASSERT_EQ(made.status, 0) << made.error;
+  std::vector<std::string> postings = user.drive().names("Post");
+  ASSERT_EQ(postings.size(), 1u);
+  EXPECT_EQ(bin.read_file("calls").value_or(""), "file " + user.drive().host("Post/" + postings[0]) + "\n")
+      << dos::cp932_to_utf8(work_log(user.drive(), "SRC"));
+}
+
+}  // namespace
+}  // namespace e2e
