@@ -1,12 +1,19 @@
 // COMMAND.COM: runs the text after "/C" and ends with its status.
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/platform_options.h"
 #include "dos/dos_services.h"
 #include "tools/command/command_interpreter.h"
 
 int main(int argc, char** argv) {
+  if (std::optional<std::string> text =
+          common::platform_option_text(common::Program::kCommand, argc > 1 ? argv[1] : nullptr)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
   std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, false);
   std::optional<std::string> text = command::command_text(arguments);
