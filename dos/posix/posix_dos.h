@@ -27,6 +27,9 @@ struct PosixDosOptions {
   /// Host names in UTF-8 are presented in code page 932 and new names are
   /// stored in UTF-8 (name_forms.h); false: every name byte for byte.
   bool convert_names = false;
+  /// The host folder of the running program: an interpreter installed beside
+  /// it is found without COMSPEC. Empty: not searched.
+  std::string program_dir;
   std::FILE* error_stream = stderr;
   std::FILE* output_stream = stdout;
 };
@@ -88,7 +91,8 @@ class PosixDos : public DosServices {
   /// A DOS path or, for a '/' path that exists on the host, that path.
   std::optional<std::string> program_host_path(std::string_view path);
   /// The interpreter's host path: COMSPEC, else COMMAND in the current
-  /// directory or along PATH. nullopt (errno set) when there is none.
+  /// directory, beside this program or along PATH. nullopt (errno set)
+  /// when there is none.
   std::optional<std::string> find_interpreter();
   std::optional<std::vector<std::string>> child_environment() const;
   /// The DOS path of a host location on a drive.

@@ -32,6 +32,7 @@ class PosixDosTest : public ::testing::Test {
     options.environment = std::move(environment);
     options.console_utf8 = utf8;
     options.convert_names = convert_names_;
+    options.program_dir = program_dir_;
     if (error_stream_ == nullptr) error_stream_ = std::tmpfile();
     if (output_stream_ == nullptr) output_stream_ = std::tmpfile();
     options.error_stream = error_stream_;
@@ -59,6 +60,8 @@ class PosixDosTest : public ::testing::Test {
   std::unique_ptr<PosixDos> dos_;
   /// Set before make_dos: names pass between UTF-8 and code page 932.
   bool convert_names_ = false;
+  /// Set before make_dos: the folder of the running program.
+  std::string program_dir_;
 
  private:
   std::filesystem::path saved_directory_;

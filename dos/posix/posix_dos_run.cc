@@ -40,6 +40,9 @@ std::optional<std::string> PosixDos::find_interpreter() {
   if (current_known_) {
     dirs.push_back(host_of({current_drive_, current_dirs_[static_cast<size_t>(current_drive_ - 'A')]}));
   }
+  // An installed package brings its own interpreter beside the programs, so
+  // that they work with nothing set, whatever PATH holds.
+  if (!options_.program_dir.empty()) dirs.push_back(options_.program_dir);
   for (const std::string& dir : split_search_path(environment("PATH").value_or(""))) {
     dirs.push_back(dir);
   }

@@ -74,6 +74,22 @@ TEST_F(PosixDosRunTest, FindsCommandInTheCurrentDirectoryOrAlongPath) {
   EXPECT_EQ(with_named.run_command("ECHO here"), -1);
 }
 
+TEST_F(PosixDosRunTest, FindsCommandBesideTheProgramBeforePath) {
+  test_support::TempDrive own;
+  test_support::TempDrive bin;
+  write_program(own, "COMMAND.COM", "#!/bin/sh\nexit 4\n");
+  write_program(bin, "COMMAND.COM", "#!/bin/sh\nexit 5\n");
+  program_dir_ = own.host_dir();
+  PosixDos& dos = make_dos({{"PATH", bin.host_dir()}});
+  EXPECT_EQ(dos.run_command("ECHO beside"), 4);
+  // The current directory still comes first, as in DOS.
+  write_program(c_, "COMMAND.COM", "#!/bin/sh\nexit 3\n");
+  EXPECT_EQ(dos.run_command("ECHO here"), 3);
+  program_dir_.clear();
+  std::filesystem::remove(c_.host("COMMAND.COM"));
+  EXPECT_EQ(make_dos({{"PATH", bin.host_dir()}}).run_command("ECHO path"), 5);
+}
+
 struct NoInterpreterCase {
   const char* interpreter;  // COMSPEC; nullptr: unset
   const char* guards;

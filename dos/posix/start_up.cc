@@ -21,6 +21,19 @@ bool converting_names() {
                                     locale_is_utf8());
 }
 
+std::string own_path() {
+  char own[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", own, sizeof own - 1);
+  return length > 0 ? std::string(own, static_cast<size_t>(length)) : std::string();
+}
+
+std::string own_folder() {
+  std::string path = own_path();
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 }  // namespace
 
 std::unique_ptr<DosServices> make_host_dos() {
@@ -30,16 +43,16 @@ std::unique_ptr<DosServices> make_host_dos() {
                                                              : std::nullopt);
   options.console_utf8 = locale_is_utf8();
   options.convert_names = converting_names();
+  options.program_dir = own_folder();
   return std::make_unique<posix::PosixDos>(std::move(options));
 }
 
 std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
                                             bool slashes_as_backslashes) {
   std::vector<std::string> arguments;
-  char own[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", own, sizeof own - 1);
+  std::string own = own_path();
   std::optional<std::string> name;
-  if (length > 0) name = dos.dos_path(std::string(own, static_cast<size_t>(length)));
+  if (!own.empty()) name = dos.dos_path(own);
   // Without /proc the name as started is the best there is.
   arguments.push_back(name ? *name : (argc > 0 ? argv[0] : ""));
   bool convert = converting_names();
