@@ -21,7 +21,7 @@ inline constexpr uint8_t kArchive = 0x20;
 
 /// One match of a find-first search.
 struct FoundEntry {
-  std::string name;        // as on the host, without directory
+  std::string name;        // as on the host (in its DOS form), without directory
   uint8_t attributes = 0;  // kDirectory, kReadOnly, kHidden, ...
   uint64_t size = 0;
   int64_t mtime = 0;       // seconds since 1970-01-01 UTC
