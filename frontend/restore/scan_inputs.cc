@@ -45,6 +45,10 @@ std::string_view fault_reason(NameFault fault) {
   return {};
 }
 
+bool is_archive_name(std::string_view name) {
+  return name.size() > 4 && name.ends_with(".LZH");
+}
+
 void file_text(RunState& run, std::string_view entry, const std::string& name,
                const std::string& test_path, int16_t os_kind) {
   run.restore_mode = 1;
@@ -57,9 +61,12 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
     return;
   }
   run.lists.restore_list.push_back({input_name, os_kind});
-  // Looked for in the whole path on purpose: a restore directory whose name
-  // holds ".LZH" makes every text an archive, as users of the tool know it.
-  if (test_path.find(".LZH") != std::string::npos) {
+  run.lists.expected_files.push_back({input_name, name});
+  // Only a name that is an archive's own name: "PHOTO.LZHX" is none, and
+  // neither is every text of a restore directory named "IN.LZH". The
+  // archive is deleted after its extraction, so a wrong guess here would
+  // delete a file of the user's.
+  if (is_archive_name(name)) {
     run.has_lzh = 1;
     run.lists.lzh_list.push_back(name);
   }

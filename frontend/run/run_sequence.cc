@@ -21,7 +21,10 @@ const std::vector<std::string>& chosen_names(const RunState& run) {
 }
 
 void restoring_path(RunState& run) {
-  if (run.restore_mode == 1) restore_ish_texts(run);
+  if (run.restore_mode == 1) {
+    restore_ish_texts(run);
+    check_restored_files(run);
+  }
   if (run.has_lzh == 1) extract_archives(run);
   if (run.restore_mode == 1 && !run.lists.clash_list.empty()) report_clashes(run);
 }
