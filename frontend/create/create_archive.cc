@@ -1,6 +1,7 @@
 // create_archive: the named files go into one archive in the output
 // directory, one LHA.EXE command per file, or a single named archive is
 // taken as it is (or copied under a provisional name).
+#include <optional>
 #include <string>
 
 #include "common/file_tests.h"
@@ -17,6 +18,8 @@
 namespace frontend {
 
 namespace {
+
+constexpr ReportKind kMsgAddFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
 
 std::string shown_output_dir(const RunState& run) {
   return run.settings.ishdir.empty() ? run.settings.current_dir.str() : run.settings.ishdir.str();
@@ -56,7 +59,12 @@ void add_to_archive(RunState& run, const std::string& name_word) {
   command += " ";
   command += name_word;
   std::string log_text = common::format_text(kLog11, {command});
-  run_outside_command(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
+  std::optional<int> status =
+      run_outside_command_status(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
+  if (status.value_or(0) == 0) return;
+  run.archive.incomplete = true;
+  std::string text = common::format_text(kMsgAddFailed, {command, *status});
+  report(run, kMsgAddFailedKind, text, text);
 }
 
 }  // namespace
