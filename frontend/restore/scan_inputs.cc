@@ -19,6 +19,7 @@ namespace {
 // A longer line comes back in pieces of 1023 bytes, each examined on its own.
 constexpr size_t kLineBufferSize = 1024;
 constexpr size_t kPathCapacity = 256;
+constexpr ReportKind kMsgNotAFileKind{2, ConsoleForm::kPlain, Outcome::kStop};
 
 // Lives for one call: a header near the end of one file can be completed by
 // the mark lines at the start of the next.
@@ -114,6 +115,13 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   if (common::is_directory(run.dos, entry)) {
     ++run.named_file_count;
     return;
+  }
+  // A device or FIFO may never end, or be read only once, and an archive
+  // made of it would not be the file the user meant: refused before it is
+  // opened.
+  if (run.dos.entry_kind(entry) == dos::EntryKind::kSpecial) {
+    std::string text = common::format_text(restore_text::kMsgNotAFile, {entry});
+    report(run, kMsgNotAFileKind, text, text);
   }
   std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadText);
   if (!file) report_open_failure(run, entry, kTagReadOpenArgv);

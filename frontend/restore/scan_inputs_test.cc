@@ -243,6 +243,17 @@ TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
   EXPECT_EQ(h.run.named_file_count, 1);
 }
 
+TEST(ScanInputs, ADeviceOrFifoIsRefusedBeforeItIsOpened) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));
+  h.dos.add_device("C:\\WORK\\PIPE");
+  EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "pipe", "B.TXT"}), StopRun);
+  std::string expected = common::format_text(want::kNotAFile, {"pipe"});
+  EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
+  EXPECT_EQ(h.log(), expected);
+  EXPECT_EQ(h.run.named_file_count, 1);
+}
+
 // A read error part-way could hide the texts after it, so the run must not
 // choose its path on what was read before.
 TEST(ScanInputs, AnInputThatFailsPartWayStops) {
