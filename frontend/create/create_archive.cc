@@ -97,6 +97,9 @@ int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
       }
       int clash = check_archive_clash(run, run.archive.archive_name);
       report_provisional_name(run, clash, run.archive.archive_name, shown_output_dir(run));
+      // Nothing holds the name now: the archive LHA.EXE makes is this run's
+      // intermediate file, and an interrupt must not leave it behind.
+      run.dos.remove_on_interrupt(output_prefix(run) + run.archive.archive_name + ".LZH");
     }
     add_to_archive(run, word);
   }

@@ -133,6 +133,7 @@ void remove_quietly(RunState& run, const std::optional<std::string>& work_file, 
   if (archive_origin != kNamedArchive && run.dos.entry_kind(output_archive(run)) == dos::EntryKind::kFile) {
     run.dos.remove(output_archive(run));
   }
+  if (archive_origin != kNamedArchive) run.dos.forget_on_interrupt(output_archive(run));
 }
 
 int16_t encode_and_convert(RunState& run, int16_t archive_origin, const std::string& work_file) {
@@ -198,6 +199,7 @@ int16_t create_ish(RunState& run, int16_t archive_origin) {
   if (archive_origin != kNamedArchive && run.dos.entry_kind(output_archive(run)) == dos::EntryKind::kFile) {
     delete_intermediate(run, output_archive(run), kMsg16, kMsg16Kind);
   }
+  if (archive_origin != kNamedArchive) run.dos.forget_on_interrupt(output_archive(run));
   run.posting_count = converted;
   return converted;
 }

@@ -197,7 +197,8 @@ TEST(RunLock, ARunHoldsItsFoldersAndLeavesNoLockBehind) {
   });
   EXPECT_EQ(run_to_end(t), kReachedTheEnd) << t.memory.console_error_text();
   EXPECT_EQ(held_during_ish, (std::vector<std::string>{"C:\\WORK\\ZUV-ISH.LCK", "D:\\POST\\ZUV-ISH.LCK",
-                                                       "BA000000"}));
+                                                       "D:\\POST\\A.LZH", "BA000000"}))
+      << "the locks, the archive being made and the work file go on an interrupt";
   EXPECT_FALSE(t.memory.exists("C:\\WORK\\ZUV-ISH.LCK"));
   EXPECT_FALSE(t.memory.exists("D:\\POST\\ZUV-ISH.LCK"));
   EXPECT_TRUE(t.memory.exists("D:\\POST\\A.ISH"));
