@@ -6,6 +6,9 @@
 // and no file under a final name is cut short.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,32 +123,54 @@ TEST(FullDisk, PostingInEveryLayoutIsWholeOrReported) {
   }
 }
 
-TEST(FullDisk, RestoreIsExactOrReported) {
+// 60,500 bytes of text that LHA.EXE packs into about 2.6 KB: a limit
+// between the two lets ISH.COM restore the archive and fails its unpacking.
+std::string packable_text() {
+  std::string text;
+  for (int i = 0; i < 1100; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "line %05d of a text that packs well, again and again\r\n", i);
+    text += line;
+  }
+  return text;
+}
+
+TEST(FullDisk, RestoreIsExactOrReportedAndTheArchiveStaysUntilUnpacked) {
+  const std::string text = packable_text();
   UserRun maker;
-  maker.drive().write_file("SRC/DATA.BIN", kData);
-  ASSERT_EQ(maker.front_end("SRC", {"DATA.BIN"}, {"MAXLINES=3000"}).status, 0);
-  std::string posting = maker.drive().read_file("SRC/DATA.ISH").value_or("");
+  maker.drive().write_file("SRC/TEXT.TXT", text);
+  ASSERT_EQ(maker.front_end("SRC", {"TEXT.TXT"}, {"MAXLINES=3000"}).status, 0);
+  std::string posting = maker.drive().read_file("SRC/TEXT.ISH").value_or("");
   ASSERT_FALSE(posting.empty());
-  const uint64_t limits[] = {1000, 5000, 15000, 25000, 200000};
-  for (uint64_t limit : limits) {
-    SCOPED_TRACE("limit " + std::to_string(limit));
+  struct Row {
+    uint64_t limit;
+    bool restored;      // TEXT.TXT is there, exact
+    bool archive_kept;  // the restored TEXT.LZH stays as the only copy
+  } rows[] = {
+      {1000, false, false},   // not even the archive fits
+      {10000, false, true},   // the archive fits, its member does not
+      {100000, true, false},  // everything fits: the archive goes
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("limit " + std::to_string(r.limit));
     UserRun user;
-    user.drive().write_file("READ/MAIL.TXT", "Subject: data\r\n\r\n" + posting);
+    user.drive().write_file("READ/MAIL.TXT", "Subject: text\r\n\r\n" + posting);
     user.drive().make_directory("GOT");
     test_support::ProgramCall call = user.call("ZUV-ISH.EXE", "READ", {"MAIL.TXT"}, {"ZUVDIR=C:\\GOT"});
-    call.file_size_limit = limit;
+    call.file_size_limit = r.limit;
     test_support::ProgramOutcome outcome = test_support::run_program(call);
-    std::optional<std::string> got = user.drive().read_file("GOT/DATA.BIN");
+    std::optional<std::string> got = user.drive().read_file("GOT/TEXT.TXT");
+    EXPECT_EQ(got.has_value(), r.restored);
     if (got) {
-      EXPECT_TRUE(*got == kData) << "a restored file under its name is exact";
-    } else {
-      EXPECT_TRUE(reported(outcome)) << "nothing restored and nothing said: " << dos::cp932_to_utf8(outcome.error);
+      EXPECT_TRUE(*got == text) << "a restored file under its name is exact";
     }
-    if (got && limit >= 200000) {
-      EXPECT_FALSE(reported(outcome)) << dos::cp932_to_utf8(outcome.error);
-    }
-    if (!got) {
-      EXPECT_TRUE(user.drive().exists("READ/MAIL.TXT"));
+    EXPECT_EQ(reported(outcome), !r.restored) << dos::cp932_to_utf8(outcome.error);
+    EXPECT_EQ(user.drive().exists("GOT/TEXT.LZH"), r.archive_kept);
+    if (r.archive_kept) {
+      // What stayed is the whole archive: unpacked without a limit, it gives the text.
+      test_support::ProgramOutcome again = user.tool("LHA.EXE", "GOT", {"e", "TEXT.LZH"});
+      EXPECT_EQ(again.status, 0) << again.error;
+      EXPECT_TRUE(user.drive().read_file("GOT/TEXT.TXT") == text);
     }
   }
 }
@@ -166,6 +191,77 @@ test_support::ProgramOutcome run_interrupted(UserRun& user, const std::string& s
 // Large enough for a run of about half a second here, so that the moments
 // below fall into the packing, the encoding and the writing of volumes.
 const std::string kBig = test_support::pseudo_random(8000000, 99);
+
+// Runs the front end in its own process group (under timeout(1), started
+// through sh so that its process id is known), and sends `signal` to the
+// whole group `delay_ms` after the first posting file (final or temporary)
+// appears in POST: the moment when volumes are being written.
+test_support::ProgramOutcome run_until_volumes(UserRun& user, const std::string& signal, int delay_ms,
+                                               const std::vector<std::string>& settings) {
+  test_support::ProgramCall call = user.call("ZUV-ISH.EXE", "SRC", {"BIG.BIN"}, settings);
+  std::vector<std::string> arguments = {"-c", "echo $$ > \"$0\"; exec /usr/bin/timeout 60 \"$@\"",
+                                        user.drive().host("RUN.PID"), call.program};
+  arguments.insert(arguments.end(), call.arguments.begin(), call.arguments.end());
+  call.program = "/bin/sh";
+  call.arguments = arguments;
+  test_support::ProgramOutcome outcome;
+  std::atomic<bool> done = false;
+  std::thread runner([&] {
+    outcome = test_support::run_program(call);
+    done = true;
+  });
+  for (int waited = 0; waited < 30000 && !done; ++waited) {
+    bool writing = false;
+    for (const std::string& name : user.drive().names("POST")) {
+      writing = writing || name.starts_with("ZUVI") || name.starts_with("BIG.I");
+    }
+    std::string pid = user.drive().read_file("RUN.PID").value_or("");
+    if (writing && !pid.empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+      test_support::ProgramCall kill;
+      kill.program = "/bin/kill";
+      kill.arguments = {"-s", signal, "--", "-" + pid.substr(0, pid.find('\n'))};
+      test_support::run_program(kill);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  runner.join();
+  return outcome;
+}
+
+TEST(Interrupted, KilledWhileWritingVolumes) {
+  const int delays[] = {0, 2, 5, 10, 20};
+  int killed = 0;
+  for (int delay : delays) {
+    SCOPED_TRACE("SIGKILL " + std::to_string(delay) + " ms into the volumes");
+    UserRun user;
+    user.drive().write_file("SRC/BIG.BIN", kBig);
+    user.drive().make_directory("POST");
+    test_support::ProgramOutcome outcome =
+        run_until_volumes(user, "KILL", delay, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
+    killed += outcome.status == 128 + 9;
+    expect_whole_files(user.drive(), "POST", "BIG");
+  }
+  EXPECT_GT(killed, 0);
+}
+
+TEST(Interrupted, InterruptedWhileWritingVolumesLeavesNoTemporaryFile) {
+  const int delays[] = {0, 5, 20};
+  for (int delay : delays) {
+    SCOPED_TRACE("SIGINT " + std::to_string(delay) + " ms into the volumes");
+    UserRun user;
+    user.drive().write_file("SRC/BIG.BIN", kBig);
+    user.drive().make_directory("POST");
+    test_support::ProgramOutcome outcome =
+        run_until_volumes(user, "INT", delay, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
+    expect_whole_files(user.drive(), "POST", "BIG");
+    if (outcome.status != 0) {
+      EXPECT_EQ(leftovers(user.drive(), "SRC", "BIG.LZH"), std::vector<std::string>{});
+      EXPECT_EQ(leftovers(user.drive(), "POST", "BIG.LZH"), std::vector<std::string>{});
+    }
+  }
+}
 
 TEST(Interrupted, AKilledPostingRunLeavesNoCutFileUnderAFinalName) {
   const char* moments[] = {"0.02", "0.06", "0.12", "0.2", "0.3", "0.4", "0.55"};
