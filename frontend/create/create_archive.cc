@@ -14,6 +14,7 @@
 #include "frontend/create/provisional_name.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
+#include "frontend/run/stop_run.h"
 
 namespace frontend {
 
@@ -67,9 +68,32 @@ void add_to_archive(RunState& run, const std::string& name_word) {
   report(run, kMsgAddFailedKind, text, text);
 }
 
+// The archive this run began to pack, removed when the run stops before
+// create_ish could use it (■11■, a command that is too long): an
+// intermediate file never stays behind.
+void remove_begun_archive(RunState& run) {
+  std::string path = output_prefix(run) + run.archive.archive_name + ".LZH";
+  if (run.dos.entry_kind(path) == dos::EntryKind::kFile) run.dos.remove(path);
+  run.dos.forget_on_interrupt(path);
+}
+
+int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing);
+
 }  // namespace
 
 int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
+  bool packing = false;
+  try {
+    return pack_named_files(run, names, packing);
+  } catch (const StopRun&) {
+    if (packing) remove_begun_archive(run);
+    throw;
+  }
+}
+
+namespace {
+
+int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing) {
   // Local on purpose: an option that merely begins with "--" ends the
   // options of the command line, but only "--" itself makes every later
   // entry a name here.
@@ -100,11 +124,14 @@ int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
       // Nothing holds the name now: the archive LHA.EXE makes is this run's
       // intermediate file, and an interrupt must not leave it behind.
       run.dos.remove_on_interrupt(output_prefix(run) + run.archive.archive_name + ".LZH");
+      packing = true;
     }
     add_to_archive(run, word);
   }
   run.archive.archive_origin = kPacked;
   return kPacked;
 }
+
+}  // namespace
 
 }  // namespace frontend

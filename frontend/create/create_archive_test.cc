@@ -122,6 +122,21 @@ TEST(CreateArchive, AFailedAddMarksTheArchiveIncomplete) {
   EXPECT_EQ(t.run.error_seen, 1);
 }
 
+TEST(CreateArchive, AStopPartWayRemovesTheArchiveBegun) {
+  CreateRun t;
+  t.memory.add_file("C:\\WORK\\KEEP.LZH", "the user's");
+  t.memory.on_program("LHA", [](dos::MemoryDos& dos, std::string_view) {
+    dos.add_file("C:\\WORK\\A.LZH", "begun");
+    dos.remove_interpreter();  // the next file's command cannot start: ■11■
+    return 0;
+  });
+  t.run.named_file_count = 2;
+  EXPECT_THROW(create_archive(t.run, names_of({"A.TXT", "B.DOC"})), StopRun);
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.LZH"));
+  EXPECT_TRUE(t.memory.exists("C:\\WORK\\KEEP.LZH"));
+  EXPECT_TRUE(t.memory.interrupt_removals().empty());
+}
+
 TEST(CreateArchive, MissingInterpreterStopsWithReport11) {
   CreateRun t;
   t.memory.remove_interpreter();
