@@ -31,13 +31,20 @@ PostingFiles::~PostingFiles() { discard(); }
 void PostingFiles::open(const std::string& final_path, std::string_view tag) {
   for (int n = 0; n < kTemporaryCandidates; ++n) {
     std::string name = temporary_name(directory_, n);
+    // Registered before it is made, so that no moment lies between the two
+    // in which an interrupt would leave the file behind; a name held
+    // already is passed over unregistered (the run's lock keeps others
+    // from taking one in between).
+    if (run_.dos.entry_kind(name) != dos::EntryKind::kMissing) continue;
+    run_.dos.remove_on_interrupt(name);
     std::unique_ptr<dos::File> file = run_.dos.open(name, dos::Mode::kCreateNewText);
     if (file) {
-      run_.dos.remove_on_interrupt(name);
       entries_.push_back({std::move(file), name, final_path, false});
       return;
     }
-    if (errno != EEXIST) break;
+    int error = errno;
+    run_.dos.forget_on_interrupt(name);
+    if (error != EEXIST) break;
   }
   discard();
   report_open_failure(run_, final_path, tag);
