@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -343,6 +344,37 @@ TEST(TwoRuns, InOneFolderAtOnceNeitherMixesNorLoses) {
     EXPECT_EQ(leftovers(user.drive(), "SRC", "A.LZH"), std::vector<std::string>{});
     EXPECT_FALSE(user.drive().exists("SRC/B.LZH"));
   }
+}
+
+TEST(TwoRuns, ALockLeftByAKilledRunStopsTheNextRunByName) {
+  UserRun user;
+  user.drive().write_file("SRC/BIG.BIN", kBig);
+  user.drive().make_directory("POST");
+  test_support::ProgramOutcome killed = run_until_volumes(user, "KILL", 0, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
+  ASSERT_EQ(killed.status, 128 + 9);
+  ASSERT_TRUE(user.drive().exists("SRC/ZUV-ISH.LCK"));
+  std::string old_log = user.drive().read_file("SRC/ZUV-ISH.LOG").value_or("");
+  test_support::ProgramOutcome next = user.front_end("SRC", {"BIG.BIN"}, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
+  EXPECT_EQ(next.status, 1);
+  EXPECT_NE(next.error.find("C:\\SRC\\ZUV-ISH.LCK"), std::string::npos) << dos::cp932_to_utf8(next.error);
+  EXPECT_EQ(user.drive().read_file("SRC/ZUV-ISH.LOG").value_or(""), old_log) << "the waiting run wrote nothing";
+  // Once the user has removed the lock, as the message says, the run goes.
+  std::filesystem::remove(user.drive().host("SRC/ZUV-ISH.LCK"));
+  std::filesystem::remove(user.drive().host("POST/ZUV-ISH.LCK"));
+  for (const std::string& name : user.drive().names("POST")) {
+    if (name.starts_with("ZUVI") || name == "BIG.LZH") std::filesystem::remove(user.drive().host("POST/" + name));
+  }
+  for (const std::string& name : user.drive().names("SRC")) {
+    if (name.starts_with("BA")) std::filesystem::remove(user.drive().host("SRC/" + name));
+  }
+  test_support::ProgramOutcome again = user.front_end("SRC", {"BIG.BIN"}, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
+  EXPECT_EQ(again.status, 0) << again.error;
+  EXPECT_FALSE(reported(again)) << dos::cp932_to_utf8(again.error);
+  expect_whole_files(user.drive(), "POST", "BIG");
+  std::optional<std::string> got = restore_postings(user, "POST", "BIG", "BIG.BIN");
+  ASSERT_TRUE(got.has_value());
+  EXPECT_TRUE(*got == kBig);
+  EXPECT_EQ(leftovers(user.drive(), "POST", "BIG.LZH"), std::vector<std::string>{});
 }
 
 }  // namespace
