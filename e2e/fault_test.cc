@@ -219,9 +219,10 @@ test_support::ProgramOutcome run_until_volumes(UserRun& user, const std::string&
     std::string pid = user.drive().read_file("RUN.PID").value_or("");
     if (writing && !pid.empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+      // The shell's own kill: the whole group, by its id.
       test_support::ProgramCall kill;
-      kill.program = "/bin/kill";
-      kill.arguments = {"-s", signal, "--", "-" + pid.substr(0, pid.find('\n'))};
+      kill.program = "/bin/sh";
+      kill.arguments = {"-c", "kill -s " + signal + " -- -" + pid.substr(0, pid.find('\n'))};
       test_support::run_program(kill);
       break;
     }

@@ -136,6 +136,40 @@ TEST(ExtractArchives, OnlyFilesTheExtractionWroteAreStripped) {
   EXPECT_EQ(stripped, (std::vector<std::string>{"NEW.BIN", "X MEMO.BIN"}));
 }
 
+TEST(ExtractArchives, RelativeRestoreDirectoryIsTakenFromWhereTheRunMoved) {
+  RestoreHarness h;
+  h.dos.add_directory("C:\\WORK\\IN");
+  h.dos.add_file("C:\\WORK\\IN\\A.LZH", "archive");
+  h.dos.add_file("C:\\WORK\\IN\\B.LZH", "archive");
+  script_extraction(h, {});
+  h.record("HDRCUT");
+  h.run.lists.lzh_list = {"A.LZH", "B.LZH"};
+  h.run.settings.zuvdir = "IN";
+  h.run.settings.hdrcutary = "BIN";
+  extract_archives(h.run);
+  // A goes before the move into IN; from there on "IN\B.LZH" means
+  // C:\WORK\IN\IN\B.LZH, which is not there: B stays, and the run says so.
+  EXPECT_FALSE(h.dos.exists("C:\\WORK\\IN\\A.LZH"));
+  EXPECT_TRUE(h.dos.exists("C:\\WORK\\IN\\B.LZH"));
+  EXPECT_EQ(h.dos.current_directory(), "C:\\WORK\\IN");
+  std::string log = h.log();
+  EXPECT_NE(log.find(format_text(want::kDeleted, {"IN\\A.LZH"})), std::string::npos);
+  EXPECT_NE(log.find(format_text(want::kNotExtracted, {"IN\\B.LZH"})), std::string::npos);
+  EXPECT_EQ(h.run.error_seen, 1);
+}
+
+TEST(ExtractArchives, ALongMainNameIsKeptWholeNeverCutToAnotherFile) {
+  RestoreHarness h;
+  script_extraction(h, {});
+  h.dos.add_file("C:\\WORK\\LONGNAME12.LZH", "archive");
+  h.dos.add_file("C:\\WORK\\LONGNAME.LZH", "the user's own file");
+  h.run.lists.lzh_list = {"LONGNAME12.LZH"};
+  extract_archives(h.run);
+  EXPECT_FALSE(h.dos.exists("C:\\WORK\\LONGNAME12.LZH"));
+  EXPECT_EQ(h.dos.file("C:\\WORK\\LONGNAME.LZH"), "the user's own file");
+  EXPECT_EQ(h.run.error_seen, 0);
+}
+
 TEST(ExtractArchives, FailedExtractionKeepsTheArchiveAndMarksTheRun) {
   const int statuses[] = {1, 2};
   for (int status : statuses) {
