@@ -33,14 +33,20 @@ test_support::ProgramOutcome UserRun::front_end(const std::string& dir,
 test_support::ProgramOutcome UserRun::tool(const std::string& name, const std::string& dir,
                                       const std::vector<std::string>& arguments,
                                       const std::vector<std::string>& settings) {
-  test_support::ProgramCall call;
-  call.program = drive_.host("TOOLS/" + name);
-  call.arguments = arguments;
-  call.environment = environment();
-  call.environment.insert(call.environment.end(), settings.begin(), settings.end());
-  call.directory = drive_.host(dir);
-  call.time_limit_seconds = 240;
-  return test_support::run_program(call);
+  return test_support::run_program(this->call(name, dir, arguments, settings));
+}
+
+test_support::ProgramCall UserRun::call(const std::string& name, const std::string& dir,
+                                        const std::vector<std::string>& arguments,
+                                        const std::vector<std::string>& settings) {
+  test_support::ProgramCall made;
+  made.program = drive_.host("TOOLS/" + name);
+  made.arguments = arguments;
+  made.environment = environment();
+  made.environment.insert(made.environment.end(), settings.begin(), settings.end());
+  made.directory = drive_.host(dir);
+  made.time_limit_seconds = 240;
+  return made;
 }
 
 std::string UserRun::sha256(const std::string& relative) {

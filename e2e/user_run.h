@@ -24,6 +24,11 @@ class UserRun {
   test_support::ProgramOutcome tool(const std::string& name, const std::string& dir,
                                const std::vector<std::string>& arguments,
                                const std::vector<std::string>& settings = {});
+  /// The call that `tool` makes, for a test that runs it another way (at
+  /// once with another run, or under a program that interrupts it).
+  test_support::ProgramCall call(const std::string& name, const std::string& dir,
+                                 const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& settings = {});
   /// The SHA-256 of a file of the drive in lower-case hex; "" when it
   /// cannot be read.
   std::string sha256(const std::string& relative);

@@ -25,6 +25,7 @@ struct MemoryDos::Impl {
   std::string console_output;
   bool interpreter_removed = false;
   std::vector<std::string> interrupt_removals;
+  std::vector<std::pair<memory::EntryKey, size_t>> limits_when_made;
 };
 
 namespace {
@@ -36,6 +37,20 @@ bool creates(Mode mode) { return is_write_mode(mode) && mode != Mode::kUpdateBin
 bool creates_new(Mode mode) { return is_create_new_mode(mode); }
 
 bool truncates(Mode mode) { return mode == Mode::kWriteText || mode == Mode::kWriteBinary; }
+
+// Names are found without regard to case, as DOS finds them.
+bool same_name(const EntryKey& a, const EntryKey& b) {
+  if (a.first != b.first || a.second.size() != b.second.size()) return false;
+  for (size_t i = 0; i < a.second.size(); ++i) {
+    const std::string& x = a.second[i];
+    const std::string& y = b.second[i];
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      if (upper_ascii(x[k]) != upper_ascii(y[k])) return false;
+    }
+  }
+  return true;
+}
 
 bool fail(int error) {
   errno = error;
@@ -130,6 +145,11 @@ void MemoryDos::limit_file_size(std::string_view path, size_t limit) {
   if (found != nullptr && !found->directory) found->size_limit = limit;
 }
 
+void MemoryDos::limit_size_when_made(std::string_view path, size_t limit) {
+  std::optional<Location> location = impl_->store.locate(path);
+  if (location) impl_->limits_when_made.emplace_back(location->key, limit);
+}
+
 void MemoryDos::fail_reads_after(std::string_view path, size_t count) {
   std::optional<Location> location = impl_->store.locate(path);
   if (!location || !location->found) return;
@@ -169,7 +189,11 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
       errno = ENOENT;
       return nullptr;
     }
-    store.entries[location->key] = Entry{};
+    Entry& made = store.entries[location->key];
+    made = Entry{};
+    for (const auto& [key, limit] : impl_->limits_when_made) {
+      if (same_name(key, location->key)) made.size_limit = limit;
+    }
   }
   Entry* found = store.entry(location->key);
   if (found->directory) {

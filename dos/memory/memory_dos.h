@@ -53,6 +53,9 @@ class MemoryDos : public DosServices {
   void remove_interpreter();
   /// A file whose writes fail (a full disk) once it holds `limit` bytes.
   void limit_file_size(std::string_view path, size_t limit);
+  /// As limit_file_size for a name nothing holds yet: the limit takes hold
+  /// when a program creates the file (the name stays free until then).
+  void limit_size_when_made(std::string_view path, size_t limit);
   /// An existing file whose reads fail with EIO (a bad sector) once its
   /// first `count` bytes have been read: a read that reaches past them gives
   /// what lies before them, and read_failed() holds from then on. Reaching

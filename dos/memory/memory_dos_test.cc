@@ -179,6 +179,21 @@ TEST(MemoryDosWrite, SizeLimitFailsLikeAFullDisk) {
   EXPECT_EQ(dos.file("C:\\OUT.TXT"), "abc\r");
 }
 
+TEST(MemoryDosWrite, SizeLimitWhenMadeKeepsTheNameFreeUntilCreated) {
+  MemoryDos dos;
+  dos.limit_size_when_made("C:\\NEW.TMP", 2);
+  EXPECT_FALSE(dos.exists("C:\\NEW.TMP"));
+  std::unique_ptr<File> out = dos.open("new.tmp", Mode::kCreateNewBinary);
+  ASSERT_NE(out, nullptr);
+  EXPECT_FALSE(out->write("abc"));
+  EXPECT_EQ(errno, EFBIG);
+  out->close();
+  EXPECT_EQ(dos.file("C:\\NEW.TMP"), "ab");
+  std::unique_ptr<File> other = dos.open("C:\\OTHER.TMP", Mode::kCreateNewBinary);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->write("abc")) << "other names take no limit";
+}
+
 // Each way of reading gives the bytes before the bad spot, then reports the
 // failure apart from the end of the file.
 TEST(MemoryDosRead, FailureAfterCountIsNotTheEnd) {

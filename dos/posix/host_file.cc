@@ -37,6 +37,29 @@ const char* stdio_mode(Mode mode) {
   return "rbe";
 }
 
+bool writes(Mode mode) {
+  return mode != Mode::kReadText && mode != Mode::kReadBinary;
+}
+
+// open(2) flags of the writing modes that replace, extend or update a file.
+int write_flags(Mode mode) {
+  switch (mode) {
+    case Mode::kAppendText:
+    case Mode::kAppendBinary: return O_WRONLY | O_CREAT | O_APPEND;
+    case Mode::kUpdateBinary: return O_RDWR;
+    default: return O_WRONLY | O_CREAT | O_TRUNC;
+  }
+}
+
+const char* fdopen_mode(Mode mode) {
+  switch (mode) {
+    case Mode::kAppendText:
+    case Mode::kAppendBinary: return "ab";
+    case Mode::kUpdateBinary: return "r+b";
+    default: return "wb";
+  }
+}
+
 class HostFile : public File {
  public:
   HostFile(std::FILE* stream, bool text) : stream_(stream), text_(text) {}
@@ -218,6 +241,19 @@ std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
     int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+      int error = errno;
+      ::close(fd);
+      errno = error;
+      return nullptr;
+    }
+  } else if (writes(mode)) {
+    // A link planted under the name of a file this program writes would
+    // send the bytes elsewhere: the last component is never followed
+    // (ELOOP), as for a name created new.
+    int fd = ::open(host_path.c_str(), write_flags(mode) | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    stream = fdopen(fd, fdopen_mode(mode));
     if (stream == nullptr) {
       int error = errno;
       ::close(fd);

@@ -173,6 +173,39 @@ TEST_F(PosixDosTest, CreateNewTakesOnlyANameNothingHolds) {
   EXPECT_EQ(read_all(dos, "NEW.TXT", Mode::kReadBinary, 256), "a\r\n");
 }
 
+TEST_F(PosixDosTest, WritingModesNeverFollowALinkPlantedUnderTheName) {
+  c_.write_file("target.txt", "theirs");
+  for (Mode mode : {Mode::kWriteText, Mode::kWriteBinary, Mode::kAppendText, Mode::kAppendBinary,
+                    Mode::kUpdateBinary}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::filesystem::remove(c_.host_dir() + "/LOG.TXT");
+    std::filesystem::create_symlink(c_.host_dir() + "/target.txt", c_.host_dir() + "/LOG.TXT");
+    std::filesystem::remove(c_.host_dir() + "/GONE.TXT");
+    std::filesystem::create_symlink(c_.host_dir() + "/made.txt", c_.host_dir() + "/GONE.TXT");
+    PosixDos& dos = make_dos();
+    std::unique_ptr<File> file = dos.open("LOG.TXT", mode);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(dos.open("GONE.TXT", mode), nullptr) << "a dangling link makes no file either";
+    EXPECT_FALSE(std::filesystem::exists(c_.host_dir() + "/made.txt"));
+  }
+  PosixDos& dos = make_dos();
+  EXPECT_EQ(read_all(dos, "TARGET.TXT", Mode::kReadBinary, 256), "theirs");
+  EXPECT_EQ(read_all(dos, "LOG.TXT", Mode::kReadBinary, 256), "theirs") << "reading follows links";
+  // An ordinary file is still replaced, extended and updated.
+  c_.write_file("PLAIN.TXT", "old");
+  std::unique_ptr<File> appended = dos.open("PLAIN.TXT", Mode::kAppendBinary);
+  ASSERT_NE(appended, nullptr);
+  ASSERT_TRUE(appended->write("+"));
+  ASSERT_TRUE(appended->close());
+  EXPECT_EQ(read_all(dos, "PLAIN.TXT", Mode::kReadBinary, 256), "old+");
+  std::unique_ptr<File> replaced = dos.open("PLAIN.TXT", Mode::kWriteText);
+  ASSERT_NE(replaced, nullptr);
+  ASSERT_TRUE(replaced->write("n\n"));
+  ASSERT_TRUE(replaced->close());
+  EXPECT_EQ(read_all(dos, "PLAIN.TXT", Mode::kReadBinary, 256), "n\r\n");
+}
+
 TEST_F(PosixDosTest, EntryKindTellsFilesFromDevices) {
   c_.write_file("FILE.TXT", "x");
   c_.make_directory("SUB");

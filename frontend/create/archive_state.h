@@ -20,6 +20,9 @@ struct ArchiveState {
   // archive used where it lies keeps its own name for ISH.COM.
   std::string source_name;
   int archive_origin = kPacked;
+  // An "LHA a" failed: the archive lacks a named file, so no posting is
+  // made of it.
+  bool incomplete = false;
 };
 
 }  // namespace frontend

@@ -1,6 +1,6 @@
-#include <cerrno>
 #include "frontend/create/convert_to_posting.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 #include "common/format_text.h"
 #include "common/sjis.h"
 #include "frontend/create/create_reports.h"
+#include "frontend/create/posting_files.h"
 #include "frontend/create/provisional_name.h"
 #include "frontend/create/volume_extension.h"
 #include "frontend/run/messages.h"
@@ -16,35 +17,7 @@ namespace frontend {
 
 namespace {
 
-// One posting file being written. A write error is remembered so that an
-// incomplete file is reported when it is closed, never passed off as done.
-struct PostingFile {
-  std::unique_ptr<dos::File> file;
-  std::string path;
-  bool write_failed = false;
-
-  void write(std::string_view text) {
-    if (!file->write(text)) write_failed = true;
-  }
-};
-
-PostingFile open_posting(RunState& run, const std::string& path, std::string_view tag) {
-  PostingFile posting{run.dos.open(path, dos::Mode::kWriteText), path};
-  if (!posting.file) report_open_failure(run, path, tag);
-  return posting;
-}
-
-void finish_posting(RunState& run, PostingFile& posting, std::string_view work_file_name) {
-  bool closed = posting.file->close();
-  if (posting.write_failed || !closed) {
-    std::string text = common::format_text(kMsgPostingWriteFailed, {posting.path});
-    report(run, kMsgPostingWriteFailedKind, text, text);
-    return;
-  }
-  log_line(run, common::format_text(kLogConverted, {work_file_name, posting.path}));
-}
-
-void write_header(const Settings& s, PostingFile& posting, std::string_view title_name) {
+void write_header(const Settings& s, PostingFiles& posting, std::string_view title_name) {
   if (s.mail_mode == 1) {
     std::string line = s.mailtotag.str();
     if (s.internet_mode == 1) line += s.inettag.view();
@@ -54,11 +27,11 @@ void write_header(const Settings& s, PostingFile& posting, std::string_view titl
   if (s.mail_mode == 1 || s.internet_mode == 1) posting.write(s.mailfromtag.str() + "\n");
 }
 
-void write_end_line(const Settings& s, PostingFile& posting) { posting.write(s.endtag.str() + "\n"); }
+void write_end_line(const Settings& s, PostingFiles& posting) { posting.write(s.endtag.str() + "\n"); }
 
 bool ext_off(const Settings& s) { return s.ext == "OFF"; }
 
-std::string nifterm_title(const RunState& run, int k, int16_t volume_count) {
+std::string nifterm_title(const RunState& run, int k, int32_t volume_count) {
   std::string title = run.archive.archive_name;
   if (!ext_off(run.settings)) title += ".ISH";
   return title + " (" + std::to_string(k) + "/" + std::to_string(volume_count) + ")";
@@ -75,51 +48,54 @@ std::string volume_title(const RunState& run, const std::string& extension) {
 }
 
 // A work file that fails part-way would leave a posting that looks whole:
-// the unfinished file goes, and the run stops as for any unreadable work file.
-[[noreturn]] void abandon_posting(RunState& run, PostingFile& posting) {
+// the unfinished files go, and the run stops as for any unreadable work file.
+[[noreturn]] void abandon_posting(RunState& run, PostingFiles& posting) {
   int error = errno;
-  posting.file->close();
-  run.dos.remove(posting.path);
+  posting.discard();
   errno = error;
   report_reread_failure(run);
 }
 
+void report_too_many_volumes(RunState& run, int32_t volume_count) {
+  std::string text = common::format_text(kMsgTooManyVolumes, {output_prefix(run) + run.archive.archive_name,
+                                                              static_cast<int>(volume_count)});
+  report(run, kMsgTooManyVolumesKind, text, text);
+}
+
 int16_t write_one_file(RunState& run, std::string_view work_file_name, dos::File& work_file) {
   const Settings& s = run.settings;
-  std::string path = (s.ishdir.empty() ? s.current_dir.str() : s.ishdir.str() + "\\") +
-                     run.archive.archive_name + ".ISH";
-  PostingFile posting = open_posting(run, path, kTagWriteOpenOutfile1);
+  std::string dir = s.ishdir.empty() ? s.current_dir.str() : s.ishdir.str() + "\\";
+  PostingFiles posting(run, dir);
+  posting.open(dir + run.archive.archive_name + ".ISH", kTagWriteOpenOutfile1);
   write_header(s, posting, ext_off(s) ? run.archive.archive_name : run.archive.archive_name + ".ISH");
   std::string line;
   while (work_file.read_line(line, kLineBufferSize)) posting.write(line);
   if (work_file.read_failed()) abandon_posting(run, posting);
   if (!s.endtag.empty()) write_end_line(s, posting);
-  finish_posting(run, posting, work_file_name);
-  return 1;
+  return posting.commit(work_file_name) ? 1 : 0;
 }
 
 // The volumes of the NIFTERM layout share one file; otherwise each volume
 // gets its own file named with its volume extension.
 class VolumeWriter {
  public:
-  VolumeWriter(RunState& run, std::string_view work_file_name, int16_t volume_count)
-      : run_(run), work_file_name_(work_file_name), volume_count_(volume_count),
-        nifterm_(myterm_is_nifterm(run.settings)),
-        base_(output_prefix(run) + run.archive.archive_name) {}
+  VolumeWriter(RunState& run, int32_t volume_count)
+      : run_(run), volume_count_(volume_count), nifterm_(myterm_is_nifterm(run.settings)),
+        base_(output_prefix(run) + run.archive.archive_name), posting_(run, output_prefix(run)) {}
 
   void open_first() {
     if (nifterm_) {
-      posting_ = open_posting(run_, base_ + ".ISH", kTagWriteOpenOutfile2);
+      posting_.open(base_ + ".ISH", kTagWriteOpenOutfile2);
       write_header(run_.settings, posting_, nifterm_title(run_, volume_, volume_count_));
     } else {
       std::string extension = *volume_extension(1);
-      posting_ = open_posting(run_, base_ + extension, kTagWriteOpenOutfile2);
+      posting_.open(base_ + extension, kTagWriteOpenOutfile2);
       write_header(run_.settings, posting_, volume_title(run_, extension));
     }
   }
 
   /// Ends the current volume and starts the next; false when the next one
-  /// has no file name (the conversion ends there, reported).
+  /// has no file name (nothing of the posting is left, reported).
   bool next_volume() {
     write_end_line(run_.settings, posting_);
     ++volume_;
@@ -127,49 +103,52 @@ class VolumeWriter {
       write_header(run_.settings, posting_, nifterm_title(run_, volume_, volume_count_));
       return true;
     }
-    finish_posting(run_, posting_, work_file_name_);
+    posting_.close_current();
     std::optional<std::string> extension = volume_extension(static_cast<int16_t>(volume_));
     if (!extension) {
-      std::string text = common::format_text(kMsgTooManyVolumes, {base_});
-      report(run_, kMsgTooManyVolumesKind, text, text);
+      posting_.discard();
+      report_too_many_volumes(run_, volume_);
       return false;
     }
-    posting_ = open_posting(run_, base_ + *extension, kTagWriteOpenOutfile3);
+    posting_.open(base_ + *extension, kTagWriteOpenOutfile3);
     write_header(run_.settings, posting_, volume_title(run_, *extension));
     return true;
   }
 
   void write(std::string_view line) { posting_.write(line); }
 
-  /// Removes the volume being written and stops the run (■17■).
+  /// Removes the volumes written and stops the run (■17■).
   [[noreturn]] void abandon() { abandon_posting(run_, posting_); }
 
-  void finish() {
+  bool finish(std::string_view work_file_name) {
     if (!run_.settings.endtag.empty()) write_end_line(run_.settings, posting_);
-    finish_posting(run_, posting_, work_file_name_);
+    return posting_.commit(work_file_name);
   }
-
-  int files_written() const { return volume_ - 1; }
 
  private:
   RunState& run_;
-  std::string_view work_file_name_;
-  int16_t volume_count_;
+  int32_t volume_count_;
   bool nifterm_;
   std::string base_;
   int volume_ = 1;
-  PostingFile posting_;
+  PostingFiles posting_;
 };
 
 int16_t write_volumes(RunState& run, std::string_view work_file_name, dos::File& work_file,
-                      int16_t volume_count) {
+                      int32_t volume_count) {
   std::string line;
   if (!work_file.read_line(line, kLineBufferSize)) report_reread_failure(run);
   if (run.settings.maxlines <= 1) {
     report_maxlines_too_small(run);
     return 0;
   }
-  VolumeWriter writer(run, work_file_name, volume_count);
+  // Refused before anything is written: a posting cut at the last volume
+  // name would look whole volume by volume.
+  if (!myterm_is_nifterm(run.settings) && volume_count > kLastVolumeWithExtension) {
+    report_too_many_volumes(run, volume_count);
+    return 0;
+  }
+  VolumeWriter writer(run, volume_count);
   writer.open_first();
   writer.write(line);
   int counter = 1;
@@ -179,13 +158,13 @@ int16_t write_volumes(RunState& run, std::string_view work_file_name, dos::File&
       writer.write(line);
       continue;
     }
-    if (!writer.next_volume()) return static_cast<int16_t>(writer.files_written());
+    if (!writer.next_volume()) return 0;
     counter = 1;
     writer.write(line);
   }
   if (work_file.read_failed()) writer.abandon();
-  writer.finish();
-  return volume_count;
+  if (!writer.finish(work_file_name)) return 0;
+  return static_cast<int16_t>(volume_count > INT16_MAX ? INT16_MAX : volume_count);
 }
 
 }  // namespace
@@ -200,7 +179,7 @@ void report_maxlines_too_small(RunState& run) {
 }
 
 int16_t convert_to_posting(RunState& run, std::string_view work_file_name, dos::File& work_file,
-                           int64_t start, int16_t volume_count) {
+                           int64_t start, int32_t volume_count) {
   // create_ish has read the first line already; read it again.
   if (!work_file.seek(start)) report_reread_failure(run);
   if (volume_count == 1) return write_one_file(run, work_file_name, work_file);

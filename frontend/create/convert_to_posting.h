@@ -21,15 +21,17 @@ bool myterm_is_nifterm(const Settings& settings);
 
 /// Writes the posting files from work_file, which is first set back to
 /// `start`. volume_count 1 gives one ".ISH" file; otherwise volumes of
-/// maxlines - 1 lines, one file each or (NIFTERM) all in one file. Returns 1
-/// for one file, else volume_count. Stops with ■01■ when a posting file
-/// cannot be opened and with ■17■ when the work file cannot be read again.
-/// A posting file that cannot be written completely, volume 251 (no file
-/// extension) and a line limit of 1 or below are reported and mark the run;
-/// the last two end the conversion, and the result is the number of files
-/// written.
+/// maxlines - 1 lines, one file each or (NIFTERM) all in one file. Every
+/// file is written under a temporary name and the posting takes its names
+/// only once it is complete. Returns 1 for one file, else volume_count (held
+/// to 16 bits); 0 when no posting was made. Stops with ■01■ when a posting
+/// file cannot be made and with ■17■ when the work file cannot be read
+/// again (nothing of the posting is left then). A posting that cannot be
+/// written completely, more volumes than have names (checked before
+/// anything is written) and a line limit of 1 or below are reported, mark
+/// the run and leave no posting.
 int16_t convert_to_posting(RunState& run, std::string_view work_file_name, dos::File& work_file,
-                           int64_t start, int16_t volume_count);
+                           int64_t start, int32_t volume_count);
 
 /// The report for a line limit too small to hold a text line in a volume
 /// (maxlines of 1 or below); marks the run.

@@ -26,7 +26,7 @@ std::string numbered(int first, int last) {
 
 struct Converter : CreateRun {
   Converter() { run.archive.archive_name = "A"; }
-  int16_t convert(const std::string& work_text, int16_t volume_count) {
+  int16_t convert(const std::string& work_text, int32_t volume_count) {
     memory.add_file("C:\\WORK\\BA000000", work_text);
     std::unique_ptr<dos::File> work = memory.open(kWork, dos::Mode::kReadText);
     int64_t start = work->tell();
@@ -207,19 +207,48 @@ TEST(ConvertToPosting, HundredthVolumeIsIa0) {
   EXPECT_EQ(t.posting("A.ia0"), crlf("SUB:A.ia0\nL100\n/POST\n"));
 }
 
-TEST(ConvertToPosting, Volume251EndsThePostingWithReport) {
+// The files of the drive whose names begin with `prefix`.
+std::vector<std::string> files_from(const dos::MemoryDos& memory, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& entry : memory.listing()) {
+    if (entry.rfind(prefix, 0) == 0) found.push_back(entry);
+  }
+  return found;
+}
+
+TEST(ConvertToPosting, MoreVolumesThanNamesLeaveNoPosting) {
+  struct Row {
+    int16_t volume_count;
+    int reported;
+    const char* guards;
+  } rows[] = {
+      {252, 252, "refused before anything is written"},
+      {2, 251, "a count below the real length: found at volume 251, and all of it goes"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    Converter t;
+    t.run.settings.maxlines = 2;
+    EXPECT_EQ(t.convert(numbered(1, 252), r.volume_count), 0);
+    EXPECT_EQ(t.run.error_seen, 1);
+    std::string text = sjis("A の巻の数 " + std::to_string(r.reported) +
+                            " が 250 を超えるため投稿ファイルを作りませんでした.\n");
+    EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+    EXPECT_EQ(t.log(), crlf(text)) << "no volume is logged as converted";
+    EXPECT_EQ(files_from(t.memory, "C:\\WORK\\A."), std::vector<std::string>{});
+    EXPECT_EQ(files_from(t.memory, "C:\\WORK\\ZUVI"), std::vector<std::string>{});
+    EXPECT_TRUE(t.memory.interrupt_removals().empty());
+  }
+}
+
+TEST(ConvertToPosting, NiftermTitlesCarryCountsBeyond16Bits) {
   Converter t;
+  t.run.settings.myterm = "NIFTERM";
   t.run.settings.maxlines = 2;
-  EXPECT_EQ(t.convert(numbered(1, 252), 252), 250);
-  EXPECT_EQ(t.posting("A.ip0"), crlf("SUB:A.ip0\nL250\n/POST\n"));
-  EXPECT_EQ(t.run.error_seen, 1);
-  std::string text = sjis("巻の数が 250 を超えるため A 以降の変換を打ち切りました.\n");
-  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
-  std::string log = t.log();
-  EXPECT_EQ(log.substr(log.size() - crlf(text).size()), crlf(text));
-  size_t volumes = 0;
-  for (const std::string& entry : t.memory.listing()) volumes += entry.rfind("C:\\WORK\\A.", 0) == 0;
-  EXPECT_EQ(volumes, 250u) << "no file for volume 251";
+  EXPECT_EQ(t.convert(numbered(1, 40000), 40000), INT16_MAX) << "the count of files is held";
+  std::string posting = t.posting("A.ISH");
+  EXPECT_NE(posting.find("SUB:A.ISH (40000/40000)\r\nL40000\r\n/POST\r\n"), std::string::npos);
+  EXPECT_EQ(posting.find("(40001/"), std::string::npos);
 }
 
 TEST(ConvertToPosting, LineLimitOfOneOrBelowWritesNothing) {
@@ -236,56 +265,69 @@ TEST(ConvertToPosting, LineLimitOfOneOrBelowWritesNothing) {
   }
 }
 
-TEST(ConvertToPosting, WriteErrorIsReportedNotLoggedAsConverted) {
+TEST(ConvertToPosting, WriteErrorLeavesNoPartOfThePosting) {
   struct Row {
     int16_t volume_count;
-    const char* path;
-    const char* other;  // a file written completely, or ""
-  } rows[] = {{1, "C:\\WORK\\A.ISH", ""}, {2, "A.I01", "A.I02"}};
+    const char* failing;  // the temporary file that meets the full disk
+    const char* reported;
+    std::vector<const char*> finals;
+  } rows[] = {
+      {1, "C:\\WORK\\ZUVI0000.TMP", "C:\\WORK\\A.ISH", {"C:\\WORK\\A.ISH"}},
+      {2, "C:\\WORK\\ZUVI0000.TMP", "A.I01", {"C:\\WORK\\A.I01", "C:\\WORK\\A.I02"}},
+      {2, "C:\\WORK\\ZUVI0001.TMP", "A.I02", {"C:\\WORK\\A.I01", "C:\\WORK\\A.I02"}},
+  };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.path);
+    SCOPED_TRACE(r.failing);
     Converter t;
     t.run.settings.maxlines = 3;
-    t.memory.limit_file_size(r.path, 10);
-    t.convert(numbered(1, 3), r.volume_count);
+    t.memory.limit_size_when_made(r.failing, 10);
+    EXPECT_EQ(t.convert(numbered(1, 3), r.volume_count), 0);
     EXPECT_EQ(t.run.error_seen, 1);
-    std::string text = sjis(std::string("投稿ファイル ") + r.path + " の書き込みに失敗しました. このファイルは不完全です.\n");
+    std::string text = sjis(std::string("投稿ファイル ") + r.reported +
+                            " の書き込みに失敗したため投稿ファイルを作りませんでした.\n");
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
-    std::string log = t.log();
-    EXPECT_NE(log.find(crlf(text)), std::string::npos);
-    EXPECT_EQ(log.find(t.converted_line(r.path)), std::string::npos);
-    if (*r.other) {
-      EXPECT_NE(log.find(t.converted_line(r.other)), std::string::npos);
-    }
+    EXPECT_EQ(t.log(), crlf(text)) << "nothing logged as converted";
+    for (const char* path : r.finals) EXPECT_FALSE(t.memory.exists(path)) << path;
+    EXPECT_EQ(files_from(t.memory, "C:\\WORK\\ZUVI"), std::vector<std::string>{});
+    EXPECT_TRUE(t.memory.interrupt_removals().empty());
   }
+}
+
+TEST(ConvertToPosting, VolumesAreWrittenUnderTemporaryNamesRegisteredForInterrupts) {
+  Converter t;
+  t.run.settings.maxlines = 3;
+  t.memory.add_file("C:\\WORK\\ZUVI0000.TMP", "another run's");
+  std::vector<std::string> seen_during;
+  // The second volume's file cannot be made: the run stops, and what an
+  // interrupt would have removed shows the unfinished files.
+  t.memory.add_file("C:\\WORK\\A.I02", "the user's", dos::kReadOnly);
+  EXPECT_EQ(t.convert(numbered(1, 3), 2), 0);
+  EXPECT_EQ(t.memory.file("C:\\WORK\\ZUVI0000.TMP"), "another run's") << "a held name is never taken";
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.I01")) << "a posting without its last volume is no posting";
+  EXPECT_EQ(t.memory.file("C:\\WORK\\A.I02"), "the user's");
+  EXPECT_EQ(files_from(t.memory, "C:\\WORK\\ZUVI"), std::vector<std::string>{"C:\\WORK\\ZUVI0000.TMP"});
+  EXPECT_TRUE(t.memory.interrupt_removals().empty());
+  EXPECT_EQ(t.run.error_seen, 1);
 }
 
 TEST(ConvertToPosting, OpenFailuresStopWithTheirTags) {
   struct Row {
     int16_t volume_count;
-    const char* ishdir;
     const char* path;
     const char* tag;
   } rows[] = {
-      {1, "Q:\\NONE", "Q:\\NONE\\A.ISH", "WriteOpen(1) outfile"},
-      {2, "Q:\\NONE", "Q:\\NONE\\A.I01", "WriteOpen(2) outfile"},
-      {2, "", "A.I02", "WriteOpen(3) outfile"},
+      {1, "Q:\\NONE\\A.ISH", "WriteOpen(1) outfile"},
+      {2, "Q:\\NONE\\A.I01", "WriteOpen(2) outfile"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.tag);
     Converter t;
-    t.run.settings.ishdir = r.ishdir;
+    t.run.settings.ishdir = "Q:\\NONE";
     t.run.settings.maxlines = 3;
-    t.memory.add_file("C:\\WORK\\A.I02", "read-only", dos::kReadOnly);
     EXPECT_THROW(t.convert(numbered(1, 3), r.volume_count), StopRun);
     std::string text = sjis(std::string("■01■ ") + r.path + " をオープンできませんでした.(" + r.tag + ")\n");
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
-    std::string log = crlf(text);
-    if (std::string(r.path) == "A.I02") {
-      EXPECT_EQ(t.posting("A.I01"), crlf("SUB:A.I01\nL1\nL2\n/POST\n")) << "earlier volumes stay";
-      log = t.converted_line("A.I01") + log;
-    }
-    EXPECT_EQ(t.log(), log) << "a finished volume is logged before the next is opened";
+    EXPECT_EQ(t.log(), crlf(text));
   }
 }
 
@@ -352,7 +394,7 @@ TEST(ConvertToPosting, ReadErrorPartWayStopsWithReport17) {
   } rows[] = {
       {1, 20, {}, "C:\\WORK\\A.ISH", "one file"},
       {2, 20, {}, "A.I01", "in the first volume"},
-      {2, 1500, {"A.I01"}, "A.I02", "in the second volume"},
+      {2, 1500, {}, "A.I01", "in the second volume: the finished first one goes too"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.guards);
@@ -367,6 +409,8 @@ TEST(ConvertToPosting, ReadErrorPartWayStopsWithReport17) {
     EXPECT_EQ(t.memory.console_error_text(), "\a" + sjis("■17■ ISH テンポラリ読み込み時エラー２: ") + error + "\n");
     EXPECT_FALSE(t.memory.exists(r.gone)) << r.gone;
     for (const char* path : r.kept) EXPECT_TRUE(t.memory.exists(path)) << path;
+    EXPECT_FALSE(t.memory.exists("A.I02"));
+    EXPECT_EQ(files_from(t.memory, "C:\\WORK\\ZUVI"), std::vector<std::string>{});
   }
 }
 

@@ -1,6 +1,7 @@
 // create_archive: the named files go into one archive in the output
 // directory, one LHA.EXE command per file, or a single named archive is
 // taken as it is (or copied under a provisional name).
+#include <optional>
 #include <string>
 
 #include "common/file_tests.h"
@@ -13,10 +14,13 @@
 #include "frontend/create/provisional_name.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
+#include "frontend/run/stop_run.h"
 
 namespace frontend {
 
 namespace {
+
+constexpr ReportKind kMsgAddFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
 
 std::string shown_output_dir(const RunState& run) {
   return run.settings.ishdir.empty() ? run.settings.current_dir.str() : run.settings.ishdir.str();
@@ -56,12 +60,40 @@ void add_to_archive(RunState& run, const std::string& name_word) {
   command += " ";
   command += name_word;
   std::string log_text = common::format_text(kLog11, {command});
-  run_outside_command(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
+  std::optional<int> status =
+      run_outside_command_status(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
+  if (status.value_or(0) == 0) return;
+  run.archive.incomplete = true;
+  std::string text = common::format_text(kMsgAddFailed, {command, *status});
+  report(run, kMsgAddFailedKind, text, text);
 }
+
+// The archive this run began to pack, removed when the run stops before
+// create_ish could use it (■11■, a command that is too long): an
+// intermediate file never stays behind.
+void remove_begun_archive(RunState& run) {
+  std::string path = output_prefix(run) + run.archive.archive_name + ".LZH";
+  if (run.dos.entry_kind(path) == dos::EntryKind::kFile) run.dos.remove(path);
+  run.dos.forget_on_interrupt(path);
+}
+
+int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing);
 
 }  // namespace
 
 int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
+  bool packing = false;
+  try {
+    return pack_named_files(run, names, packing);
+  } catch (const StopRun&) {
+    if (packing) remove_begun_archive(run);
+    throw;
+  }
+}
+
+namespace {
+
+int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing) {
   // Local on purpose: an option that merely begins with "--" ends the
   // options of the command line, but only "--" itself makes every later
   // entry a name here.
@@ -89,11 +121,17 @@ int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
       }
       int clash = check_archive_clash(run, run.archive.archive_name);
       report_provisional_name(run, clash, run.archive.archive_name, shown_output_dir(run));
+      // Nothing holds the name now: the archive LHA.EXE makes is this run's
+      // intermediate file, and an interrupt must not leave it behind.
+      run.dos.remove_on_interrupt(output_prefix(run) + run.archive.archive_name + ".LZH");
+      packing = true;
     }
     add_to_archive(run, word);
   }
   run.archive.archive_origin = kPacked;
   return kPacked;
 }
+
+}  // namespace
 
 }  // namespace frontend

@@ -38,10 +38,12 @@ const ArchiveCase kArchiveCases[] = {
      "after -- every entry is a name and LHA gets --2"},
     {{"--x", "-o=FOO", "@LIST", "A.TXT"}, 1, "", 1, {"LHA a --2 A A.TXT"}, "A",
      "an option that only begins with -- does not end the walk's options"},
-    {{"my file.txt"}, 1, "", 0, {"LHA a \"my file_\" \"my file.txt\""}, "my file_",
-     "a name with a blank is quoted as one word"},
-    {{"A>B.TXT"}, 1, "", 0, {"LHA a \"A>B_____\" \"A>B.TXT\""}, "A>B_____",
+    {{"my file.txt"}, 1, "", 0, {"LHA a my_file_ \"my file.txt\""}, "my_file_",
+     "a name with a blank is quoted as one word; the archive's name has _ for it"},
+    {{"A>B.TXT"}, 1, "", 0, {"LHA a A_B_____ \"A>B.TXT\""}, "A_B_____",
      "a name with > cannot start a redirection"},
+    {{"a+b;c=d.e.TXT"}, 1, "", 0, {"LHA a a_b_c_d_ a+b;c=d.e.TXT"}, "a_b_c_d_",
+     "every sign a DOS name cannot hold becomes _, a long main name is kept whole"},
 };
 
 TEST(CreateArchive, Commands) {
@@ -54,6 +56,7 @@ TEST(CreateArchive, Commands) {
     t.run.settings.ishdir = c.ishdir;
     t.run.named_file_count = c.named_file_count;
     t.run.options_ended = c.options_ended;
+    t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
     std::vector<std::string> names{"C:\\TOOLS\\ZUV-ISH.EXE"};
     for (const char* n : c.names) names.push_back(n);
     EXPECT_EQ(create_archive(t.run, names), 0);
@@ -82,6 +85,7 @@ TEST(CreateArchive, ToolPrefixAndSourcePartsAreKept) {
 TEST(CreateArchive, ClashGivesProvisionalNameAndReport) {
   CreateRun t;
   t.memory.add_file("C:\\WORK\\A.ISH", "old posting");
+  t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
   t.run.named_file_count = 2;
   create_archive(t.run, names_of({"A.TXT", "B.DOC"}));
   EXPECT_EQ(t.memory.commands(), (std::vector<std::string>{"LHA a A01 A.TXT", "LHA a A01 B.DOC"}));
@@ -101,6 +105,36 @@ TEST(CreateArchive, NoFreeNameStopsBeforeAnythingIsWritten) {
   EXPECT_NE(t.memory.console_error_text().find(sjis("■25■")), std::string::npos);
   std::vector<std::string> after = t.memory.listing();
   EXPECT_EQ(after, before);
+}
+
+TEST(CreateArchive, AFailedAddMarksTheArchiveIncomplete) {
+  CreateRun t;
+  t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view text) {
+    return text.find("B.DOC") != std::string_view::npos ? 2 : 0;
+  });
+  t.run.named_file_count = 3;
+  EXPECT_EQ(create_archive(t.run, names_of({"A.TXT", "B.DOC", "C.TXT"})), 0);
+  EXPECT_TRUE(t.run.archive.incomplete);
+  EXPECT_EQ(t.memory.commands().size(), 3u) << "every file is still tried, each failure is shown";
+  std::string text = sjis("LHA a A B.DOC が終了コード 2 で終わりました.\n");
+  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
+  EXPECT_NE(t.log().find(crlf(text)), std::string::npos);
+  EXPECT_EQ(t.run.error_seen, 1);
+}
+
+TEST(CreateArchive, AStopPartWayRemovesTheArchiveBegun) {
+  CreateRun t;
+  t.memory.add_file("C:\\WORK\\KEEP.LZH", "the user's");
+  t.memory.on_program("LHA", [](dos::MemoryDos& dos, std::string_view) {
+    dos.add_file("C:\\WORK\\A.LZH", "begun");
+    dos.remove_interpreter();  // the next file's command cannot start: ■11■
+    return 0;
+  });
+  t.run.named_file_count = 2;
+  EXPECT_THROW(create_archive(t.run, names_of({"A.TXT", "B.DOC"})), StopRun);
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.LZH"));
+  EXPECT_TRUE(t.memory.exists("C:\\WORK\\KEEP.LZH"));
+  EXPECT_TRUE(t.memory.interrupt_removals().empty());
 }
 
 TEST(CreateArchive, MissingInterpreterStopsWithReport11) {

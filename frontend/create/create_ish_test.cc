@@ -104,8 +104,10 @@ TEST(CreateIsh, MissingSecondLineEndsWithoutReport) {
   EXPECT_THROW(create_ish(t.run, 0), StopRun);
   EXPECT_EQ(t.memory.console_error_text(), "");
   EXPECT_FALSE(t.run.work_log);
-  EXPECT_TRUE(t.memory.exists("C:\\WORK\\BA000000"));
-  EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.LZH"));
+  // The run ends, and its intermediate files go with it.
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\BA000000"));
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.LZH"));
+  EXPECT_TRUE(t.memory.interrupt_removals().empty());
 }
 
 struct OriginCase {
@@ -184,8 +186,83 @@ TEST(CreateIsh, EmptyWorkFileStopsWithTheCommand) {
   std::string text = sjis("■14■ ISH A.LZH /n/s7/t50/@ > BA000000 ファイル読み込みエラーです. \n");
   EXPECT_EQ(t.memory.console_error_text(), "\a" + text);
   EXPECT_EQ(t.log(), crlf(issued("ISH A.LZH /n/s7/t50/@ > BA000000") + text));
-  EXPECT_TRUE(t.memory.exists("C:\\WORK\\BA000000"));
-  EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.LZH"));
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\BA000000"));
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.LZH"));
+}
+
+// The posting-making failures that no longer leave a posting or an
+// intermediate file: the run is marked, nothing under a posting's name.
+struct NoPostingCase {
+  const char* guards;
+  int ish_status;          // ISH.COM's exit status
+  bool archive_incomplete; // an "LHA a" failed
+  const char* multivolium;
+  size_t archive_size;
+  const char* report;      // UTF-8, "" for none
+  bool ish_runs;
+};
+
+TEST(CreateIsh, FailuresLeaveNoPostingAndNoIntermediateFile) {
+  const NoPostingCase cases[] = {
+      {"ISH.COM failed: its output may be cut", 2, false, "OFF", 10,
+       "ISH A.LZH /n/s7/t50/@ > BA000000 が終了コード 2 で終わったため投稿ファイルを作りませんでした.\n", true},
+      {"a member is missing from the archive", 0, true, "OFF", 10,
+       "A.LZH にファイルが揃わなかったため投稿ファイルを作りませんでした.\n", false},
+      {"ISH.COM's own volumes would pass its limit of 99", 0, false, "ON", 4 * 3600 * 99 + 1,
+       "A.LZH は少なくとも 100 巻になり ISH.COM の上限 99 巻を超えるため投稿ファイルを作りませんでした"
+       "(MAXLINES を大きくするか MULTIVOLIUM を OFF にして下さい).\n", false},
+  };
+  for (const NoPostingCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    CreateRun t;
+    t.run.archive.archive_name = "A";
+    t.run.archive.incomplete = c.archive_incomplete;
+    t.run.settings.multivolium = c.multivolium;
+    t.memory.add_file("C:\\WORK\\A.LZH", std::string(c.archive_size, 'z'));
+    int status = c.ish_status;
+    t.memory.on_program("ISH", [status](dos::MemoryDos& dos, std::string_view command) {
+      dos::write_file(dos, testing::redirect_target(command), dos::Mode::kWriteText, ish_text(5, 5));
+      return status;
+    });
+    EXPECT_EQ(create_ish(t.run, 0), 0);
+    EXPECT_EQ(t.run.error_seen, 1);
+    EXPECT_EQ(t.memory.console_error_text(), "\a\a" + sjis(c.report));
+    EXPECT_EQ(t.memory.commands().size(), c.ish_runs ? 1u : 0u);
+    std::vector<std::string> left;
+    for (const std::string& entry : t.memory.listing()) {
+      if (entry.rfind("C:\\WORK\\", 0) == 0 && entry != "C:\\WORK\\" && entry != "C:\\WORK\\ZUV-ISH.LOG") left.push_back(entry);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{}) << "no posting, no BA file, no archive";
+    EXPECT_TRUE(t.memory.interrupt_removals().empty());
+  }
+}
+
+TEST(CreateIsh, IshVolumeLimitIsCheckedOnlyWhereItIsCertain) {
+  // 4 blocks of 60 x 60 bytes a volume at 300 lines: 99 volumes hold
+  // 1,425,600 bytes, so an archive of that size may still fit.
+  CreateRun t;
+  t.run.archive.archive_name = "A";
+  t.run.settings.multivolium = "ON";
+  t.memory.add_file("C:\\WORK\\A.LZH", std::string(4 * 3600 * 99, 'z'));
+  script_ish_output(t.memory, ish_text(5, 5));
+  EXPECT_EQ(create_ish(t.run, 0), 1);
+  EXPECT_EQ(t.run.error_seen, 0);
+  EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.ISH"));
+}
+
+TEST(CreateIsh, LineCountsBeyond16BitsSplitTheText) {
+  // MAXLINES=32767 and a text of 88,000 lines: three volumes, not one file.
+  CreateRun t;
+  t.run.archive.archive_name = "A";
+  t.run.settings.maxlines = INT16_MAX;
+  t.memory.add_file("C:\\WORK\\A.LZH", "archive");
+  script_ish_output(t.memory, ish_text(88000, 88000));
+  EXPECT_EQ(create_ish(t.run, 0), 3);
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.ISH"));
+  for (const char* name : {"C:\\WORK\\A.I01", "C:\\WORK\\A.I02", "C:\\WORK\\A.I03"}) {
+    EXPECT_TRUE(t.memory.exists(name)) << name;
+  }
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.I04"));
 }
 
 TEST(CreateIsh, MissingInterpreterStopsWithReport13) {
@@ -218,7 +295,10 @@ TEST(CreateIsh, WorkFileNameAvoidsEveryKindOfEntry) {
   memory.add_file("C:\\BA000000", "");
   memory.add_directory("C:\\BA000001");
   memory.add_file("C:\\BA000002", "", dos::kHidden);
-  EXPECT_EQ(make_work_file_name(memory), std::optional<std::string>("BA000003"));
+  EXPECT_EQ(create_work_file(memory), std::optional<std::string>("BA000003"));
+  EXPECT_EQ(memory.file("C:\\BA000003"), "") << "the name is held from now on";
+  EXPECT_EQ(memory.interrupt_removals(), std::vector<std::string>{"BA000003"});
+  EXPECT_EQ(create_work_file(memory), std::optional<std::string>("BA000004"));
 }
 
 TEST(CreateIsh, FailedDeletionsMarkTheRun) {
@@ -295,15 +375,16 @@ TEST(NumberAfter, Cases) {
 
 TEST(DividedVolumeCount, Cases) {
   struct Row {
-    int16_t ish_line_count;
+    int32_t ish_line_count;
     int16_t maxlines;
-    int16_t volume_count;
+    int32_t volume_count;
   } rows[] = {
       {1000, 300, 4},
       {598, 300, 3},
       {301, 300, 2},
       {5, 2, 6},
-      {INT16_MAX, 2, INT16_MAX},  // 1 + 32767 would wrap to a negative count
+      {INT16_MAX, 2, 32768},  // carried exactly, never wrapped or held
+      {88000, INT16_MAX, 3},  // a text beyond 16-bit counts still splits
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.ish_line_count) + " / " + std::to_string(r.maxlines));

@@ -1,6 +1,8 @@
 #include "frontend/create/ish_work_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "frontend/settings/setters.h"
 
@@ -14,15 +16,42 @@ constexpr int kWorkFileCandidates = 1000;
 
 }  // namespace
 
-std::optional<std::string> make_work_file_name(dos::DosServices& dos) {
+std::optional<std::string> create_work_file(dos::DosServices& dos) {
   std::string_view fixed = kWorkFileTemplate.substr(0, kWorkFileTemplate.find('X'));
   for (int n = 0; n < kWorkFileCandidates; ++n) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%06d", n);
     std::string name = std::string(fixed) + digits;
-    if (!dos.attributes(name)) return name;
+    // Registered before it is made (no moment in which an interrupt would
+    // leave it behind); a name held already is passed over unregistered.
+    if (dos.entry_kind(name) != dos::EntryKind::kMissing) continue;
+    dos.remove_on_interrupt(name);
+    std::unique_ptr<dos::File> file = dos.open(name, dos::Mode::kCreateNewText);
+    if (!file) {
+      int error = errno;
+      dos.forget_on_interrupt(name);
+      if (error == EEXIST) continue;
+      return std::nullopt;
+    }
+    file->close();
+    return name;
   }
   return std::nullopt;
+}
+
+int32_t count_after(std::string_view line, std::string_view marker) {
+  size_t at = line.find(marker);
+  if (at == std::string_view::npos) return 0;
+  size_t i = at + 1;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
+  int64_t magnitude = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (line[i] - '0');
+  }
+  if (magnitude > INT32_MAX) magnitude = INT32_MAX;
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
 int16_t number_after(std::string_view line, std::string_view marker) {
@@ -33,11 +62,8 @@ int16_t number_after(std::string_view line, std::string_view marker) {
   return read_setting_number(line.substr(at + 1));
 }
 
-int16_t divided_volume_count(int16_t ish_line_count, int16_t maxlines) {
-  // 32767 lines at one line a volume would give 32768, which wraps to a
-  // negative count and would stand in the NIFTERM titles.
-  int count = 1 + ish_line_count / (maxlines - 1);
-  return static_cast<int16_t>(count > INT16_MAX ? INT16_MAX : count);
+int32_t divided_volume_count(int32_t ish_line_count, int16_t maxlines) {
+  return 1 + ish_line_count / (maxlines - 1);
 }
 
 }  // namespace frontend

@@ -47,9 +47,29 @@ void write_candidate(std::string& name, size_t length, int n) {
   if (length == kMainNameLength) name.resize(kMainNameLength, '_');
 }
 
+// Signs a DOS file name cannot hold. A name made of them would not survive
+// the reader's restore (ISH.COM and LHA.EXE refuse or change it), so the
+// archive and posting names get "_" in their place.
+bool dos_cannot_hold(unsigned char b) {
+  return b < 0x20 || b == 0x7F || std::string_view(" \"*+,./:;<=>?[\\]|").find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+void replace_unholdable(std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(name[i]);
+    if (common::is_lead_byte(b) && i + 1 < name.size() &&
+        common::is_second_byte(static_cast<unsigned char>(name[i + 1]))) {
+      ++i;  // a double-byte character stays whole, its second byte too
+      continue;
+    }
+    if (dos_cannot_hold(b)) name[i] = '_';
+  }
+}
+
 }  // namespace
 
 size_t fill_archive_name(std::string& archive_name) {
+  replace_unholdable(archive_name);
   for (char c : archive_name) {
     if (!is_letter_or_digit(static_cast<unsigned char>(c))) {
       if (archive_name.size() < kMainNameLength) archive_name.resize(kMainNameLength, '_');

@@ -1,44 +1,75 @@
-// extract_archives: LHA.EXE unpacks each restored archive into the restore
-// directory, hdrcut strips the Macintosh members, and the archive goes.
+// extract_archives: LHA.EXE unpacks each archive this run restored into the
+// restore directory, hdrcut strips the Macintosh files the unpacking wrote,
+// and the archive goes once every member came out.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/format_text.h"
-#include "frontend/run/command_word.h"
+#include "common/upper_sjis.h"
 #include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/restore/strip_mac_headers.h"
+#include "frontend/run/command_word.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
 
 namespace frontend {
 namespace {
 
+constexpr ReportKind kMsgExtractFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgNotRestoredKind{2, ConsoleForm::kPlain, Outcome::kMark};
 
-void extract_one(RunState& run, const std::string& name) {
+// The exit status of the extraction; -1 when the interpreter could not start.
+int extract_one(RunState& run, const std::string& archive) {
   std::string command = run.settings.lha_prefix.str() + "LHA e ";
   if (run.options_ended != 0) command += "--2 ";
-  command += command_word_or_stop(run, in_restore_dir(run.settings, name)) + " ";
+  command += name_word_or_stop(run, archive) + " ";
   if (!run.settings.zuvdir.empty()) {
-    command += command_word_or_stop(run, run.settings.zuvdir.str() + "\\") + " ";
+    command += name_word_or_stop(run, run.settings.zuvdir.str() + "\\") + " ";
   }
   std::string log_05 = common::format_text(restore_text::kLog05, {command});
-  // Not a stop: the archive is still deleted and the run goes on.
-  run_outside_command(run, command, kCommandCapacity, {kMsg05Kind, kMsg05, log_05},
-                      CommandLog::kWithoutBlank);
+  // Not started is a failed extraction: the run is marked, and the archive,
+  // the only copy of its members, stays.
+  ReportKind kind = kMsg05Kind;
+  kind.outcome = Outcome::kMark;
+  std::optional<int> status = run_outside_command_status(run, command, kCommandCapacity,
+                                                         {kind, kMsg05, log_05}, CommandLog::kWithoutBlank);
+  return status.value_or(-1);
 }
 
-// The main part of the restored name plus ".LZH". The main part is kept
-// whole: a name longer than eight bytes exists here under its whole name,
-// and a cut one could name an unrelated file of the user.
-std::string archive_path(const RunState& run, const std::string& name) {
-  size_t dot = name.rfind('.');
-  std::string main_part = dot == std::string::npos ? name : name.substr(0, dot);
-  return in_restore_dir(run.settings, main_part + ".LZH");
+// The ordinary files of the restore directory, upper-cased, sorted.
+std::vector<std::string> restore_dir_files(RunState& run) {
+  std::vector<std::string> names;
+  for (const dos::FoundEntry& entry :
+       run.dos.find(in_restore_dir(run.settings, "*.*"), dos::kHidden | dos::kSystem)) {
+    if ((entry.attributes & dos::kDirectory) != 0) continue;
+    names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-void delete_archive(RunState& run, const std::string& name) {
-  std::string path = archive_path(run, name);
+// The files that the extraction wrote with the stripping extension: names
+// that were not there before it. A member LHA.EXE passed over because the
+// user's own file holds its name is not among them, so no file of the
+// user's is ever stripped.
+std::vector<std::string> new_files_to_strip(const RunState& run, const std::vector<std::string>& before,
+                                            const std::vector<std::string>& after) {
+  std::string wanted = "." + run.settings.hdrcutary.str();
+  common::upper_sjis(wanted);
+  std::vector<std::string> result;
+  for (const std::string& name : after) {
+    if (std::binary_search(before.begin(), before.end(), name)) continue;
+    std::string upper = name;
+    common::upper_sjis(upper);
+    if (upper.size() > wanted.size() && upper.ends_with(wanted)) result.push_back(name);
+  }
+  return result;
+}
+
+void delete_archive(RunState& run, const std::string& path) {
   if (!run.dos.remove(path)) {
     std::string message = common::format_text(kMsg06, {path});
     report(run, kMsg06Kind, message, message);
@@ -49,11 +80,44 @@ void delete_archive(RunState& run, const std::string& name) {
 
 }  // namespace
 
+void check_restored_files(RunState& run) {
+  for (const RestoredText& text : run.lists.expected_files) {
+    if (run.dos.entry_kind(in_restore_dir(run.settings, text.restored_name)) == dos::EntryKind::kFile) {
+      continue;
+    }
+    std::string message = common::format_text(restore_text::kMsgNotRestored,
+                                              {text.input_name, text.restored_name});
+    report(run, kMsgNotRestoredKind, message, message);
+  }
+}
+
 void extract_archives(RunState& run) {
+  const bool stripping = !run.settings.hdrcutary.empty();
   for (const std::string& name : run.lists.lzh_list) {
-    extract_one(run, name);
-    if (!run.settings.hdrcutary.empty()) strip_mac_headers(run, name);
-    delete_archive(run, name);
+    // The scan filed only names that nothing held then: the file there now
+    // is the one ISH.COM restored in this run. Without it, nothing is
+    // unpacked and nothing deleted (check_restored_files has reported it).
+    std::string archive = in_restore_dir(run.settings, name);
+    if (run.dos.entry_kind(archive) != dos::EntryKind::kFile) {
+      std::string message = common::format_text(restore_text::kMsgNotExtracted, {archive});
+      report(run, kMsgNotRestoredKind, message, message);
+      continue;
+    }
+    std::vector<std::string> before;
+    if (stripping) before = restore_dir_files(run);
+    int status = extract_one(run, archive);
+    std::vector<std::string> to_strip;
+    if (stripping) to_strip = new_files_to_strip(run, before, restore_dir_files(run));
+    // Deleted before the move into the restore directory, while the path
+    // still means the file that was unpacked.
+    if (status == 0) {
+      delete_archive(run, archive);
+    } else if (status != -1) {
+      std::string message =
+          common::format_text(restore_text::kMsgExtractFailed, {archive, status, archive});
+      report(run, kMsgExtractFailedKind, message, message);
+    }
+    if (stripping) strip_mac_headers(run, to_strip);
   }
 }
 

@@ -19,12 +19,21 @@ struct ClashEntry {
   std::string restored_name;
 };
 
+/// One accepted text handed to ISH.COM, and the file it should make.
+struct RestoredText {
+  std::string input_name;
+  std::string restored_name;
+};
+
 /// The lists of one run. They grow as needed, so no number of texts in the
 /// named files can overrun them.
 struct RestoreLists {
   std::vector<RestoreEntry> restore_list;
   std::vector<std::string> lzh_list;
   std::vector<ClashEntry> clash_list;
+  // Every text filed for restoring, looked for once ISH.COM has run: a text
+  // that made no file is reported. Settled: ascending by restored name.
+  std::vector<RestoredText> expected_files;
   // Derived from clash_list by settle_restore_lists: ascending, each once.
   std::vector<std::string> clash_input_names;     // passed over by the ISH restore
   std::vector<std::string> clash_restored_names;  // reported by report_clashes

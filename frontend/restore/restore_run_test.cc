@@ -23,7 +23,10 @@ using testing::RestoreHarness;
 void restore_run(RunState& run, const std::vector<std::string>& names) {
   scan_inputs(run, names);
   settle_restore_lists(run);
-  if (run.restore_mode == 1) restore_ish_texts(run);
+  if (run.restore_mode == 1) {
+    restore_ish_texts(run);
+    check_restored_files(run);
+  }
   if (run.has_lzh == 1) extract_archives(run);
   if (run.restore_mode == 1 && !run.lists.clash_list.empty()) report_clashes(run);
 }
@@ -36,6 +39,14 @@ void restoring_ish(RestoreHarness& h, const std::string& restored) {
     size_t start = command.rfind(' ', end - 1);
     std::string dir = command.substr(start + 1, end - start - 1);
     dos.add_file(dir + "\\" + restored, "archive");
+    return 0;
+  });
+}
+
+// LHA.EXE's stand-in for the extraction into D:\IN: one member, PICT.PCT.
+void extracting_pict(RestoreHarness& h) {
+  h.dos.on_program("LHA", [](dos::MemoryDos& dos, std::string_view) {
+    dos.add_file("D:\\IN\\PICT.PCT", "member");
     return 0;
   });
 }
@@ -97,14 +108,14 @@ TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
   h.run.settings.hdrcutary = "PCT";
   h.run.options_ended = 1;
   restoring_ish(h, "PICT.LZH");
-  h.record("LHA");
+  extracting_pict(h);
   h.record("HDRCUT");
   restore_run(h.run, {"ZUV-ISH.EXE", "--", "MAC.TXT"});
   EXPECT_EQ(h.dos.commands(),
             (std::vector<std::string>{"ISH MAC.TXT /r/m D:\\IN /@ ", "ISH /r/m MAC.TXT/r/ma D:\\IN /@ ",
-                                      "LHA e --2 D:\\IN\\PICT.LZH D:\\IN\\ ",
-                                      "LHA l -n1 D:\\IN\\PICT.LZH *.PCT > D:\\IN\\hdrcut.lst", "D:",
-                                      "cd D:\\IN", "hdrcut @hdrcut.lst"}));
+                                      "LHA e --2 D:\\IN\\PICT.LZH D:\\IN\\ ", "D:", "cd D:\\IN",
+                                      "hdrcut PICT.PCT"}));
+  EXPECT_FALSE(h.dos.exists("D:\\IN\\PICT.LZH"));
   EXPECT_EQ(h.dos.console_error_text(),
             "\a\a" + format_text(want::kMsg04Console, {"ISH /r/m MAC.TXT/r/ma D:\\IN /@ "}));
   EXPECT_EQ(h.run.error_seen, 0);

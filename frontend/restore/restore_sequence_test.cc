@@ -84,6 +84,47 @@ TEST(RestoreSequence, ClashesOnlyReportAndCloseWithErrors) {
   }
 }
 
+TEST(RestoreSequence, NoFileOfTheUsersIsDeletedOrStripped) {
+  struct Row {
+    const char* guards;
+    const char* zuvdir;
+    const char* header_name;
+    const char* users_file;  // must be there, unchanged, after the run
+  } rows[] = {
+      {"a name holding .LZH is no archive", "", "PHOTO.LZHX", "C:\\WORK\\PHOTO.LZH"},
+      {"a restore directory named like an archive", "C:\\IN.LZH", "MEMO.TXT", "C:\\IN.LZH\\MEMO.LZH"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    SequenceRun s;
+    s.memory.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header(r.header_name)));
+    s.memory.add_file(r.users_file, "the user's own");
+    if (*r.zuvdir) s.memory.set_environment("ZUVDIR", r.zuvdir);
+    std::string restored = std::string(*r.zuvdir ? r.zuvdir : "C:\\WORK") + "\\" + r.header_name;
+    s.memory.on_program("ISH", [restored](dos::MemoryDos& dos, std::string_view) {
+      dos.add_file(restored, "restored");
+      return 0;
+    });
+    s.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
+    EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
+    EXPECT_EQ(s.memory.file(r.users_file), "the user's own");
+    EXPECT_EQ(s.memory.file(restored), "restored");
+    EXPECT_EQ(s.memory.commands().size(), 1u) << "nothing to unpack";
+    EXPECT_EQ(s.run.error_seen, 0);
+  }
+}
+
+TEST(RestoreSequence, ATextThatMadeNoFileClosesWithErrors) {
+  SequenceRun s;
+  s.memory.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("MEMO.TXT")));
+  s.memory.on_program("ISH", [](dos::MemoryDos&, std::string_view) { return 1; });
+  s.memory.set_environment("MYEDITOR", "");
+  EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
+  std::string missing = format_text(want::kNotRestored, {"MAIL.TXT", "MEMO.TXT"});
+  EXPECT_EQ(s.lines_after_separator(), format_text(want::kIssued, {"ISH MAIL.TXT /r/m /@ "}) + missing +
+                                           format_text(want::kClosingError, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
+}
+
 TEST(RestoreSequence, InputThatCannotBeOpenedStops) {
   SequenceRun s;
   EXPECT_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "NONE.TXT"}), StopRun);

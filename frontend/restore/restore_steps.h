@@ -15,6 +15,9 @@ void scan_inputs(RunState& run, const std::vector<std::string>& names);
 void settle_restore_lists(RunState& run);
 /// ISH.COM for each entry of restore_list.
 void restore_ish_texts(RunState& run);
+/// Reports (and marks the run for) each text filed for restoring whose
+/// file is not there after ISH.COM ran: a text that could not be repaired.
+void check_restored_files(RunState& run);
 /// LHA.EXE for each entry of lzh_list, the hdrcut hand-off, the deletions.
 void extract_archives(RunState& run);
 /// ■23■ for each clash.

@@ -19,6 +19,7 @@ namespace {
 // A longer line comes back in pieces of 1023 bytes, each examined on its own.
 constexpr size_t kLineBufferSize = 1024;
 constexpr size_t kPathCapacity = 256;
+constexpr ReportKind kMsgNotAFileKind{2, ConsoleForm::kPlain, Outcome::kStop};
 
 // Lives for one call: a header near the end of one file can be completed by
 // the mark lines at the start of the next.
@@ -45,6 +46,10 @@ std::string_view fault_reason(NameFault fault) {
   return {};
 }
 
+bool is_archive_name(std::string_view name) {
+  return name.size() > 4 && name.ends_with(".LZH");
+}
+
 void file_text(RunState& run, std::string_view entry, const std::string& name,
                const std::string& test_path, int16_t os_kind) {
   run.restore_mode = 1;
@@ -57,9 +62,12 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
     return;
   }
   run.lists.restore_list.push_back({input_name, os_kind});
-  // Looked for in the whole path on purpose: a restore directory whose name
-  // holds ".LZH" makes every text an archive, as users of the tool know it.
-  if (test_path.find(".LZH") != std::string::npos) {
+  run.lists.expected_files.push_back({input_name, name});
+  // Only a name that is an archive's own name: "PHOTO.LZHX" is none, and
+  // neither is every text of a restore directory named "IN.LZH". The
+  // archive is deleted after its extraction, so a wrong guess here would
+  // delete a file of the user's.
+  if (is_archive_name(name)) {
     run.has_lzh = 1;
     run.lists.lzh_list.push_back(name);
   }
@@ -107,6 +115,13 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   if (common::is_directory(run.dos, entry)) {
     ++run.named_file_count;
     return;
+  }
+  // A device or FIFO may never end, or be read only once, and an archive
+  // made of it would not be the file the user meant: refused before it is
+  // opened.
+  if (run.dos.entry_kind(entry) == dos::EntryKind::kSpecial) {
+    std::string text = common::format_text(restore_text::kMsgNotAFile, {entry});
+    report(run, kMsgNotAFileKind, text, text);
   }
   std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadText);
   if (!file) report_open_failure(run, entry, kTagReadOpenArgv);

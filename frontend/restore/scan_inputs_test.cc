@@ -105,12 +105,12 @@ std::vector<ScanCase> scan_cases() {
       {"two texts in one file: two entries before settling",
        {{"C:\\WORK\\A.TXT", ish_text(dos_header("X.LZH")) + ish_text(dos_header("Y.LZH"))}},
        {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0", "A.TXT:0"}, {"X.LZH", "Y.LZH"}, {}, 1, 1, 1},
-      {".LZH anywhere in the name counts as an archive",
-       {{"C:\\WORK\\A.TXT", ish_text(dos_header("A.LZH.TXT"))}}, {"ZUV-ISH.EXE", "A.TXT"}, "",
-       {"A.TXT:0"}, {"A.LZH.TXT"}, {}, 1, 1, 1},
-      {"a restore directory holding .LZH makes every text an archive",
-       {{"C:\\WORK\\A.TXT", ish_text(dos_header("MEMO.TXT"))}}, {"ZUV-ISH.EXE", "A.TXT"},
-       "C:\\X.LZH", {"A.TXT:0"}, {"MEMO.TXT"}, {}, 1, 1, 1},
+      {"only a name ending in .LZH is an archive: not one holding it inside",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("A.LZH.TXT")) + ish_text(dos_header("PHOTO.LZHX"))}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0", "A.TXT:0"}, {}, {}, 1, 0, 1},
+      {"a restore directory holding .LZH makes no text an archive",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("MEMO.TXT")) + ish_text(dos_header("B.LZH"))}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "C:\\X.LZH", {"A.TXT:0", "A.TXT:0"}, {"B.LZH"}, {}, 1, 1, 1},
       {"the search is case-sensitive: .lzh is no archive",
        {{"C:\\WORK\\A.TXT", ish_text(dos_header("memo.txt"))}}, {"ZUV-ISH.EXE", "A.TXT"},
        "C:\\x.lzh", {"A.TXT:0"}, {}, {}, 1, 0, 1},
@@ -238,6 +238,17 @@ TEST(ScanInputs, AnInputThatCannotBeOpenedStops) {
   h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));
   EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "missing.txt", "B.TXT"}), StopRun);
   std::string expected = common::format_text(want::kMsg01, {"missing.txt", "ReadOpen argv"});
+  EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
+  EXPECT_EQ(h.log(), expected);
+  EXPECT_EQ(h.run.named_file_count, 1);
+}
+
+TEST(ScanInputs, ADeviceOrFifoIsRefusedBeforeItIsOpened) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));
+  h.dos.add_device("C:\\WORK\\PIPE");
+  EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "pipe", "B.TXT"}), StopRun);
+  std::string expected = common::format_text(want::kNotAFile, {"pipe"});
   EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
   EXPECT_EQ(h.log(), expected);
   EXPECT_EQ(h.run.named_file_count, 1);

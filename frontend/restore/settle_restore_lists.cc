@@ -29,6 +29,10 @@ void settle_restore_lists(RunState& run) {
                   }),
       lists.restore_list.end());
   sort_unique(lists.lzh_list);
+  std::stable_sort(lists.expected_files.begin(), lists.expected_files.end(),
+                   [](const RestoredText& a, const RestoredText& b) {
+                     return a.restored_name < b.restored_name;
+                   });
 
   lists.clash_input_names.clear();
   lists.clash_restored_names.clear();

@@ -1,10 +1,10 @@
 #include "frontend/restore/strip_mac_headers.h"
 
+#include <optional>
 #include <string>
 
+#include "common/format_text.h"
 #include "common/split_path.h"
-#include "frontend/run/command_word.h"
-#include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
@@ -12,34 +12,35 @@
 namespace frontend {
 namespace {
 
+constexpr ReportKind kMsgStripFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
+
 // Form S reports: the log copy is the console text with a line end.
-void run_or_stop(RunState& run, const std::string& command, const ReportKind& kind,
-                 std::string_view text) {
+std::optional<int> run_or_stop(RunState& run, const std::string& command, const ReportKind& kind,
+                               std::string_view text) {
   std::string log_text = std::string(text) + "\n";
-  run_outside_command(run, command, kCommandCapacity, {kind, text, log_text});
+  return run_outside_command_status(run, command, kCommandCapacity, {kind, text, log_text});
 }
 
 }  // namespace
 
-void strip_mac_headers(RunState& run, std::string_view name) {
+void strip_mac_headers(RunState& run, const std::vector<std::string>& files) {
   const Settings& settings = run.settings;
-  const bool has_dir = !settings.zuvdir.empty();
-  const std::string dir = settings.zuvdir.str();
-  std::string archive = in_restore_dir(settings, name);
-  std::string list_path = in_restore_dir(settings, restore_text::kListFile);
-
-  run_or_stop(run,
-              settings.lha_prefix.str() + "LHA l -n1 " + command_word_or_stop(run, archive) + " *." +
-                  settings.hdrcutary.str() + " > " + command_word_or_stop(run, list_path),
-              kMsg07Kind, kMsg07);
-  if (has_dir) {
-    // hdrcut reads the list and the members from its current directory;
-    // run_command carries these moves over to this process.
+  if (!settings.zuvdir.empty()) {
+    // hdrcut works on names of its current directory; run_command carries
+    // these moves over to this process.
+    const std::string dir = settings.zuvdir.str();
     run_or_stop(run, common::split_path(dir).drive, kMsg08aKind, kMsg08a);
     run_or_stop(run, "cd " + dir, kMsg08bKind, kMsg08b);
   }
-  run_or_stop(run, settings.hdrcut_prefix.str() + "hdrcut @" + restore_text::kListFile,
-              kMsg09Kind, kMsg09);
+  // One name a command: a list file would be split at blanks, and a name
+  // of the list could stand for another file.
+  for (const std::string& file : files) {
+    std::string command = settings.hdrcut_prefix.str() + "hdrcut " + name_word_or_stop(run, file);
+    std::optional<int> status = run_or_stop(run, command, kMsg09Kind, kMsg09);
+    if (status.value_or(0) == 0) continue;
+    std::string message = common::format_text(restore_text::kMsgStripFailed, {file, *status});
+    report(run, kMsgStripFailedKind, message, message);
+  }
 }
 
 }  // namespace frontend

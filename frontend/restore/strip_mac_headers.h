@@ -1,15 +1,18 @@
 #pragma once
 
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "frontend/run/run_state.h"
 
 namespace frontend {
 
-/// Lists the archive's members with the hdrcutary extension into
-/// hdrcut.lst, moves into zuvdir (drive, then "cd") when it is set, and runs
-/// hdrcut on the list there. The move lasts for the rest of the run. Stops
-/// the run (■07■, ■08a■, ■08b■, ■09■) when the interpreter cannot start.
-void strip_mac_headers(RunState& run, std::string_view name);
+/// Moves into zuvdir (drive, then "cd") when it is set, and runs hdrcut
+/// there once for each of `files` (names in the restore directory that this
+/// run's extraction wrote), each handed as one word, blanks included. The
+/// move lasts for the rest of the run. Stops the run (■08a■, ■08b■, ■09■)
+/// when the interpreter cannot start; an hdrcut that fails is reported and
+/// marks the run.
+void strip_mac_headers(RunState& run, const std::vector<std::string>& files);
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/format_text.h"
+#include "frontend/run/command_word.h"
 #include "frontend/run/messages.h"
 
 namespace frontend {
@@ -15,10 +16,21 @@ void check_command_length(RunState& run, std::string_view text, size_t capacity)
 
 bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
                          const CommandFailure& failure, CommandLog log) {
+  return run_outside_command_status(run, text, capacity, failure, log).has_value();
+}
+
+std::string name_word_or_stop(RunState& run, std::string_view path) {
+  if (path.starts_with('-')) return command_word_or_stop(run, ".\\" + std::string(path));
+  return command_word_or_stop(run, path);
+}
+
+std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
+                                              const CommandFailure& failure, CommandLog log) {
   check_command_length(run, text, capacity);
-  if (run.dos.run_command(text) == -1) {
+  int status = run.dos.run_command(text);
+  if (status == -1) {
     report(run, failure.kind, failure.console_text, failure.log_text);
-    return false;
+    return std::nullopt;
   }
   switch (log) {
     case CommandLog::kWithBlank:
@@ -30,7 +42,7 @@ bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
     case CommandLog::kNone:
       break;
   }
-  return true;
+  return status;
 }
 
 }  // namespace frontend

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontend/run/report.h"
@@ -44,5 +46,17 @@ void check_command_length(RunState& run, std::string_view text, size_t capacity)
 bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
                          const CommandFailure& failure,
                          CommandLog log = CommandLog::kWithBlank);
+
+/// As run_outside_command, but the result is the command's exit status when
+/// the interpreter started, and nullopt when it could not (after the
+/// report). For the steps whose outcome depends on the program's success.
+std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
+                                              const CommandFailure& failure,
+                                              CommandLog log = CommandLog::kWithBlank);
+
+/// A path as one word of a command text: command_word_or_stop, and a path
+/// that begins with "-" gets ".\" in front, so that the program takes it as
+/// a name and never as a switch.
+std::string name_word_or_stop(RunState& run, std::string_view path);
 
 }  // namespace frontend

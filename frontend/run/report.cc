@@ -5,6 +5,7 @@
 #include "common/format_text.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/stop_run.h"
+#include "frontend/run/work_log_texts.h"
 
 namespace frontend {
 
@@ -48,8 +49,14 @@ void report_open_failure(RunState& run, std::string_view name, std::string_view 
 
 void close_work_log(RunState& run) {
   if (!run.work_log) return;
-  run.work_log->close();
+  if (!run.work_log->close()) run.work_log_failed = true;
   run.work_log.reset();
+  if (!run.work_log_failed || run.work_log_failure_told) return;
+  // The log is the record of the run: one that lacks lines must not pass
+  // for complete, and the run counts as one with errors.
+  run.work_log_failure_told = true;
+  run.error_seen = 1;
+  run.dos.console_error("\a\a" + common::format_text(kConsoleLogIncomplete, {run.settings.log_path.view()}));
 }
 
 void stop_run(RunState& run) {
@@ -58,7 +65,10 @@ void stop_run(RunState& run) {
 }
 
 void log_line(RunState& run, std::string_view text) {
-  if (run.work_log) run.work_log->write(text);
+  if (!run.work_log || run.work_log_failed) return;
+  if (run.work_log->write(text)) return;
+  run.work_log_failed = true;
+  run.error_seen = 1;
 }
 
 void log_command(RunState& run, std::string_view command) {

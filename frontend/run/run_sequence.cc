@@ -5,6 +5,8 @@
 
 #include "frontend/create/create_steps.h"
 #include "frontend/restore/restore_steps.h"
+#include "frontend/run/run_lock.h"
+#include "frontend/run/stop_run.h"
 #include "frontend/run/work_log.h"
 #include "frontend/settings/defaults.h"
 #include "frontend/settings/settings_sources.h"
@@ -21,7 +23,10 @@ const std::vector<std::string>& chosen_names(const RunState& run) {
 }
 
 void restoring_path(RunState& run) {
-  if (run.restore_mode == 1) restore_ish_texts(run);
+  if (run.restore_mode == 1) {
+    restore_ish_texts(run);
+    check_restored_files(run);
+  }
   if (run.has_lzh == 1) extract_archives(run);
   if (run.restore_mode == 1 && !run.lists.clash_list.empty()) report_clashes(run);
 }
@@ -35,18 +40,25 @@ void run_sequence(RunState& run) {
   set_defaults(run);
   load_settings_step(run);
   read_environment(run);
-  open_work_log(run);
-
-  const std::vector<std::string>& names = chosen_names(run);
-  scan_inputs(run, names);
-  settle_restore_lists(run);
-  restoring_path(run);
-  run.posting_count = 0;
-  if (run.restore_mode == 0) {
-    int16_t archive_result = create_archive(run, names);
-    run.posting_count = create_ish(run, archive_result);
+  // Before the log is replaced: the log, too, is a file another run in the
+  // same folder would write.
+  take_run_locks(run);
+  try {
+    open_work_log(run);
+    const std::vector<std::string>& names = chosen_names(run);
+    scan_inputs(run, names);
+    settle_restore_lists(run);
+    restoring_path(run);
+    run.posting_count = 0;
+    if (run.restore_mode == 0) {
+      int16_t archive_result = create_archive(run, names);
+      run.posting_count = create_ish(run, archive_result);
+    }
+    final_report(run);
+  } catch (const StopRun&) {
+    release_run_locks(run);
+    throw;
   }
-  final_report(run);
 }
 
 }  // namespace frontend

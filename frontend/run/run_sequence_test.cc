@@ -162,3 +162,124 @@ TEST(RunSequence, ResponseFileNamesReplaceTheCommandLine) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// Everything the run left in C:\WORK but the inputs and the log.
+std::vector<std::string> left_in_work(const dos::MemoryDos& memory, const std::vector<std::string>& inputs) {
+  std::vector<std::string> left;
+  for (const std::string& entry : memory.listing()) {
+    if (!entry.starts_with("C:\\WORK\\") || entry == "C:\\WORK\\" || entry == kWorkLog) continue;
+    bool input = false;
+    for (const std::string& name : inputs) input = input || entry == "C:\\WORK\\" + name;
+    if (!input) left.push_back(entry);
+  }
+  return left;
+}
+
+TEST(RunLock, ARunHoldsItsFoldersAndLeavesNoLockBehind) {
+  TestRun t(with_program({"A.TXT"}));
+  script_tools(t.memory);
+  t.memory.add_drive('D');
+  t.memory.add_directory("D:\\POST");
+  t.memory.set_environment("ISHDIR", "D:\\POST");
+  t.memory.add_file("C:\\WORK\\A.TXT", "plain\r\n");
+  std::vector<std::string> held_during_ish;
+  t.memory.on_program("ISH", [&held_during_ish](dos::MemoryDos& m, std::string_view text) {
+    held_during_ish = m.interrupt_removals();
+    m.add_file("C:\\WORK\\" + testing::redirect_target(text), "[ 1\r\nISH1\r\n");
+    return 0;
+  });
+  t.memory.on_program("LHA", [](dos::MemoryDos& m, std::string_view) {
+    m.add_file("D:\\POST\\A.LZH", "-lh5-");
+    return 0;
+  });
+  EXPECT_EQ(run_to_end(t), kReachedTheEnd) << t.memory.console_error_text();
+  EXPECT_EQ(held_during_ish, (std::vector<std::string>{"C:\\WORK\\ZUV-ISH.LCK", "D:\\POST\\ZUV-ISH.LCK",
+                                                       "D:\\POST\\A.LZH", "BA000000"}))
+      << "the locks, the archive being made and the work file go on an interrupt";
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\ZUV-ISH.LCK"));
+  EXPECT_FALSE(t.memory.exists("D:\\POST\\ZUV-ISH.LCK"));
+  EXPECT_TRUE(t.memory.exists("D:\\POST\\A.ISH"));
+  EXPECT_TRUE(t.memory.interrupt_removals().empty());
+}
+
+TEST(RunLock, ASecondRunStopsNamingTheLockAndTouchesNothing) {
+  struct Row {
+    const char* held;  // the lock another run holds
+    const char* ishdir;
+  } rows[] = {
+      {"C:\\WORK\\ZUV-ISH.LCK", ""},
+      {"D:\\POST\\ZUV-ISH.LCK", "D:\\POST"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.held);
+    TestRun t(with_program({"A.TXT"}));
+    t.run.lock_wait_tenths = 0;
+    script_tools(t.memory);
+    t.memory.add_drive('D');
+    t.memory.add_directory("D:\\POST");
+    if (*r.ishdir) t.memory.set_environment("ISHDIR", r.ishdir);
+    t.memory.add_file("C:\\WORK\\A.TXT", "plain\r\n");
+    t.memory.add_file(kWorkLog, "the other run's log\r\n");
+    t.memory.add_file(r.held, "ZUV-ISH run 1.2.3.4.\n");
+    EXPECT_EQ(run_to_end(t), 1);
+    EXPECT_EQ(t.memory.console_error_text(),
+              "\a\a" + sjis(std::string("別の ZUV-ISH が作業中のため終了します(ロックファイル ") + r.held +
+                            "). 実行中の ZUV-ISH がなければ " + r.held + " を削除してから実行して下さい.\n"));
+    EXPECT_EQ(t.memory.file(kWorkLog), "the other run's log\r\n");
+    EXPECT_EQ(t.memory.file(r.held), "ZUV-ISH run 1.2.3.4.\n") << "another run's lock is never taken";
+    EXPECT_TRUE(t.memory.commands().empty());
+    EXPECT_EQ(left_in_work(t.memory, {"A.TXT"}),
+              std::string(r.held).starts_with("C:") ? std::vector<std::string>{r.held}
+                                                   : std::vector<std::string>{})
+        << "a lock taken before the held one is given back";
+    EXPECT_TRUE(t.memory.interrupt_removals().empty());
+  }
+}
+
+TEST(RunLock, TheStartFolderNamedAsOutputIsLockedOnce) {
+  TestRun t(with_program({"A.TXT"}));
+  t.run.lock_wait_tenths = 0;
+  script_tools(t.memory);
+  t.memory.set_environment("ISHDIR", "C:\\WORK");
+  t.memory.on_program("LHA", [](dos::MemoryDos& m, std::string_view) {
+    m.add_file("C:\\WORK\\A.LZH", "-lh5-");
+    return 0;
+  });
+  t.memory.add_file("C:\\WORK\\A.TXT", "plain\r\n");
+  EXPECT_EQ(run_to_end(t), kReachedTheEnd) << t.memory.console_error_text();
+  EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.ISH"));
+  EXPECT_FALSE(t.memory.exists("C:\\WORK\\ZUV-ISH.LCK"));
+}
+
+TEST(RunLock, AStopReleasesTheLock) {
+  // ISH.COM writes nothing: ■14■ stops the run part-way.
+  TestRun t(with_program({"A.TXT"}));
+  script_tools(t.memory);
+  t.memory.on_program("ISH", [](dos::MemoryDos&, std::string_view) { return 0; });
+  t.memory.add_file("C:\\WORK\\A.TXT", "plain\r\n");
+  EXPECT_EQ(run_to_end(t), 1);
+  EXPECT_EQ(left_in_work(t.memory, {"A.TXT"}), std::vector<std::string>{})
+      << "no lock, no work file, no archive";
+  EXPECT_TRUE(t.memory.interrupt_removals().empty());
+}
+
+TEST(WorkLogFailure, ALogCutShortIsToldAndMarksTheRun) {
+  TestRun t(with_program({"A.TXT"}));
+  script_tools(t.memory);
+  t.memory.add_file("C:\\WORK\\A.TXT", "plain\r\n");
+  t.memory.limit_size_when_made(kWorkLog, 200);
+  EXPECT_EQ(run_to_end(t), kReachedTheEnd);
+  std::string console = t.memory.console_error_text();
+  EXPECT_EQ(console.find(sjis("に出力しました")), std::string::npos) << "never named as written";
+  EXPECT_NE(console.find("\a\a" + sjis("作業過程を ZUV-ISH.LOG に最後まで書き込めませんでした. 記録は不完全です.\n")),
+            std::string::npos)
+      << console;
+  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.ISH")) << "the posting itself is whole";
+}
+
+}  // namespace
+}  // namespace frontend

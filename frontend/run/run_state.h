@@ -43,6 +43,15 @@ struct RunState {
 
   // The work log, open from open_work_log until final_report or a stop.
   std::unique_ptr<dos::File> work_log;
+  // A write to the work log failed: it is incomplete (told once, on close).
+  bool work_log_failed = false;
+  bool work_log_failure_told = false;
+
+  // The lock files this run holds (absolute DOS paths), and how long a
+  // run waits for another run's lock before it gives up.
+  std::vector<std::string> locks;
+  std::string lock_token;
+  int lock_wait_tenths = 50;
 };
 
 }  // namespace frontend
