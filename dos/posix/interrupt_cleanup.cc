@@ -9,7 +9,7 @@
 namespace dos::posix {
 namespace {
 
-constexpr size_t kSlots = 64;
+constexpr size_t kSlots = 300;  // a posting of 250 volumes and its work files
 constexpr size_t kPathBytes = 4096;
 
 struct Slot {
