@@ -19,6 +19,37 @@ constexpr int kCtrlZ = 26;
 
 bool is_text(Mode mode) { return is_text_mode(mode); }
 
+// The first byte that ends a run of plain text bytes: a newline, a carriage
+// return (dropped) or a Ctrl-Z (the end of the file); nullptr when none
+// stands in the span. Each search narrows the next, so a CR LF line costs
+// three short library searches instead of a test per byte.
+const char* first_text_stop(const char* from, size_t span) {
+  const char* stop = static_cast<const char*>(std::memchr(from, '\n', span));
+  size_t limit = stop != nullptr ? static_cast<size_t>(stop - from) : span;
+  if (const char* cr = static_cast<const char*>(std::memchr(from, '\r', limit))) {
+    stop = cr;
+    limit = static_cast<size_t>(cr - from);
+  }
+  if (const char* z = static_cast<const char*>(std::memchr(from, kCtrlZ, limit))) stop = z;
+  return stop;
+}
+
+// Copies a span holding no Ctrl-Z without its carriage returns; returns the
+// count written.
+size_t copy_without_cr(const char* from, size_t span, char* to) {
+  size_t written = 0;
+  while (span > 0) {
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', span));
+    size_t run = cr != nullptr ? static_cast<size_t>(cr - from) : span;
+    std::memcpy(to + written, from, run);
+    written += run;
+    if (cr == nullptr) break;
+    from += run + 1;
+    span -= run + 1;
+  }
+  return written;
+}
+
 bool creates_new(Mode mode) { return is_create_new_mode(mode); }
 
 // "e" keeps the descriptor from leaking into the programs we start.
@@ -54,18 +85,15 @@ class HostFile : public File {
     const size_t room = limit - 1;
     while (piece.size() < room && !ended_) {
       if (next_ == end_ && !fill()) break;
-      const char* data = buffer_.data();
-      size_t stop = std::min(end_, next_ + (room - piece.size()));
-      size_t i = next_;
-      if (text_) {
-        while (i < stop && data[i] != '\n' && data[i] != '\r' && data[i] != kCtrlZ) ++i;
-      } else {
-        while (i < stop && data[i] != '\n') ++i;
-      }
-      piece.append(data + next_, i - next_);
-      next_ = i;
-      if (i == stop) continue;
-      char c = data[next_++];
+      const char* from = buffer_.data() + next_;
+      size_t span = std::min(end_ - next_, room - piece.size());
+      const char* stop = text_ ? first_text_stop(from, span)
+                               : static_cast<const char*>(std::memchr(from, '\n', span));
+      size_t taken = stop != nullptr ? static_cast<size_t>(stop - from) : span;
+      piece.append(from, taken);
+      next_ += taken;
+      if (stop == nullptr) continue;
+      char c = buffer_[next_++];
       if (c == '\r') continue;
       if (c == kCtrlZ) {
         ended_ = true;
@@ -104,10 +132,18 @@ class HostFile : public File {
       }
       return count;
     }
-    while (count < size) {
-      int c = read_char();
-      if (c < 0) break;
-      buffer[count++] = static_cast<char>(c);
+    while (count < size && !ended_) {
+      if (next_ == end_ && !fill()) break;
+      const char* from = buffer_.data() + next_;
+      size_t span = std::min(end_ - next_, size - count);
+      const char* stop = static_cast<const char*>(std::memchr(from, kCtrlZ, span));
+      size_t usable = stop != nullptr ? static_cast<size_t>(stop - from) : span;
+      count += copy_without_cr(from, usable, buffer + count);
+      next_ += usable;
+      if (stop != nullptr) {
+        ++next_;
+        ended_ = true;
+      }
     }
     return count;
   }
