@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/copy_blocks.h"
 #include "dos/dos_rules.h"
 
 namespace dos::posix {
@@ -180,6 +181,18 @@ class HostFile : public File {
     return true;
   }
 
+  /// The descriptor for the kernel's copy, with everything written so far
+  /// handed to it; -1 when the file is closed or the flush fails.
+  int flushed_descriptor() {
+    if (stream_ == nullptr) return -1;
+    if (std::fflush(stream_) != 0) {
+      failed_ = true;
+      failed_errno_ = errno;
+      return -1;
+    }
+    return fileno(stream_);
+  }
+
   bool close() override {
     if (stream_ == nullptr) {
       errno = EBADF;
@@ -240,6 +253,28 @@ class HostFile : public File {
 };
 
 }  // namespace
+
+bool copy_host_file_tail(File& from, int64_t offset, File& to) {
+  auto* source = dynamic_cast<HostFile*>(&from);
+  auto* target = dynamic_cast<HostFile*>(&to);
+  if (source == nullptr || target == nullptr || offset < 0) return copy_tail_by_blocks(from, offset, to);
+  int in = source->flushed_descriptor();
+  int out = target->flushed_descriptor();
+  if (in < 0 || out < 0) return copy_tail_by_blocks(from, offset, to);
+  off_t position = static_cast<off_t>(offset);
+  for (;;) {
+    // The source position is passed in and out, so the source's own reading
+    // position stays; the target's descriptor moves on as a write would.
+    ssize_t copied = copy_file_range(in, &position, out, nullptr, kCopyBlockSize * 64, 0);
+    if (copied == 0) return true;
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    // Refused, or failed part-way: the blocks say which side fails, and
+    // finish the copy where the kernel only would not.
+    break;
+  }
+  return copy_tail_by_blocks(from, static_cast<int64_t>(position), to);
+}
 
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
   struct stat info;

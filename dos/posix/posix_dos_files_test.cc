@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include "dos/copy_blocks.h"
+#include "dos/memory/memory_dos.h"
 #include "dos/posix/host_file.h"
 #include "dos/file_bytes_for_tests.h"
 #include "dos/posix/posix_dos_fixture.h"
@@ -155,6 +157,68 @@ TEST_F(PosixDosTest, TextReadingAgreesWithTheRulesOnLargeFiles) {
     EXPECT_TRUE(got == text) << "mixed: " << got.size() << " bytes, want " << text.size();
     EXPECT_FALSE(file->read_failed());
   }
+}
+
+std::string counting(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+// The kernel's copy from an offset, after bytes still buffered in the
+// target, and with the source's own reading position left where it was.
+TEST_F(PosixDosTest, CopyFileTailCopiesFromTheOffset) {
+  const std::string source = counting(3 * kCopyBlockSize + 77);
+  const int64_t offsets[] = {0, 128, static_cast<int64_t>(source.size()) - 1,
+                             static_cast<int64_t>(source.size()), static_cast<int64_t>(source.size()) + 5};
+  c_.write_file("FROM.BIN", source);
+  PosixDos& dos = make_dos();
+  for (int64_t offset : offsets) {
+    SCOPED_TRACE(offset);
+    std::unique_ptr<File> from = dos.open("from.bin", Mode::kReadBinary);
+    std::unique_ptr<File> to = dos.open("TO.BIN", Mode::kWriteBinary);
+    ASSERT_TRUE(from && to);
+    ASSERT_TRUE(to->write("head"));
+    char first[5];
+    ASSERT_EQ(from->read(first, 4), 4u);
+    ASSERT_TRUE(dos.copy_file_tail(*from, offset, *to));
+    ASSERT_TRUE(to->write("tail"));
+    ASSERT_TRUE(to->close());
+    size_t start = std::min(source.size(), static_cast<size_t>(offset));
+    EXPECT_TRUE(c_.read_file("TO.BIN") == "head" + source.substr(start) + "tail");
+    ASSERT_EQ(from->read(first, 1), 1u);
+    EXPECT_EQ(first[0], source[4]);
+  }
+}
+
+// Where the kernel will not copy (a device, a file of another layer), the
+// blocks do it, and a failure is told as the read or the write it is.
+TEST_F(PosixDosTest, CopyFileTailFallsBackAndTellsWhichSideFailed) {
+  const std::string source = counting(kCopyBlockSize + 999);
+  c_.write_file("FROM.BIN", source);
+  PosixDos& dos = make_dos();
+
+  MemoryDos memory;
+  memory.add_file("C:\\M.BIN", source);
+  std::unique_ptr<File> other = memory.open("C:\\M.BIN", Mode::kReadBinary);
+  std::unique_ptr<File> to = dos.open("TO.BIN", Mode::kWriteBinary);
+  ASSERT_TRUE(other && to);
+  EXPECT_TRUE(dos.copy_file_tail(*other, 128, *to));
+  ASSERT_TRUE(to->close());
+  EXPECT_TRUE(c_.read_file("TO.BIN") == source.substr(128)) << "a file of another layer";
+
+  std::unique_ptr<File> from = dos.open("FROM.BIN", Mode::kReadBinary);
+  std::unique_ptr<File> full = open_host_file("/dev/full", Mode::kWriteBinary);
+  ASSERT_TRUE(from && full);
+  EXPECT_FALSE(dos.copy_file_tail(*from, 128, *full));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_FALSE(from->read_failed()) << "a full disk is a failed write";
+
+  std::unique_ptr<File> unreadable = open_host_file("/proc/self/mem", Mode::kReadBinary);
+  to = dos.open("TO.BIN", Mode::kWriteBinary);
+  if (!unreadable) GTEST_SKIP() << "no /proc/self/mem here";
+  EXPECT_FALSE(dos.copy_file_tail(*unreadable, 0, *to));
+  EXPECT_TRUE(unreadable->read_failed()) << "a bad spot is a failed read";
 }
 
 TEST_F(PosixDosTest, SavedPositionIsReturnedTo) {
