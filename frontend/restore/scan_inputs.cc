@@ -119,6 +119,11 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
     ++run.named_file_count;
     return;
   }
+  if (run.dos.entry_kind(entry) == dos::EntryKind::kSpecial) {
+    std::string text = common::format_text(restore_text::kMsgNotOrdinaryInput, {entry, kTagReadOpenArgv});
+    report(run, kMsg01Kind, text, text);
+    stop_run(run);
+  }
   std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadText);
   if (!file) report_open_failure(run, entry, kTagReadOpenArgv);
   scan_file(run, scan, *file, entry);
