@@ -7,7 +7,7 @@
 namespace e2e {
 namespace {
 
-TEST(SpecialInput, AFifoAmongTheInputsEndsTheRunWithoutAHang) {
+TEST(FifoInput, AFifoAmongTheInputsEndsTheRunWithoutAHang) {
   UserRun user;
   user.drive().write_file("WORK/MAIL.TXT", "an ordinary line\r\n");
   test_support::ProgramCall fifo;
