@@ -181,6 +181,8 @@ class HostFile : public File {
     return true;
   }
 
+  bool text() const { return text_; }
+
   /// The descriptor for the kernel's copy, with everything written so far
   /// handed to it; -1 when the file is closed or the flush fails.
   int flushed_descriptor() {
@@ -257,7 +259,11 @@ class HostFile : public File {
 bool copy_host_file_tail(File& from, int64_t offset, File& to) {
   auto* source = dynamic_cast<HostFile*>(&from);
   auto* target = dynamic_cast<HostFile*>(&to);
-  if (source == nullptr || target == nullptr || offset < 0) return copy_tail_by_blocks(from, offset, to);
+  // The kernel copies bytes as they are: text files take the blocks, which
+  // keep their CR and Ctrl-Z rules.
+  if (source == nullptr || target == nullptr || offset < 0 || source->text() || target->text()) {
+    return copy_tail_by_blocks(from, offset, to);
+  }
   int in = source->flushed_descriptor();
   int out = target->flushed_descriptor();
   if (in < 0 || out < 0) return copy_tail_by_blocks(from, offset, to);

@@ -214,6 +214,14 @@ TEST_F(PosixDosTest, CopyFileTailFallsBackAndTellsWhichSideFailed) {
   EXPECT_EQ(errno, ENOSPC);
   EXPECT_FALSE(from->read_failed()) << "a full disk is a failed write";
 
+  c_.write_file("TEXT.TXT", "skip\r\none\r\ntwo\x1athree");
+  std::unique_ptr<File> text = dos.open("TEXT.TXT", Mode::kReadText);
+  to = dos.open("TO.BIN", Mode::kWriteBinary);
+  ASSERT_TRUE(text && to);
+  EXPECT_TRUE(dos.copy_file_tail(*text, 6, *to));
+  ASSERT_TRUE(to->close());
+  EXPECT_EQ(c_.read_file("TO.BIN"), "one\ntwo") << "a text file keeps its rules";
+
   std::unique_ptr<File> unreadable = open_host_file("/proc/self/mem", Mode::kReadBinary);
   to = dos.open("TO.BIN", Mode::kWriteBinary);
   if (!unreadable) GTEST_SKIP() << "no /proc/self/mem here";
