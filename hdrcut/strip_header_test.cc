@@ -320,6 +320,33 @@ TEST(StripHeader, OutOfMemoryIsStatusTwoAndNothingHalfWritten) {
   EXPECT_TRUE(memory.interrupt_removals().empty());
 }
 
+// The whole copy cannot take the file's name: the file goes back to its
+// name from the backup, and neither the backup nor the copy stays.
+class NoRenameOfCopyDos : public FullDiskDos {
+ public:
+  explicit NoRenameOfCopyDos(dos::MemoryDos& inner) : FullDiskDos(inner, "", 0) {}
+  bool rename(std::string_view from, std::string_view to) override {
+    if (from.ends_with(".TMP")) {
+      errno = EACCES;
+      return false;
+    }
+    return FullDiskDos::rename(from, to);
+  }
+};
+
+TEST(StripHeader, ACopyThatCannotTakeTheNameIsUndone) {
+  const std::string original = counting_bytes(5000);
+  dos::MemoryDos memory;
+  memory.add_file("C:\\PIC.BIN", original);
+  NoRenameOfCopyDos refusing(memory);
+  HdrcutRun run(refusing);
+  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
+  EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
+  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+  EXPECT_TRUE(memory.interrupt_removals().empty());
+  EXPECT_NE(memory.console_error_text().find("HDRC0000.TMP"), std::string::npos) << memory.console_error_text();
+}
+
 TEST(StripHeader, ADeviceIsRefusedAndLeftAlone) {
   HdrcutHarness h;
   h.dos.add_file("C:\\MAC\\A.BIN", counting_bytes(300));
