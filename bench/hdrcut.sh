@@ -21,5 +21,9 @@ peer="rm -f '$dir/COPY.BIN' && cp '$dir/SOURCE' '$dir/COPY.BIN'"
 bash -c "$ours"
 cmp -s <(tail -c +129 "$dir/SOURCE") "$dir/BIG.BIN" || { echo "hdrcut.sh: BIG.BIN is not the file less 128 bytes" >&2; exit 1; }
 compare "hdrcut of 512 MiB vs cp" 1.1 "$ours" "$peer"
+# The same work as hdrcut's by a shell tool: all bytes shifted by 128, which
+# no page-sharing copy can do; for reading the figure above.
+compare "hdrcut of 512 MiB vs tail -c +129 (no goal)" - "$ours" \
+  "rm -f '$dir/COPY.BIN' && tail -c +129 '$dir/SOURCE' > '$dir/COPY.BIN'"
 rm -f "$dir/BIG.000" "$dir/BIG.BIN" && ln "$dir/SOURCE" "$dir/BIG.BIN"
 peak_mib "hdrcut of 512 MiB, peak memory" 16 "env -C '$dir' DOSDRIVES='C=$dir' '$hdrcut' BIG.BIN"
