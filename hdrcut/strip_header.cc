@@ -175,9 +175,13 @@ Next strip_header(HdrcutRun& run, std::string_view name) {
     return Next::kEndFailed;
   }
   from->close();
-  // Data still buffered can fail on the way out as well.
-  if (!copy.close() || !copied) {
-    run.dos.console_error(common::format_text(kWriteError, {copy.name(), run.dos.last_error_text(), name}));
+  // The write's own reason, before closing can change it; data still
+  // buffered can fail on the way out as well.
+  std::string error = copied ? std::string() : run.dos.last_error_text();
+  bool closed = copy.close();
+  if (copied && !closed) error = run.dos.last_error_text();
+  if (!copied || !closed) {
+    run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));
     return Next::kEndFailed;
   }
   // Only a whole copy comes this far: the file moves to its backup and the
@@ -188,7 +192,7 @@ Next strip_header(HdrcutRun& run, std::string_view name) {
     return Next::kEndFailed;
   }
   if (!run.dos.rename(copy.name(), name)) {
-    std::string error = run.dos.last_error_text();
+    error = run.dos.last_error_text();
     // Put back as it was: the file under its name, no backup.
     if (!run.dos.rename(*backup, name)) {
       run.dos.console_error(common::format_text(kPutBackError, {name, error, *backup}));

@@ -224,8 +224,7 @@ TEST(StripHeader, WriteErrorIsAFailureAndLeavesTheFileAsItWas) {
     EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\FOO.BIN"}));
     EXPECT_TRUE(memory.interrupt_removals().empty());
     const std::string& console = memory.console_error_text();
-    EXPECT_NE(console.find("HDRC0000.TMP"), std::string::npos) << console;
-    EXPECT_NE(console.find("FOO.BIN"), std::string::npos) << console;
+    EXPECT_EQ(console, common::format_text(want::kWriteError, {"HDRC0000.TMP", std::strerror(EFBIG), "FOO.BIN"}));
     EXPECT_EQ(console.back(), '\n');
   }
 }
