@@ -1,4 +1,5 @@
-// scan_inputs: reads the named files line by line for ISH texts and files
+// scan_inputs: reads the named files for ISH texts, block by block, splitting
+// lines only around what may begin a header or a mark line, and files
 // every accepted text in the restore, archive or clash list.
 #include <optional>
 #include <string>
