@@ -103,6 +103,12 @@ class DosServices {
   /// gives EISDIR. A read-only file still takes it, as DOS lets a handle opened
   /// for reading set its date.
   virtual bool set_modification_time(std::string_view path, int64_t mtime) = 0;
+  /// Copies the bytes of `from` from `offset` to its end onto `to` where it
+  /// stands, both opened by this layer in binary modes, at the pace of the
+  /// host's own file copy where it has one. Nothing of `from` is consumed
+  /// (its reading position stays). False on failure with errno set; then
+  /// from.read_failed() tells a failed read from a failed write.
+  virtual bool copy_file_tail(File& from, int64_t offset, File& to) = 0;
   /// Find-first over the last component's wildcards, all matches in byte
   /// order of their names. Mask 0 finds ordinary files, kDirectory adds
   /// directories, kHidden / kSystem admit such entries.

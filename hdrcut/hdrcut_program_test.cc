@@ -2,7 +2,9 @@
 // layer: what the front end's hand-off relies on, and a full disk.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hdrcut/hdrcut_test_support.h"
 #include "testing/run_program.h"
@@ -43,20 +45,93 @@ TEST(HdrcutProgram, ListFileInTheCurrentDirectory) {
   EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"PICT.000", "PICT.PCT", "hdrcut.lst", "icon.000", "icon.pct"}));
 }
 
-TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndKeepsTheBackup) {
+TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndLeavesTheFileAsItWas) {
   test_support::TempDrive drive;
   const std::string a = counting_bytes(300000);
   drive.write_file("IN/BIG.BIN", a);
-  // The backup already exists at its size; only the new file grows.
   test_support::ProgramOutcome outcome = run_in(drive, {"BIG.BIN"}, 100000);
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.error.find("BIG.BIN"), std::string::npos) << outcome.error;
-  EXPECT_NE(outcome.error.find("BIG.000"), std::string::npos) << outcome.error;
-  EXPECT_TRUE(drive.read_file("IN/BIG.000") == a);
-  std::optional<std::string> partial = drive.read_file("IN/BIG.BIN");
-  ASSERT_TRUE(partial);
-  EXPECT_LE(partial->size(), 100000u);
+  EXPECT_TRUE(drive.read_file("IN/BIG.BIN") == a);
+  // No cut copy, no backup: the folder as before.
+  EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"BIG.BIN"}));
+}
+
+// Killed at moments all through the run (no handler runs): the file's own
+// name holds the file as it was or the whole cut, never a part; whatever
+// else stays is the original as a backup or an unfinished copy.
+TEST(HdrcutProgram, AKillNeverLeavesACutFileUnderTheName) {
+  const std::string a = counting_bytes(24 << 20);
+  const std::string cut = a.substr(128);
+  int killed = 0;
+  for (unsigned after = 500; after < 60000; after = after * 3 / 2) {
+    SCOPED_TRACE(after);
+    test_support::TempDrive drive;
+    drive.write_file("IN/BIG.BIN", a);
+    test_support::ProgramCall call;
+    call.program = test_support::program_path("HDRCUT.EXE");
+    call.arguments = {"BIG.BIN"};
+    call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+    call.directory = drive.host("IN");
+    call.kill_after_microseconds = after;
+    test_support::ProgramOutcome outcome = test_support::run_program(call);
+    ASSERT_TRUE(outcome.started);
+    if (outcome.status != 0) ++killed;
+    std::optional<std::string> own = drive.read_file("IN/BIG.BIN");
+    std::optional<std::string> backup = drive.read_file("IN/BIG.000");
+    if (own) {
+      EXPECT_TRUE(*own == a || (*own == cut && backup == a)) << own->size() << " bytes under the name";
+    } else {
+      EXPECT_TRUE(backup == a) << "the file is neither under its name nor in the backup";
+    }
+  }
+  EXPECT_GT(killed, 0) << "no run was killed part-way: the test saw nothing";
+}
+
+struct RefusedInput {
+  const char* guards;
+  std::string word;
+};
+
+TEST(HdrcutProgram, DevicesFifosAndUnreadableListsAreRefused) {
+  test_support::TempDrive drive;
+  drive.write_file("IN/A.BIN", counting_bytes(300));
+  test_support::ProgramCall fifo;
+  fifo.program = "/usr/bin/mkfifo";
+  fifo.arguments = {drive.host("IN/PIPE")};
+  ASSERT_EQ(test_support::run_program(fifo).status, 0);
+  // A null device of the test's own (never the system's, which a fault
+  // would rename); making one needs root.
+  test_support::ProgramCall node;
+  node.program = "/usr/bin/mknod";
+  node.arguments = {drive.host("IN/NULL"), "c", "1", "3"};
+  bool have_node = test_support::run_program(node).status == 0;
+  std::vector<std::string> names = {"A.BIN", "PIPE"};
+  if (have_node) names.insert(names.begin() + 1, "NULL");
+  std::vector<RefusedInput> cases = {
+      {"a FIFO: no wait for a writer", "PIPE"},
+      {"a FIFO: no wait for a writer", "PIPE"},
+      {"a list that fails to read part-way", "@Z:\\proc\\self\\mem"},
+      {"a FIFO as the list", "@PIPE"},
+  };
+  if (have_node) cases.push_back({"a null device", "NULL"});
+  for (const RefusedInput& c : cases) {
+    SCOPED_TRACE(c.guards);
+    test_support::ProgramOutcome outcome = run_in(drive, {"A.BIN", c.word});
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.error.find(c.word.substr(c.word[0] == '@' ? 1 : 0)), std::string::npos) << outcome.error;
+    EXPECT_TRUE(drive.read_file("IN/A.BIN") == counting_bytes(300)) << "nothing handled";
+    EXPECT_EQ(drive.names("IN"), names);
+  }
+  if (have_node) {
+    // Still the device, not a file put in its place.
+    test_support::ProgramCall test;
+    test.program = "/usr/bin/test";
+    test.arguments = {"-c", drive.host("IN/NULL")};
+    EXPECT_EQ(test_support::run_program(test).status, 0);
+  }
 }
 
 TEST(HdrcutProgram, NoArgumentPrintsTheUsageWithStatusZero) {

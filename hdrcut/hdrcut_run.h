@@ -23,6 +23,7 @@ enum class Next {
   kGoOn,
   kEndUsage,   // the usage text was printed: exit status 0
   kEndFailed,  // a failure was reported: exit status 1
+  kEndNoMemory,  // memory ran out, reported: exit status 2
 };
 
 }  // namespace hdrcut

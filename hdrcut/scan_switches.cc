@@ -1,5 +1,6 @@
 // The arguments and response files of the header stripper.
 #include <memory>
+#include <new>
 #include <string>
 
 #include "common/file_tests.h"
@@ -10,11 +11,17 @@
 namespace hdrcut {
 namespace {
 
-bool is_separator(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+constexpr size_t kReadBlock = 64 * 1024;
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
 Next read_list_file(HdrcutRun& run, std::string_view file_name) {
+  if (run.dos.entry_kind(file_name) == dos::EntryKind::kSpecial) {
+    run.dos.console_error("\a" + common::format_text(kNotOrdinaryFile, {file_name}));
+    return Next::kEndFailed;
+  }
   std::unique_ptr<dos::File> file = run.dos.open(file_name, dos::Mode::kReadText);
   if (!file) {
     run.dos.console_error("\a" + common::format_text(kResponseNotOpen, {file_name}));
@@ -22,17 +29,35 @@ Next read_list_file(HdrcutRun& run, std::string_view file_name) {
   }
   // Each response file read replaces the names of the one before.
   run.response_names.clear();
-  std::string word;
-  for (int c = file->read_char(); c != -1; c = file->read_char()) {
-    if (!is_separator(c)) {
-      // Kept whole, however long: a cut name could be another file.
-      word += static_cast<char>(c);
-    } else if (!word.empty()) {
-      run.response_names.push_back(word);
-      word.clear();
+  try {
+    std::string word;
+    std::string block(kReadBlock, '\0');
+    for (size_t count = file->read(block.data(), block.size()); count > 0;
+         count = file->read(block.data(), block.size())) {
+      for (size_t i = 0; i < count; ++i) {
+        char c = block[i];
+        if (!is_separator(c)) {
+          // Kept whole, however long: a cut name could be another file.
+          word += c;
+        } else if (!word.empty()) {
+          run.response_names.push_back(word);
+          word.clear();
+        }
+      }
     }
+    if (!word.empty()) run.response_names.push_back(word);
+  } catch (const std::bad_alloc&) {
+    run.response_names.clear();
+    run.dos.console_error("\a" + std::string(kNoMemory));
+    return Next::kEndNoMemory;
   }
-  if (!word.empty()) run.response_names.push_back(word);
+  // Half a list would strip some files and leave others: nothing is done.
+  if (file->read_failed()) {
+    std::string error = run.dos.last_error_text();
+    run.response_names.clear();
+    run.dos.console_error("\a" + common::format_text(kResponseReadError, {file_name, error}));
+    return Next::kEndFailed;
+  }
   file->close();
   return Next::kGoOn;
 }

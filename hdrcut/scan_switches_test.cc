@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -164,6 +168,66 @@ TEST(Hdrcut, ResponseFileThatCannotBeOpened) {
   EXPECT_EQ(h.run({"A.BIN", "@NONE.LST"}), 1);
   EXPECT_EQ(h.dos.console_error_text(), format_text(want::kResponseNotOpen, {"NONE.LST"}));
   EXPECT_EQ(h.contents("A.BIN"), kFile);
+}
+
+// Half a list read would strip some of its files and pass for success.
+TEST(Hdrcut, ResponseFileThatFailsToReadStopsBeforeAnyName) {
+  const size_t good_bytes[] = {0, 6, 7, 50000};
+  std::string list;
+  for (int i = 0; i < 10000; ++i) list += "A.BIN\r\n";
+  for (size_t good : good_bytes) {
+    SCOPED_TRACE(good);
+    HdrcutHarness h;
+    h.dos.add_file("C:\\MAC\\A.BIN", kFile);
+    h.dos.add_file("C:\\MAC\\L.LST", list);
+    h.dos.fail_reads_after("C:\\MAC\\L.LST", good);
+    EXPECT_EQ(h.run({"A.BIN", "@L.LST"}), 1);
+    EXPECT_EQ(h.dos.console_error_text(), format_text(want::kResponseReadError, {"L.LST", std::strerror(EIO)}));
+    EXPECT_EQ(h.contents("A.BIN"), kFile);
+    EXPECT_FALSE(h.dos.exists("C:\\MAC\\A.000"));
+  }
+}
+
+TEST(Hdrcut, ResponseFileThatIsADeviceIsRefused) {
+  HdrcutHarness h;
+  h.dos.add_file("C:\\MAC\\A.BIN", kFile);
+  h.dos.add_device("C:\\MAC\\LIST");
+  EXPECT_EQ(h.run({"A.BIN", "@LIST"}), 1);
+  EXPECT_EQ(h.dos.console_error_text(), "\a" + format_text(want::kNotOrdinaryFile, {"LIST"}));
+  EXPECT_EQ(h.contents("A.BIN"), kFile);
+}
+
+// A list whose reading runs out of memory (as a huge one would).
+class HungryListDos : public dos::MemoryDos {
+ public:
+  std::unique_ptr<dos::File> open(std::string_view path, dos::Mode mode) override {
+    std::unique_ptr<dos::File> file = MemoryDos::open(path, mode);
+    if (file && path == "L.LST") return std::make_unique<Hungry>();
+    return file;
+  }
+
+ private:
+  struct Hungry : dos::File {
+    bool read_line(std::string&, size_t) override { throw std::bad_alloc(); }
+    int read_char() override { throw std::bad_alloc(); }
+    size_t read(char*, size_t) override { throw std::bad_alloc(); }
+    bool read_failed() const override { return false; }
+    bool write(std::string_view) override { return false; }
+    int64_t tell() override { return 0; }
+    bool seek(int64_t) override { return false; }
+    bool close() override { return true; }
+  };
+};
+
+TEST(Hdrcut, OutOfMemoryReadingTheListIsStatusTwo) {
+  HungryListDos dos;
+  dos.add_file("C:\\A.BIN", kFile);
+  dos.add_file("C:\\L.LST", "A.BIN\r\n");
+  HdrcutRun run(dos);
+  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "A.BIN", "@L.LST"}), 2);
+  EXPECT_EQ(dos.console_error_text(), want::kNoMemory);
+  EXPECT_EQ(dos.file("C:\\A.BIN"), kFile);
+  EXPECT_FALSE(dos.exists("C:\\A.000"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Removing the first 128 bytes of one file, keeping the file as it was under
 // a numbered name beside it.
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <memory>
 #include <optional>
@@ -22,7 +23,6 @@ constexpr int kBackupNumbers = 1000;
 // The first line of a .ZUV file is read up to 2047 characters.
 constexpr size_t kFirstLineBuffer = 2048;
 constexpr size_t kTreatedLineLength = 641;
-constexpr size_t kCopyBlock = 64 * 1024;
 
 std::string numbered(const std::string& base, int number) {
   std::array<char, 8> digits{};
@@ -77,29 +77,76 @@ std::optional<std::string> move_to_backup(HdrcutRun& run, std::string_view name)
   return std::nullopt;
 }
 
-enum class Copy { kDone, kReadFailed, kWriteFailed };
+// The copy is made under a name of its own beside the file, created only
+// where nothing holds it, so that neither a failure nor a kill can leave a
+// cut file under the file's name, and two runs never share one.
+constexpr char kTemporaryStem[] = "HDRC";
+constexpr int kTemporaryNumbers = 10000;
 
-// Copies everything after the header; on a failed read or write, the system
-// error text comes back in `error`. A short read is only the end of the data
-// when the file says no read failed.
-Copy copy_after_header(HdrcutRun& run, dos::File& from, dos::File& to, std::string& error) {
-  std::string buffer(kCopyBlock, '\0');
-  size_t to_skip = kHeaderSize;
-  for (size_t count = from.read(buffer.data(), buffer.size()); count > 0;
-       count = from.read(buffer.data(), buffer.size())) {
-    size_t skipped = std::min(to_skip, count);
-    to_skip -= skipped;
-    if (count > skipped && !to.write(std::string_view(buffer.data() + skipped, count - skipped))) {
-      error = run.dos.last_error_text();
-      return Copy::kWriteFailed;
+std::string temporary_name(std::string_view name, int number) {
+  std::array<char, 5> digits{};
+  for (int i = 3, n = number; i >= 0; --i, n /= 10) digits[static_cast<size_t>(i)] = static_cast<char>('0' + n % 10);
+  return std::string(name.substr(0, last_component_start(name))) + kTemporaryStem +
+         std::string(digits.data(), 4) + ".TMP";
+}
+
+// The unfinished copy: registered for removal on an interrupt, and removed
+// on the way out unless it was renamed to the file's name. An exception
+// (memory running out) passes through here too.
+class TemporaryCopy {
+ public:
+  explicit TemporaryCopy(dos::DosServices& services) : dos_(services) {}
+  ~TemporaryCopy() {
+    if (file_) file_->close();
+    if (!name_.empty() && !kept_) {
+      dos_.remove(name_);
+      dos_.forget_on_interrupt(name_);
     }
   }
-  if (from.read_failed()) {
-    error = run.dos.last_error_text();
-    return Copy::kReadFailed;
+  TemporaryCopy(const TemporaryCopy&) = delete;
+  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+  /// Creates the first free name beside `name`; false (errno set, the name
+  /// tried last kept for the report) when none can be had.
+  bool create(std::string_view name) {
+    for (int number = 0; number < kTemporaryNumbers; ++number) {
+      name_ = temporary_name(name, number);
+      file_ = dos_.open(name_, dos::Mode::kCreateNewBinary);
+      if (file_) {
+        // Registered only once it is ours: a name another run holds must
+        // never be removed for this one.
+        dos_.remove_on_interrupt(name_);
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    std::string tried = std::move(name_);
+    name_.clear();
+    failed_name_ = std::move(tried);
+    return false;
   }
-  return Copy::kDone;
-}
+
+  dos::File& file() { return *file_; }
+  /// Closes the copy; false when data still buffered failed to go out.
+  bool close() {
+    bool closed = file_->close();
+    file_.reset();
+    return closed;
+  }
+  const std::string& name() const { return name_.empty() ? failed_name_ : name_; }
+  /// The copy now stands under the file's name: it stays.
+  void keep() {
+    kept_ = true;
+    dos_.forget_on_interrupt(name_);
+  }
+
+ private:
+  dos::DosServices& dos_;
+  std::string name_;
+  std::string failed_name_;
+  std::unique_ptr<dos::File> file_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -112,38 +159,49 @@ bool zuv_rule(std::string_view name, dos::File& test_stream) {
 }
 
 Next strip_header(HdrcutRun& run, std::string_view name) {
+  std::unique_ptr<dos::File> from = run.dos.open(name, dos::Mode::kReadBinary);
+  if (!from) {
+    run.dos.console_error(common::format_text(kCannotOpen, {name}));
+    return Next::kEndFailed;
+  }
+  TemporaryCopy copy(run.dos);
+  if (!copy.create(name)) {
+    run.dos.console_error(common::format_text(kCannotOpen, {copy.name()}));
+    return Next::kEndFailed;
+  }
+  bool copied = run.dos.copy_file_tail(*from, kHeaderSize, copy.file());
+  if (!copied && from->read_failed()) {
+    run.dos.console_error(common::format_text(kReadError, {name, run.dos.last_error_text()}));
+    return Next::kEndFailed;
+  }
+  from->close();
+  // The write's own reason, before closing can change it; data still
+  // buffered can fail on the way out as well.
+  std::string error = copied ? std::string() : run.dos.last_error_text();
+  bool closed = copy.close();
+  if (copied && !closed) error = run.dos.last_error_text();
+  if (!copied || !closed) {
+    run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));
+    return Next::kEndFailed;
+  }
+  // Only a whole copy comes this far: the file moves to its backup and the
+  // copy takes its name.
   std::optional<std::string> backup = move_to_backup(run, name);
   if (!backup) {
     run.dos.console_error(std::string(kRenameError) + ": " + run.dos.last_error_text() + "\n");
     return Next::kEndFailed;
   }
-  std::unique_ptr<dos::File> from = run.dos.open(*backup, dos::Mode::kReadBinary);
-  if (!from) {
-    run.dos.console_error(common::format_text(kCannotOpen, {*backup}));
-    return Next::kEndFailed;
-  }
-  std::unique_ptr<dos::File> to = run.dos.open(name, dos::Mode::kWriteBinary);
-  if (!to) {
-    from->close();
-    run.dos.console_error(common::format_text(kCannotOpen, {name}));
-    return Next::kEndFailed;
-  }
-  std::string error;
-  Copy copied = copy_after_header(run, *from, *to, error);
-  from->close();
-  // Data still buffered can fail on the way out as well.
-  if (!to->close() && copied == Copy::kDone) {
+  if (!run.dos.rename(copy.name(), name)) {
     error = run.dos.last_error_text();
-    copied = Copy::kWriteFailed;
-  }
-  if (copied == Copy::kReadFailed) {
-    run.dos.console_error(common::format_text(kReadError, {*backup, error, name, *backup}));
+    // Put back as it was: the file under its name, no backup.
+    if (!run.dos.rename(*backup, name)) {
+      run.dos.console_error(common::format_text(kPutBackError, {name, error, *backup}));
+      return Next::kEndFailed;
+    }
+    run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));
     return Next::kEndFailed;
   }
-  if (copied == Copy::kWriteFailed) {
-    run.dos.console_error(common::format_text(kWriteError, {name, error, *backup}));
-    return Next::kEndFailed;
-  }
+  copy.keep();
   return Next::kGoOn;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,14 +167,14 @@ TEST(ZuvRule, FirstLineOf640) {
 }
 
 // MemoryDos with one file that fills the disk once it holds `limit` bytes:
-// the new file that hdrcut writes under the treated name.
+// the new file that hdrcut creates for the copy.
 class FullDiskDos : public dos::DosServices {
  public:
   FullDiskDos(dos::MemoryDos& inner, std::string path, size_t limit)
       : inner_(inner), path_(std::move(path)), limit_(limit) {}
   std::unique_ptr<dos::File> open(std::string_view path, dos::Mode mode) override {
     std::unique_ptr<dos::File> file = inner_.open(path, mode);
-    if (file && path == path_ && mode == dos::Mode::kWriteBinary) inner_.limit_file_size(path, limit_);
+    if (file && path == path_ && mode == dos::Mode::kCreateNewBinary) inner_.limit_file_size(path, limit_);
     return file;
   }
   std::optional<uint8_t> attributes(std::string_view p) override { return inner_.attributes(p); }
@@ -180,6 +183,7 @@ class FullDiskDos : public dos::DosServices {
   bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
   void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
   bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
+  bool copy_file_tail(dos::File& f, int64_t o, dos::File& t) override { return inner_.copy_file_tail(f, o, t); }
   std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
   bool remove(std::string_view p) override { return inner_.remove(p); }
   bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }
@@ -204,27 +208,30 @@ class FullDiskDos : public dos::DosServices {
   size_t limit_;
 };
 
-TEST(StripHeader, WriteErrorIsAFailureAndTheBackupKeepsTheFile) {
+// A full disk while copying: the copy is removed and the file stays as it
+// was under its own name, with no backup made.
+TEST(StripHeader, WriteErrorIsAFailureAndLeavesTheFileAsItWas) {
   const size_t limits[] = {0, 1000, 65536, 65537};
   const std::string original = counting_bytes(200000);
   for (size_t limit : limits) {
     SCOPED_TRACE(limit);
     dos::MemoryDos memory;
     memory.add_file("C:\\FOO.BIN", original);
-    FullDiskDos full(memory, "FOO.BIN", limit);
+    FullDiskDos full(memory, "HDRC0000.TMP", limit);
     HdrcutRun run(full);
     EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "FOO.BIN"}), 1);
-    EXPECT_EQ(memory.file("C:\\FOO.000"), original);
+    EXPECT_EQ(memory.file("C:\\FOO.BIN"), original);
+    EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\FOO.BIN"}));
+    EXPECT_TRUE(memory.interrupt_removals().empty());
     const std::string& console = memory.console_error_text();
-    EXPECT_NE(console.find("FOO.BIN"), std::string::npos) << console;
-    EXPECT_NE(console.find("FOO.000"), std::string::npos) << console;
+    EXPECT_EQ(console, common::format_text(want::kWriteError, {"HDRC0000.TMP", std::strerror(EFBIG), "FOO.BIN"}));
     EXPECT_EQ(console.back(), '\n');
   }
 }
 
-// The backup (the file renamed) fails to read part-way: a short copy must
-// not pass as the whole file less its header.
-TEST(StripHeader, ReadErrorIsAFailureAndTheBackupKeepsTheFile) {
+// The file fails to read part-way: a short copy must not pass as the whole
+// file less its header, and nothing is changed.
+TEST(StripHeader, ReadErrorIsAFailureAndLeavesTheFileAsItWas) {
   const size_t good_bytes[] = {0, 100, 128, 129, 65536 + 5};
   const std::string original = counting_bytes(200000);
   for (size_t good : good_bytes) {
@@ -234,11 +241,120 @@ TEST(StripHeader, ReadErrorIsAFailureAndTheBackupKeepsTheFile) {
     h.dos.add_file("C:\\MAC\\BAR.BIN", original);
     h.dos.fail_reads_after("C:\\MAC\\FOO.BIN", good);
     EXPECT_EQ(h.run({"BAR.BIN", "FOO.BIN"}), 1);
-    EXPECT_EQ(h.contents("FOO.000"), original);
+    EXPECT_EQ(h.contents("FOO.BIN"), original);
     EXPECT_EQ(h.contents("BAR.BIN"), original) << "names after the failure stay untouched";
-    EXPECT_EQ(h.dos.console_error_text(),
-              common::format_text(want::kReadError, {"FOO.000", std::strerror(EIO), "FOO.BIN", "FOO.000"}));
+    EXPECT_EQ(h.dos.listing(), (std::vector<std::string>{"C:\\MAC\\", "C:\\MAC\\BAR.BIN", "C:\\MAC\\FOO.BIN"}));
+    EXPECT_EQ(h.dos.console_error_text(), common::format_text(want::kReadError, {"FOO.BIN", std::strerror(EIO)}));
   }
+}
+
+// FullDiskDos with a hook in the middle of the copy, where a kill or an
+// interrupt would find the run, or where memory runs out.
+class MidCopyDos : public FullDiskDos {
+ public:
+  MidCopyDos(dos::MemoryDos& inner, std::function<void()> during_copy)
+      : FullDiskDos(inner, "", 0), inner_(inner), during_copy_(std::move(during_copy)) {}
+  bool copy_file_tail(dos::File& from, int64_t offset, dos::File& to) override {
+    // Half the copy, then the hook.
+    std::string half(1000, '\0');
+    if (!from.seek(offset)) return false;
+    size_t count = from.read(half.data(), half.size());
+    if (!to.write(std::string_view(half.data(), count))) return false;
+    during_copy_();
+    return inner_.copy_file_tail(from, offset + static_cast<int64_t>(count), to);
+  }
+
+ private:
+  dos::MemoryDos& inner_;
+  std::function<void()> during_copy_;
+};
+
+TEST(StripHeader, WhileCopyingTheFileKeepsItsNameAndTheCopyIsRegistered) {
+  const std::string original = counting_bytes(5000);
+  dos::MemoryDos memory;
+  memory.add_directory("C:\\MAC");
+  memory.set_current("C:\\MAC");
+  memory.add_file("C:\\MAC\\PIC.BIN", original);
+  memory.add_file("C:\\MAC\\HDRC0000.TMP", "another run's copy");
+  std::vector<std::string> seen_removals;
+  std::optional<std::string> seen_file;
+  MidCopyDos mid(memory, [&] {
+    seen_removals = memory.interrupt_removals();
+    seen_file = memory.file("C:\\MAC\\PIC.BIN");
+  });
+  HdrcutRun run(mid);
+  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 0);
+  EXPECT_EQ(seen_removals, (std::vector<std::string>{"HDRC0001.TMP"})) << "the next free number";
+  EXPECT_EQ(seen_file, original) << "no cut file under the name while copying";
+  EXPECT_TRUE(memory.interrupt_removals().empty()) << "forgotten once renamed";
+  EXPECT_EQ(memory.file("C:\\MAC\\PIC.BIN"), original.substr(128));
+  EXPECT_EQ(memory.file("C:\\MAC\\PIC.000"), original);
+  EXPECT_EQ(memory.file("C:\\MAC\\HDRC0000.TMP"), "another run's copy");
+  EXPECT_FALSE(memory.exists("C:\\MAC\\HDRC0001.TMP"));
+}
+
+TEST(StripHeader, AnInterruptWhileCopyingLeavesTheFileAsItWas) {
+  const std::string original = counting_bytes(5000);
+  dos::MemoryDos memory;
+  memory.add_file("C:\\PIC.BIN", original);
+  MidCopyDos mid(memory, [&] { memory.interrupt(); });
+  HdrcutRun run(mid);
+  run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"});
+  // The program would have ended with the interrupt; what it leaves is
+  // the file as it was, and nothing else.
+  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+  EXPECT_FALSE(memory.exists("C:\\HDRC0000.TMP"));
+}
+
+TEST(StripHeader, OutOfMemoryIsStatusTwoAndNothingHalfWritten) {
+  const std::string original = counting_bytes(5000);
+  dos::MemoryDos memory;
+  memory.add_file("C:\\PIC.BIN", original);
+  MidCopyDos mid(memory, [] { throw std::bad_alloc(); });
+  HdrcutRun run(mid);
+  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 2);
+  EXPECT_EQ(memory.console_error_text(), "\a" + std::string(want::kOutOfMemory));
+  EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
+  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+  EXPECT_TRUE(memory.interrupt_removals().empty());
+}
+
+// The whole copy cannot take the file's name: the file goes back to its
+// name from the backup, and neither the backup nor the copy stays.
+class NoRenameOfCopyDos : public FullDiskDos {
+ public:
+  explicit NoRenameOfCopyDos(dos::MemoryDos& inner) : FullDiskDos(inner, "", 0) {}
+  bool rename(std::string_view from, std::string_view to) override {
+    if (from.ends_with(".TMP")) {
+      errno = EACCES;
+      return false;
+    }
+    return FullDiskDos::rename(from, to);
+  }
+};
+
+TEST(StripHeader, ACopyThatCannotTakeTheNameIsUndone) {
+  const std::string original = counting_bytes(5000);
+  dos::MemoryDos memory;
+  memory.add_file("C:\\PIC.BIN", original);
+  NoRenameOfCopyDos refusing(memory);
+  HdrcutRun run(refusing);
+  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
+  EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
+  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+  EXPECT_TRUE(memory.interrupt_removals().empty());
+  EXPECT_NE(memory.console_error_text().find("HDRC0000.TMP"), std::string::npos) << memory.console_error_text();
+}
+
+TEST(StripHeader, ADeviceIsRefusedAndLeftAlone) {
+  HdrcutHarness h;
+  h.dos.add_file("C:\\MAC\\A.BIN", counting_bytes(300));
+  h.dos.add_device("C:\\MAC\\NUL");
+  EXPECT_EQ(h.run({"A.BIN", "NUL"}), 1);
+  EXPECT_EQ(h.dos.entry_kind("C:\\MAC\\NUL"), dos::EntryKind::kSpecial);
+  EXPECT_FALSE(h.dos.exists("C:\\MAC\\NUL.000"));
+  EXPECT_EQ(h.contents("A.BIN"), counting_bytes(300)) << "names after the refusal stay untouched";
+  EXPECT_EQ(h.dos.console_error_text(), common::format_text(want::kNotOrdinaryFile, {"NUL"}));
 }
 
 }  // namespace

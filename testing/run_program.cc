@@ -36,6 +36,7 @@ ProgramOutcome run_program(const ProgramCall& call) {
   child.error_path = streams.host("error");
   child.file_size_limit = call.file_size_limit;
   child.time_limit_seconds = call.time_limit_seconds;
+  child.kill_after_microseconds = call.kill_after_microseconds;
   ProgramOutcome outcome;
   outcome.status = dos::posix::run_child(child);
   outcome.started = outcome.status >= 0;

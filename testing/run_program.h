@@ -34,6 +34,9 @@ struct ProgramCall {
   /// it holds for the captured output and error as well. 0: no limit.
   uint64_t file_size_limit = 0;
   unsigned time_limit_seconds = 60;  // the child is killed after this
+  /// When set, the child is ended this many microseconds after its start by
+  /// a signal no program of ours handles (a kill at a chosen moment).
+  unsigned kill_after_microseconds = 0;
 };
 
 struct ProgramOutcome {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/copy_blocks.h"
 #include "dos/dos_rules.h"
 #include "dos/memory/memory_commands.h"
 #include "dos/memory/memory_file.h"
@@ -264,6 +265,10 @@ bool MemoryDos::set_modification_time(std::string_view path, int64_t mtime) {
   if (found == nullptr || found->directory) return fail(EISDIR);
   found->mtime = mtime;
   return true;
+}
+
+bool MemoryDos::copy_file_tail(File& from, int64_t offset, File& to) {
+  return copy_tail_by_blocks(from, offset, to);
 }
 
 std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) {

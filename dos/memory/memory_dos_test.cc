@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "dos/copy_blocks.h"
 #include "dos/file_bytes_for_tests.h"
 
 namespace dos {
@@ -591,6 +593,60 @@ TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {
   EXPECT_TRUE(dos.is_executable("C:\\BIN\\vim"));
   EXPECT_TRUE(dos.is_executable("C:\\BIN\\script"));
   EXPECT_FALSE(dos.is_executable("C:\\BIN\\data"));
+}
+
+}  // namespace
+}  // namespace dos
+
+namespace dos {
+namespace {
+
+std::string counting(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST(MemoryDosCopyTail, CopiesFromTheOffsetAndTellsWhichSideFailed) {
+  const std::string source = counting(kCopyBlockSize * 2 + 300);
+  struct Row {
+    const char* guards;
+    int64_t offset;
+    std::optional<size_t> write_limit;  // of the target
+    std::optional<size_t> read_limit;   // of the source
+    bool copied;
+    bool read_failed;
+  } rows[] = {
+      {"from the start", 0, std::nullopt, std::nullopt, true, false},
+      {"past a header, over several blocks", 128, std::nullopt, std::nullopt, true, false},
+      {"at the very end: nothing", static_cast<int64_t>(source.size()), std::nullopt, std::nullopt, true, false},
+      {"past the end: nothing", static_cast<int64_t>(source.size()) + 9, std::nullopt, std::nullopt, true, false},
+      {"a full disk is a failed write", 128, kCopyBlockSize + 5, std::nullopt, false, false},
+      {"a bad spot is a failed read", 128, std::nullopt, kCopyBlockSize + 17, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.guards);
+    MemoryDos dos;
+    dos.add_file("C:\\FROM.BIN", source);
+    if (row.read_limit) dos.fail_reads_after("C:\\FROM.BIN", *row.read_limit);
+    std::unique_ptr<File> from = dos.open("C:\\FROM.BIN", Mode::kReadBinary);
+    std::unique_ptr<File> to = dos.open("C:\\TO.BIN", Mode::kCreateNewBinary);
+    ASSERT_TRUE(from && to);
+    if (row.write_limit) dos.limit_file_size("C:\\TO.BIN", *row.write_limit);
+    // What stands before the copy in the target stays, and the source's
+    // reading position is its own.
+    ASSERT_TRUE(to->write("head"));
+    char first[3];
+    ASSERT_EQ(from->read(first, sizeof first), 3u);
+    EXPECT_EQ(dos.copy_file_tail(*from, row.offset, *to), row.copied);
+    EXPECT_EQ(from->read_failed(), row.read_failed);
+    if (row.copied) {
+      size_t start = std::min(source.size(), static_cast<size_t>(row.offset));
+      EXPECT_TRUE(dos.file("C:\\TO.BIN") == "head" + source.substr(start));
+      ASSERT_EQ(from->read(first, 1), 1u);
+      EXPECT_EQ(first[0], source[3]);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,7 +69,14 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     ready = setrlimit(RLIMIT_FSIZE, &limit) == 0;
   }
   if (ready) {
-    if (child.time_limit_seconds > 0) alarm(child.time_limit_seconds);
+    if (child.kill_after_microseconds > 0) {
+      struct itimerval when = {};
+      when.it_value.tv_sec = static_cast<time_t>(child.kill_after_microseconds / 1000000);
+      when.it_value.tv_usec = static_cast<suseconds_t>(child.kill_after_microseconds % 1000000);
+      setitimer(ITIMER_REAL, &when, nullptr);
+    } else if (child.time_limit_seconds > 0) {
+      alarm(child.time_limit_seconds);
+    }
     execve(child.program.c_str(), argv, envp);
   }
   int error = errno;

@@ -21,6 +21,10 @@ struct ChildRun {
   std::string error_path;   // host file for standard error; empty: inherited
   uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; 0: none
   unsigned time_limit_seconds = 0;  // the child is killed after this; 0: none
+  /// When set, instead: the child is ended by SIGALRM this many microseconds
+  /// after its start, which no program of ours handles: a kill at a chosen
+  /// moment, for tests of what a kill leaves behind.
+  unsigned kill_after_microseconds = 0;
 };
 
 /// Runs the child to its end. Returns its exit status (128 + the signal

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/copy_blocks.h"
 #include "dos/dos_rules.h"
 
 namespace dos::posix {
@@ -18,6 +19,37 @@ namespace {
 constexpr int kCtrlZ = 26;
 
 bool is_text(Mode mode) { return is_text_mode(mode); }
+
+// The first byte that ends a run of plain text bytes: a newline, a carriage
+// return (dropped) or a Ctrl-Z (the end of the file); nullptr when none
+// stands in the span. Each search narrows the next, so a CR LF line costs
+// three short library searches instead of a test per byte.
+const char* first_text_stop(const char* from, size_t span) {
+  const char* stop = static_cast<const char*>(std::memchr(from, '\n', span));
+  size_t limit = stop != nullptr ? static_cast<size_t>(stop - from) : span;
+  if (const char* cr = static_cast<const char*>(std::memchr(from, '\r', limit))) {
+    stop = cr;
+    limit = static_cast<size_t>(cr - from);
+  }
+  if (const char* z = static_cast<const char*>(std::memchr(from, kCtrlZ, limit))) stop = z;
+  return stop;
+}
+
+// Copies a span holding no Ctrl-Z without its carriage returns; returns the
+// count written.
+size_t copy_without_cr(const char* from, size_t span, char* to) {
+  size_t written = 0;
+  while (span > 0) {
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', span));
+    size_t run = cr != nullptr ? static_cast<size_t>(cr - from) : span;
+    std::memcpy(to + written, from, run);
+    written += run;
+    if (cr == nullptr) break;
+    from += run + 1;
+    span -= run + 1;
+  }
+  return written;
+}
 
 bool creates_new(Mode mode) { return is_create_new_mode(mode); }
 
@@ -77,18 +109,15 @@ class HostFile : public File {
     const size_t room = limit - 1;
     while (piece.size() < room && !ended_) {
       if (next_ == end_ && !fill()) break;
-      const char* data = buffer_.data();
-      size_t stop = std::min(end_, next_ + (room - piece.size()));
-      size_t i = next_;
-      if (text_) {
-        while (i < stop && data[i] != '\n' && data[i] != '\r' && data[i] != kCtrlZ) ++i;
-      } else {
-        while (i < stop && data[i] != '\n') ++i;
-      }
-      piece.append(data + next_, i - next_);
-      next_ = i;
-      if (i == stop) continue;
-      char c = data[next_++];
+      const char* from = buffer_.data() + next_;
+      size_t span = std::min(end_ - next_, room - piece.size());
+      const char* stop = text_ ? first_text_stop(from, span)
+                               : static_cast<const char*>(std::memchr(from, '\n', span));
+      size_t taken = stop != nullptr ? static_cast<size_t>(stop - from) : span;
+      piece.append(from, taken);
+      next_ += taken;
+      if (stop == nullptr) continue;
+      char c = buffer_[next_++];
       if (c == '\r') continue;
       if (c == kCtrlZ) {
         ended_ = true;
@@ -127,10 +156,18 @@ class HostFile : public File {
       }
       return count;
     }
-    while (count < size) {
-      int c = read_char();
-      if (c < 0) break;
-      buffer[count++] = static_cast<char>(c);
+    while (count < size && !ended_) {
+      if (next_ == end_ && !fill()) break;
+      const char* from = buffer_.data() + next_;
+      size_t span = std::min(end_ - next_, size - count);
+      const char* stop = static_cast<const char*>(std::memchr(from, kCtrlZ, span));
+      size_t usable = stop != nullptr ? static_cast<size_t>(stop - from) : span;
+      count += copy_without_cr(from, usable, buffer + count);
+      next_ += usable;
+      if (stop != nullptr) {
+        ++next_;
+        ended_ = true;
+      }
     }
     return count;
   }
@@ -165,6 +202,20 @@ class HostFile : public File {
     if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
     ended_ = false;
     return true;
+  }
+
+  bool text() const { return text_; }
+
+  /// The descriptor for the kernel's copy, with everything written so far
+  /// handed to it; -1 when the file is closed or the flush fails.
+  int flushed_descriptor() {
+    if (stream_ == nullptr) return -1;
+    if (std::fflush(stream_) != 0) {
+      failed_ = true;
+      failed_errno_ = errno;
+      return -1;
+    }
+    return fileno(stream_);
   }
 
   bool close() override {
@@ -227,6 +278,32 @@ class HostFile : public File {
 };
 
 }  // namespace
+
+bool copy_host_file_tail(File& from, int64_t offset, File& to) {
+  auto* source = dynamic_cast<HostFile*>(&from);
+  auto* target = dynamic_cast<HostFile*>(&to);
+  // The kernel copies bytes as they are: text files take the blocks, which
+  // keep their CR and Ctrl-Z rules.
+  if (source == nullptr || target == nullptr || offset < 0 || source->text() || target->text()) {
+    return copy_tail_by_blocks(from, offset, to);
+  }
+  int in = source->flushed_descriptor();
+  int out = target->flushed_descriptor();
+  if (in < 0 || out < 0) return copy_tail_by_blocks(from, offset, to);
+  off_t position = static_cast<off_t>(offset);
+  for (;;) {
+    // The source position is passed in and out, so the source's own reading
+    // position stays; the target's descriptor moves on as a write would.
+    ssize_t copied = copy_file_range(in, &position, out, nullptr, kCopyBlockSize * 64, 0);
+    if (copied == 0) return true;
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    // Refused, or failed part-way: the blocks say which side fails, and
+    // finish the copy where the kernel only would not.
+    break;
+  }
+  return copy_tail_by_blocks(from, static_cast<int64_t>(position), to);
+}
 
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
   struct stat info;

@@ -12,4 +12,11 @@ namespace dos::posix {
 /// already refused read-only files for the writing modes.
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode);
 
+/// DosServices::copy_file_tail for files of this layer: the kernel copies
+/// (copy_file_range) where it can, and large blocks through the files where
+/// it refuses (another file system, a pipe) or fails part-way, so that a
+/// failure is told as the read or the write it is. Files of another layer
+/// are copied by blocks.
+bool copy_host_file_tail(File& from, int64_t offset, File& to);
+
 }  // namespace dos::posix

@@ -131,6 +131,10 @@ bool PosixDos::set_modification_time(std::string_view path, int64_t mtime) {
   return utimensat(AT_FDCWD, file->host.c_str(), times, 0) == 0;
 }
 
+bool PosixDos::copy_file_tail(File& from, int64_t offset, File& to) {
+  return copy_host_file_tail(from, offset, to);
+}
+
 std::vector<FoundEntry> PosixDos::find(std::string_view pattern, uint8_t mask) {
   std::vector<FoundEntry> matches;
   std::optional<ResolvedPath> resolved = resolve(pattern);

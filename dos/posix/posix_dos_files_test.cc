@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 
+#include "dos/copy_blocks.h"
+#include "dos/memory/memory_dos.h"
 #include "dos/posix/host_file.h"
 #include "dos/file_bytes_for_tests.h"
 #include "dos/posix/posix_dos_fixture.h"
@@ -56,6 +59,174 @@ TEST_F(PosixDosTest, TextReadDropsCarriageReturnsAndEndsAtCtrlZ) {
     c_.write_file("IN.TXT", c.bytes);
     EXPECT_EQ(read_pieces(dos, "in.txt", c.limit), c.pieces);
   }
+}
+
+// The text rules by their definition: CRs dropped, the text ending at the
+// first Ctrl-Z, and read_line's pieces of at most limit - 1 bytes that end
+// after a newline.
+std::string text_as_read(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == '\x1a') break;
+    if (c != '\r') text += c;
+  }
+  return text;
+}
+
+std::vector<std::string> pieces_of(std::string_view text, size_t limit) {
+  std::vector<std::string> pieces;
+  while (!text.empty()) {
+    size_t length = std::min(text.size(), limit - 1);
+    size_t newline = text.substr(0, length).find('\n');
+    if (newline != std::string_view::npos) length = newline + 1;
+    pieces.emplace_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return pieces;
+}
+
+// Files larger than the layer's read-ahead, with CRs, Ctrl-Z and long lines
+// at random places, read by read_line, by read in uneven sizes and by the
+// three mixed: every way gives the text the rules define.
+TEST_F(PosixDosTest, TextReadingAgreesWithTheRulesOnLargeFiles) {
+  std::mt19937 random(3);
+  PosixDos& dos = make_dos();
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    size_t size = 1000 + random() % 300000;
+    while (bytes.size() < size) {
+      unsigned pick = random() % 100;
+      if (pick < 10) {
+        bytes += "\r\n";
+      } else if (pick < 13) {
+        bytes += '\r';
+      } else if (pick < 16) {
+        bytes += '\n';
+      } else if (pick < 17 && random() % 8 == 0) {
+        bytes += '\x1a';
+      } else if (pick < 19) {
+        bytes += std::string(1000 + random() % 3000, 'L');
+      } else {
+        bytes += std::string(1 + random() % 40, static_cast<char>('a' + random() % 26));
+      }
+    }
+    c_.write_file("BIG.TXT", bytes);
+    const std::string text = text_as_read(bytes);
+    size_t limit = round % 2 == 0 ? 1024 : 2 + random() % 5000;
+    EXPECT_TRUE(read_pieces(dos, "BIG.TXT", limit) == pieces_of(text, limit)) << "read_line, limit " << limit;
+
+    std::unique_ptr<File> file = dos.open("BIG.TXT", Mode::kReadText);
+    ASSERT_NE(file, nullptr);
+    std::string got;
+    std::vector<char> buffer(200000);
+    for (;;) {
+      size_t want = 1 + random() % buffer.size();
+      size_t count = file->read(buffer.data(), want);
+      got.append(buffer.data(), count);
+      if (count == 0) break;
+      // A short count only at the end of the text.
+      if (count < want) {
+        EXPECT_EQ(got.size(), text.size());
+      }
+    }
+    EXPECT_TRUE(got == text) << "read: " << got.size() << " bytes, want " << text.size();
+
+    file = dos.open("BIG.TXT", Mode::kReadText);
+    got.clear();
+    std::string piece;
+    for (bool more = true; more;) {
+      switch (random() % 3) {
+        case 0: {
+          int c = file->read_char();
+          more = c >= 0;
+          if (more) got += static_cast<char>(c);
+          break;
+        }
+        case 1:
+          more = file->read_line(piece, 2 + random() % 3000);
+          got += piece;
+          break;
+        default: {
+          size_t count = file->read(buffer.data(), 1 + random() % 5000);
+          more = count > 0;
+          got.append(buffer.data(), count);
+        }
+      }
+    }
+    EXPECT_TRUE(got == text) << "mixed: " << got.size() << " bytes, want " << text.size();
+    EXPECT_FALSE(file->read_failed());
+  }
+}
+
+std::string counting(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+// The kernel's copy from an offset, after bytes still buffered in the
+// target, and with the source's own reading position left where it was.
+TEST_F(PosixDosTest, CopyFileTailCopiesFromTheOffset) {
+  const std::string source = counting(3 * kCopyBlockSize + 77);
+  const int64_t offsets[] = {0, 128, static_cast<int64_t>(source.size()) - 1,
+                             static_cast<int64_t>(source.size()), static_cast<int64_t>(source.size()) + 5};
+  c_.write_file("FROM.BIN", source);
+  PosixDos& dos = make_dos();
+  for (int64_t offset : offsets) {
+    SCOPED_TRACE(offset);
+    std::unique_ptr<File> from = dos.open("from.bin", Mode::kReadBinary);
+    std::unique_ptr<File> to = dos.open("TO.BIN", Mode::kWriteBinary);
+    ASSERT_TRUE(from && to);
+    ASSERT_TRUE(to->write("head"));
+    char first[5];
+    ASSERT_EQ(from->read(first, 4), 4u);
+    ASSERT_TRUE(dos.copy_file_tail(*from, offset, *to));
+    ASSERT_TRUE(to->write("tail"));
+    ASSERT_TRUE(to->close());
+    size_t start = std::min(source.size(), static_cast<size_t>(offset));
+    EXPECT_TRUE(c_.read_file("TO.BIN") == "head" + source.substr(start) + "tail");
+    ASSERT_EQ(from->read(first, 1), 1u);
+    EXPECT_EQ(first[0], source[4]);
+  }
+}
+
+// Where the kernel will not copy (a device, a file of another layer), the
+// blocks do it, and a failure is told as the read or the write it is.
+TEST_F(PosixDosTest, CopyFileTailFallsBackAndTellsWhichSideFailed) {
+  const std::string source = counting(kCopyBlockSize + 999);
+  c_.write_file("FROM.BIN", source);
+  PosixDos& dos = make_dos();
+
+  MemoryDos memory;
+  memory.add_file("C:\\M.BIN", source);
+  std::unique_ptr<File> other = memory.open("C:\\M.BIN", Mode::kReadBinary);
+  std::unique_ptr<File> to = dos.open("TO.BIN", Mode::kWriteBinary);
+  ASSERT_TRUE(other && to);
+  EXPECT_TRUE(dos.copy_file_tail(*other, 128, *to));
+  ASSERT_TRUE(to->close());
+  EXPECT_TRUE(c_.read_file("TO.BIN") == source.substr(128)) << "a file of another layer";
+
+  std::unique_ptr<File> from = dos.open("FROM.BIN", Mode::kReadBinary);
+  std::unique_ptr<File> full = open_host_file("/dev/full", Mode::kWriteBinary);
+  ASSERT_TRUE(from && full);
+  EXPECT_FALSE(dos.copy_file_tail(*from, 128, *full));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_FALSE(from->read_failed()) << "a full disk is a failed write";
+
+  c_.write_file("TEXT.TXT", "skip\r\none\r\ntwo\x1athree");
+  std::unique_ptr<File> text = dos.open("TEXT.TXT", Mode::kReadText);
+  to = dos.open("TO.BIN", Mode::kWriteBinary);
+  ASSERT_TRUE(text && to);
+  EXPECT_TRUE(dos.copy_file_tail(*text, 6, *to));
+  ASSERT_TRUE(to->close());
+  EXPECT_EQ(c_.read_file("TO.BIN"), "one\ntwo") << "a text file keeps its rules";
+
+  std::unique_ptr<File> unreadable = open_host_file("/proc/self/mem", Mode::kReadBinary);
+  to = dos.open("TO.BIN", Mode::kWriteBinary);
+  if (!unreadable) GTEST_SKIP() << "no /proc/self/mem here";
+  EXPECT_FALSE(dos.copy_file_tail(*unreadable, 0, *to));
+  EXPECT_TRUE(unreadable->read_failed()) << "a bad spot is a failed read";
 }
 
 TEST_F(PosixDosTest, SavedPositionIsReturnedTo) {

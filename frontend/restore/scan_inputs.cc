@@ -1,4 +1,5 @@
-// scan_inputs: reads the named files line by line for ISH texts and files
+// scan_inputs: reads the named files for ISH texts, block by block, splitting
+// lines only around what may begin a header or a mark line, and files
 // every accepted text in the restore, archive or clash list.
 #include <optional>
 #include <string>
@@ -10,14 +11,14 @@
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
+#include "frontend/restore/scan_needles.h"
+#include "frontend/restore/text_pieces.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/report.h"
 
 namespace frontend {
 namespace {
 
-// A longer line comes back in pieces of 1023 bytes, each examined on its own.
-constexpr size_t kLineBufferSize = 1024;
 constexpr size_t kPathCapacity = 256;
 constexpr ReportKind kMsgNotAFileKind{2, ConsoleForm::kPlain, Outcome::kStop};
 
@@ -92,20 +93,31 @@ void accept_text(RunState& run, ScanState& scan, std::string_view entry) {
 }
 
 void scan_file(RunState& run, ScanState& scan, dos::File& file, std::string_view entry) {
-  std::string line;
-  std::string next;
-  while (file.read_line(line, kLineBufferSize)) {
+  TextPieces pieces(file);
+  std::string_view line;
+  std::string_view next;
+  std::string mark_line;
+  for (;;) {
+    // Pieces without a needle would be passed over below: not even split.
+    if (scan.pending_header) {
+      pieces.skip_to_candidate(kHeaderOrMarkNeedles);
+    } else {
+      pieces.skip_to_candidate(kHeaderNeedles);
+    }
+    if (!pieces.next(line)) return;
     if (std::optional<int16_t> os_kind = is_ish_header(line)) {
-      scan.pending_header = line;
+      scan.pending_header = std::string(line);
       scan.pending_os_kind = *os_kind;
       continue;
     }
     if (!scan.pending_header || !is_mark_line(line)) continue;
+    // The view ends with the next read.
+    mark_line.assign(line);
     bool all_equal = true;
     for (int k = 0; k < 2 && all_equal; ++k) {
-      if (!file.read_line(next, kLineBufferSize)) return;
+      if (!pieces.next(next)) return;
       // A differing line is dropped unexamined, even when it is a header.
-      all_equal = next == line;
+      all_equal = next == mark_line;
     }
     if (all_equal) accept_text(run, scan, entry);
   }

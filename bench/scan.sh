@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The front end's scan of a 200 MB saved log that holds no ISH text, against
+# `grep -c '^<<<'` on the same file, and its peak memory. The scan runs as a
+# whole process (build/bench/scan_probe: scan_inputs alone, as a restoring
+# run calls it), since a front-end run on a log without texts would go on to
+# make a posting of it.
+#   bench/scan.sh BUILD-DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+source "$here/measure.sh"
+probe="$build/bench/scan_probe"
+[ -x "$probe" ] || { echo "scan.sh: $probe is not built" >&2; exit 1; }
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+log="$dir/CONF.LOG"
+# Conference lines, CR LF as a DOS log, with now and then a quoted reply,
+# angle brackets and an arrow line that is no header.
+perl -e '
+  my ($n, $w, $i, $buf) = ($ARGV[0], 0, 0, "");
+  my @lines = (
+    "\x82\xb1\x82\xea\x82\xcd\x89\xef\x8b\x63\x8e\xba\x82\xcc\x94\xad\x8c\xbe\x82\xc5\x82\xb7. Thanks for the tool!\r\n",
+    "> quoted reply with a few words and <angle> brackets in it, as mails have\r\n",
+    "From: member 1234 (HANDLE)  Subject: re: the new archive of last week!!\r\n",
+    "\r\n");
+  my $arrows = "<<< not a header, only arrows >>> and some words after them\r\n";
+  binmode STDOUT;
+  while ($w < $n) {
+    $buf .= (++$i % 5000 == 0) ? $arrows : $lines[$i % 4];
+    if (length($buf) >= 65536) { print $buf; $w += length($buf); $buf = ""; }
+  }
+  print $buf;' $((200 * 1000 * 1000)) > "$log"
+
+export DOSDRIVES="C=$dir"
+texts=$("$probe" "$log")
+[ "$texts" = 0 ] || { echo "scan.sh: the log should hold no text, the scan filed $texts" >&2; exit 1; }
+# Into a file: GNU grep stops at the first match when its output is /dev/null.
+compare "scan of a 200 MB log vs grep -c '^<<<'" 1.5 \
+  "'$probe' '$log'" "LC_ALL=C grep -c '^<<<' '$log' > '$dir/grep.out'"
+peak_mib "scan of a 200 MB log, peak memory" 16 "'$probe' '$log'"
