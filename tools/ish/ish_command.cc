@@ -163,6 +163,7 @@ std::string failure_text(const RestoredText& r) {
       return "volumes missing (" + std::to_string(r.volumes_found) + " of " +
              std::to_string(r.volumes_expected) + " found)";
     case TextStatus::kBadHeader: return "header record unusable";
+    case TextStatus::kNotStored: return "cannot write (" + r.store_error + ")";
     case TextStatus::kRestored: break;
   }
   return "";
@@ -203,7 +204,7 @@ int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string&
     return kSkipped;
   }
   std::string path = join_path(dir, *name);
-  const WrittenFile file{path, r.data.size(), crc32(r.data)};
+  const WrittenFile file{path, r.data.size(), r.crc32};
   for (const WrittenFile& w : written) {
     if (w.path == file.path && w.size == file.size && w.crc == file.crc) {
       dos.console_error("ISH: " + shown + " : the same text again, restored already.\n");
