@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 #include <optional>
 
 #include "dos/dos_rules.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kSkipped = 1;
 constexpr int kUnusable = 2;
+constexpr size_t kReadBuffer = 1 << 18;
+constexpr size_t kWriteBuffer = 1 << 20;
 
 struct IshSwitches {
   bool restore = false;
@@ -83,20 +86,6 @@ bool parse(dos::DosServices& dos, const std::vector<std::string>& arguments, Ish
   return true;
 }
 
-std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& path) {
-  std::unique_ptr<dos::File> file = dos.open(path, dos::Mode::kReadBinary);
-  if (!file) return std::nullopt;
-  std::string data;
-  char buffer[1 << 16];
-  for (size_t got; (got = file->read(buffer, sizeof buffer)) > 0;) data.append(buffer, got);
-  // Part of a file is no input at all: restoring or encoding it would give
-  // output that looks whole.
-  bool failed = file->read_failed();
-  file->close();
-  if (failed) return std::nullopt;
-  return data;
-}
-
 // Local time of the file as DOS packs it, and the zone's standard offset.
 void file_time(int64_t mtime, uint32_t& dos_time, int32_t& zone_west) {
   std::time_t t = static_cast<std::time_t>(mtime);
@@ -122,15 +111,23 @@ void file_time(int64_t mtime, uint32_t& dos_time, int32_t& zone_west) {
   zone_west = -east;
 }
 
+// The file read through once for its size and sums, then again as it is
+// encoded: a file that cannot be read whole gives no text at all, and the
+// text goes out in large pieces without the file or the text held whole.
 int create(dos::DosServices& dos, const IshSwitches& s, const OutputSink& output) {
   if (s.names.size() != 1) {
     dos.console_error("ISH: usage: ISH ARCHIVE [/s7 | /ss | /s8 | /sn] [/m | /ma] [/n | /e] [/tN] [/MVn]\n");
     return kUnusable;
   }
   const std::string& path = s.names[0];
-  std::optional<std::string> data = read_whole(dos, path);
-  std::vector<dos::FoundEntry> found = dos.find(path, 0);
-  if (!data || found.empty()) {
+  dos::EntryKind kind = dos.entry_kind(path);
+  if (kind == dos::EntryKind::kSpecial || kind == dos::EntryKind::kFolder) {
+    dos.console_error("ISH: " + path + " is not an ordinary file\n");
+    return kUnusable;
+  }
+  std::vector<dos::FoundEntry> found = kind == dos::EntryKind::kFile ? dos.find(path, 0) : std::vector<dos::FoundEntry>();
+  std::unique_ptr<dos::File> file = found.empty() ? nullptr : dos.open(path, dos::Mode::kReadBinary);
+  if (!file) {
     dos.console_error("ISH: cannot read " + path + "\n");
     return kUnusable;
   }
@@ -143,22 +140,46 @@ int create(dos::DosServices& dos, const IshSwitches& s, const OutputSink& output
   o.line_limit = s.line_limit;
   o.line_end = "\r\n";
   file_time(found.front().mtime, o.dos_time, o.zone_west);
-  EncodeResult result = encode(*data, o);
-  if (!result.ok) {
-    dos.console_error("ISH: " + o.name + " : " + result.reason + "\n");
+  EncodePlan plan = plan_encoding(found.front().size, o);
+  if (!plan.ok) {
+    dos.console_error("ISH: " + o.name + " : " + plan.reason + "\n");
     return kUnusable;
   }
-  if (!output(result.text)) {
-    dos.console_error("ISH: cannot write the ISH text\n");
+  DataSource source = [&file](char* buffer, size_t size) { return file->read(buffer, size); };
+  FileSums sums;
+  bool whole = sum_file(plan, source, sums, kReadBuffer);
+  if (file->read_failed()) {
+    dos.console_error("ISH: cannot read " + path + "\n");
+    return kUnusable;
+  }
+  file->close();
+  file = whole ? dos.open(path, dos::Mode::kReadBinary) : nullptr;
+  EncodeResult result;
+  if (file) {
+    bool written = true;
+    OutputSink out = [&](std::string_view bytes) { return written = output(bytes); };
+    result = encode_stream(plan, sums, source, out, o, kWriteBuffer);
+    if (!written) {
+      dos.console_error("ISH: cannot write the ISH text\n");
+      return kUnusable;
+    }
+    if (file->read_failed()) {
+      dos.console_error("ISH: cannot read " + path + "\n");
+      return kUnusable;
+    }
+    file->close();
+  } else {
+    result.reason = "the file changed while it was read";
+  }
+  if (!result.ok) {
+    dos.console_error("ISH: " + o.name + " : " + result.reason + "\n");
     return kUnusable;
   }
   return kDone;
 }
 
-}  // namespace
-
-int run_ish(dos::DosServices& dos, const std::vector<std::string>& arguments,
-            const OutputSink& output) {
+int run_command_line(dos::DosServices& dos, const std::vector<std::string>& arguments,
+                     const OutputSink& output) {
   IshSwitches s;
   if (!parse(dos, arguments, s)) return kUnusable;
   if (!s.restore) return create(dos, s, output);
@@ -171,6 +192,20 @@ int run_ish(dos::DosServices& dos, const std::vector<std::string>& arguments,
   request.dir = s.names.size() == 2 ? s.names[1] : std::string();
   request.filter = s.filter;
   return restore_texts(dos, request);
+}
+
+}  // namespace
+
+int run_ish(dos::DosServices& dos, const std::vector<std::string>& arguments,
+            const OutputSink& output) {
+  // Running out of memory unwinds through the temporary files, which
+  // remove themselves: nothing half-made stays under any name.
+  try {
+    return run_command_line(dos, arguments, output);
+  } catch (const std::bad_alloc&) {
+    dos.console_error("ISH: out of memory\n");
+    return kUnusable;
+  }
 }
 
 }  // namespace ish
