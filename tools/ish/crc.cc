@@ -23,18 +23,23 @@ constexpr Crc16Tables make_crc16_tables() {
   return t;
 }
 
-constexpr std::array<uint32_t, 256> make_crc32_table() {
-  std::array<uint32_t, 256> table{};
+using Crc32Tables = std::array<std::array<uint32_t, 256>, 8>;
+
+// As for CRC-16: table k is a byte followed by k zero bytes.
+constexpr Crc32Tables make_crc32_tables() {
+  Crc32Tables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t r = i;
     for (int bit = 0; bit < 8; ++bit) r = (r & 1) ? (r >> 1) ^ 0xEDB88320u : (r >> 1);
-    table[i] = r;
+    t[0][i] = r;
   }
-  return table;
+  for (size_t k = 1; k < 8; ++k)
+    for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+  return t;
 }
 
 constexpr Crc16Tables kCrc16 = make_crc16_tables();
-constexpr auto kCrc32Table = make_crc32_table();
+constexpr Crc32Tables kCrc32 = make_crc32_tables();
 
 }  // namespace
 
@@ -59,7 +64,17 @@ uint16_t crc16(std::string_view bytes, uint16_t previous) {
 
 uint32_t crc32(std::string_view bytes, uint32_t previous) {
   uint32_t r = previous ^ 0xFFFFFFFFu;
-  for (unsigned char b : bytes) r = (r >> 8) ^ kCrc32Table[(r ^ b) & 0xFF];
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t size = bytes.size();
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const uint32_t lo = r ^ (uint32_t{b[i]} | uint32_t{b[i + 1]} << 8 | uint32_t{b[i + 2]} << 16 |
+                             uint32_t{b[i + 3]} << 24);
+    r = kCrc32[7][lo & 0xFF] ^ kCrc32[6][(lo >> 8) & 0xFF] ^ kCrc32[5][(lo >> 16) & 0xFF] ^
+        kCrc32[4][lo >> 24] ^ kCrc32[3][b[i + 4]] ^ kCrc32[2][b[i + 5]] ^ kCrc32[1][b[i + 6]] ^
+        kCrc32[0][b[i + 7]];
+  }
+  for (; i < size; ++i) r = (r >> 8) ^ kCrc32[0][(r ^ b[i]) & 0xFF];
   return r ^ 0xFFFFFFFFu;
 }
 

@@ -1,6 +1,8 @@
 #include "tools/ish/line_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace ish {
@@ -34,9 +36,31 @@ bool LineReader::refill() {
   return got > 0;
 }
 
+// True when none of the 8 bytes at `p` is one a line drops (below 20 or
+// 7F). The test may call a clean word dirty (a borrow runs on past a byte
+// that is dropped), never the other way round.
+bool clean_word(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const uint64_t below_20 = (x - kOnes * 0x20) & ~x & kHigh;
+  const uint64_t y = x ^ (kOnes * 0x7F);
+  const uint64_t is_7f = (y - kOnes) & ~y & kHigh;
+  return (below_20 | is_7f) == 0;
+}
+
 void LineReader::keep(const char* from, const char* to) {
-  // Copy first, then close the gaps the dropped bytes leave: no branch a
-  // byte, and a clean line (the usual case) is one pass.
+  // A clean run of words (the usual line) is copied as it is.
+  if (count_ == 0) {
+    size_t n = 0;
+    const size_t limit = std::min(static_cast<size_t>(to - from), kLineKeep) & ~size_t{7};
+    while (n < limit && clean_word(from + n)) n += 8;
+    std::memcpy(kept_, from, n);
+    count_ = n;
+    from += n;
+  }
+  // Then copy and close the gaps the dropped bytes leave: no branch a byte.
   while (from < to && count_ < kLineKeep) {
     size_t take = std::min(static_cast<size_t>(to - from), kLineKeep - count_);
     for (size_t i = 0; i < take; ++i) {

@@ -40,6 +40,11 @@ TEST(LineReader, DropsControlBytesAndEmptyLines) {
       {std::string(150, '\r') + "abc\n", {"abc"}, "dropped bytes do not use up the kept length"},
       {"\x81\x40\xfe\n", {"\x81\x40\xfe"}, "bytes from 80 up are kept"},
       {"", {}, "nothing"},
+      {std::string(20, 'a') + "\t" + std::string(100, 'b') + "\n", {std::string(20, 'a') + std::string(76, 'b')},
+       "a dropped byte after whole clean words"},
+      {std::string(50, 'c') + "\x7f" "d\x1f" + std::string(9, 'e') + "\n", {std::string(50, 'c') + "d" + std::string(9, 'e')},
+       "DEL and 1F among clean words"},
+      {std::string(16, '\x80') + "\x1f\xff\x20\n", {std::string(16, '\x80') + "\xff "}, "high bytes are no borrow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
