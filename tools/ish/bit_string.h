@@ -55,3 +55,35 @@ class BitWriter {
 };
 
 }  // namespace ish
+
+namespace ish {
+
+inline void store_le64(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+/// As BitWriter, for groups of up to 32 bits, four bytes at a time: the
+/// buffer needs kBitPadding bytes after the record.
+class WideBitWriter {
+ public:
+  explicit WideBitWriter(uint8_t* out) : out_(out) {}
+  void put(uint32_t value, int width) {
+    acc_ |= static_cast<uint64_t>(value) << bits_;
+    bits_ += width;
+    if (bits_ >= 32) {
+      store_le64(out_, acc_);
+      out_ += 4;
+      acc_ >>= 32;
+      bits_ -= 32;
+    }
+  }
+  void flush() { store_le64(out_, acc_); }
+
+ private:
+  uint8_t* out_;
+  uint64_t acc_ = 0;
+  int bits_ = 0;
+};
+
+}  // namespace ish

@@ -5,10 +5,10 @@
 namespace ish {
 namespace {
 
-using Crc16Tables = std::array<std::array<uint16_t, 256>, 8>;
+using Crc16Tables = std::array<std::array<uint16_t, 256>, 16>;
 
 // Table k holds the register after a byte followed by k zero bytes, so that
-// eight bytes can be taken in one step.
+// sixteen bytes can be taken in one step.
 constexpr Crc16Tables make_crc16_tables() {
   Crc16Tables t{};
   for (unsigned i = 0; i < 256; ++i) {
@@ -17,7 +17,7 @@ constexpr Crc16Tables make_crc16_tables() {
       r = static_cast<uint16_t>((r & 0x8000) ? (r << 1) ^ 0x1021 : (r << 1));
     t[0][i] = r;
   }
-  for (size_t k = 1; k < 8; ++k)
+  for (size_t k = 1; k < 16; ++k)
     for (unsigned i = 0; i < 256; ++i)
       t[k][i] = static_cast<uint16_t>((t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 8]);
   return t;
@@ -47,11 +47,28 @@ uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
   // The stored value is the complement, so undo it to get the register back.
   uint16_t r = static_cast<uint16_t>(previous ^ 0xFFFF);
   size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
+  for (; i + 16 <= size; i += 16) {
+    const uint8_t* b = bytes + i;
+    r = static_cast<uint16_t>(kCrc16[15][b[0] ^ (r >> 8)] ^ kCrc16[14][b[1] ^ (r & 0xFF)] ^
+                              kCrc16[13][b[2]] ^ kCrc16[12][b[3]] ^ kCrc16[11][b[4]] ^
+                              kCrc16[10][b[5]] ^ kCrc16[9][b[6]] ^ kCrc16[8][b[7]] ^
+                              kCrc16[7][b[8]] ^ kCrc16[6][b[9]] ^ kCrc16[5][b[10]] ^
+                              kCrc16[4][b[11]] ^ kCrc16[3][b[12]] ^ kCrc16[2][b[13]] ^
+                              kCrc16[1][b[14]] ^ kCrc16[0][b[15]]);
+  }
+  // The rest of a line's record (61 bytes) by eights and fours.
+  if (i + 8 <= size) {
     const uint8_t* b = bytes + i;
     r = static_cast<uint16_t>(kCrc16[7][b[0] ^ (r >> 8)] ^ kCrc16[6][b[1] ^ (r & 0xFF)] ^
                               kCrc16[5][b[2]] ^ kCrc16[4][b[3]] ^ kCrc16[3][b[4]] ^
                               kCrc16[2][b[5]] ^ kCrc16[1][b[6]] ^ kCrc16[0][b[7]]);
+    i += 8;
+  }
+  if (i + 4 <= size) {
+    const uint8_t* b = bytes + i;
+    r = static_cast<uint16_t>(kCrc16[3][b[0] ^ (r >> 8)] ^ kCrc16[2][b[1] ^ (r & 0xFF)] ^
+                              kCrc16[1][b[2]] ^ kCrc16[0][b[3]]);
+    i += 4;
   }
   for (; i < size; ++i)
     r = static_cast<uint16_t>((r << 8) ^ kCrc16[0][((r >> 8) ^ bytes[i]) & 0xFF]);
