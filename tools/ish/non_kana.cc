@@ -29,15 +29,19 @@ struct GroupChars {
 struct NonKanaTables {
   std::array<GroupChars, 1 << 14> group{};
   std::array<int16_t, 256> code{};   // J7 index 0-90, 91 + SJN index, or -1
-  std::array<int16_t, 256> trail{};  // SJ2 index or -1
-  // A step's first two characters (first << 8 | second): the 14-bit group
-  // (bits 0-13), whether a trail byte with 7 more bits follows (kTakesTrail),
-  // or kBadStep.
-  std::array<uint16_t, 1 << 16> step{};
+  std::array<uint8_t, 256> ascii{};  // 1 for a J7 character
+  std::array<uint8_t, 256> lead{};   // 1 for an SJN lead byte
+  // For the decoder's arithmetic: a character's value in each role, or
+  // kNoValue, which no sum of valid values reaches.
+  std::array<uint32_t, 256> as_first{};   // J7 index * 123
+  std::array<uint32_t, 256> as_lead{};    // kSplit + SJN index * 182
+  std::array<uint32_t, 256> as_second{};  // J7 index, or 91 + SJN index
+  std::array<uint32_t, 256> as_trail{};   // SJ2 index
+};
 };
 
-constexpr uint16_t kTakesTrail = 1 << 14;
-constexpr uint16_t kBadStep = 1 << 15;
+constexpr uint32_t kNoValue = 1u << 20;
+
 
 const NonKanaTables& tables() {
   static const NonKanaTables t = [] {
@@ -60,27 +64,15 @@ const NonKanaTables& tables() {
       }
     }
     made.code.fill(-1);
-    made.trail.fill(-1);
     for (int b = 0; b < 256; ++b) {
       if (j7.to_index[b] >= 0) made.code[b] = j7.to_index[b];
       if (sjn.to_index[b] >= 0) made.code[b] = static_cast<int16_t>(91 + sjn.to_index[b]);
-      made.trail[b] = sj2.to_index[b];
-    }
-    for (int first = 0; first < 256; ++first) {
-      for (int second = 0; second < 256; ++second) {
-        const int c1 = made.code[first];
-        uint16_t& e = made.step[first << 8 | second];
-        if (c1 < 0) {
-          e = kBadStep;
-        } else if (c1 < 91) {
-          const int c2 = made.code[second];
-          e = c2 < 0 ? kBadStep : static_cast<uint16_t>((c1 * 123 + c2) | (c2 >= 91 ? kTakesTrail : 0));
-        } else {
-          const int t2 = made.trail[second];
-          const uint32_t v = kSplit + static_cast<uint32_t>((c1 - 91) * 182 + t2);
-          e = t2 < 0 || v > 0x3FFF ? kBadStep : static_cast<uint16_t>(v);
-        }
-      }
+      made.ascii[b] = j7.to_index[b] >= 0 ? 1 : 0;
+      made.lead[b] = sjn.to_index[b] >= 0 ? 1 : 0;
+      made.as_first[b] = j7.to_index[b] >= 0 ? static_cast<uint32_t>(j7.to_index[b]) * 123 : kNoValue;
+      made.as_lead[b] = sjn.to_index[b] >= 0 ? kSplit + static_cast<uint32_t>(sjn.to_index[b]) * 182 : kNoValue;
+      made.as_second[b] = made.code[b] >= 0 ? static_cast<uint32_t>(made.code[b]) : kNoValue;
+      made.as_trail[b] = sj2.to_index[b] >= 0 ? static_cast<uint32_t>(sj2.to_index[b]) : kNoValue;
     }
     return made;
   }();
@@ -134,24 +126,31 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   if (first < 0 || first > 90) return false;
   record[0] = static_cast<uint8_t>(first);
   // Each step is one of three forms, two or three characters long, which
-  // its first two characters tell. The step that would start at every
-  // position is looked up first, so that the walk from step to step waits
-  // on nothing but its own small array.
-  uint16_t step[kChars + 2];
-  for (int i = 0; i < kChars + 2; ++i) step[i] = t.step[c[i] << 8 | c[i + 1]];
+  // its first two characters tell. Whether a step from each position would
+  // take three is found first, so that the walk from step to step waits on
+  // nothing but this small array.
+  uint8_t takes[kChars + 2];
+  for (int i = 0; i < kChars + 2; ++i) takes[i] = t.ascii[c[i]] & t.lead[c[i + 1]];
   // Every character read costs one unit of the budget, so `at` stays
   // below kChars.
   size_t at = 1;
   int budget = kBudget;
   uint32_t bad = 0;
   while (budget >= 1) {
-    const uint32_t e = step[at];
-    const uint32_t takes_trail = (e >> 14) & 1;
-    const int trail = t.trail[c[at + 2]];
-    bad |= (e >> 15) | (takes_trail & static_cast<uint32_t>((trail < 0) | (trail > 127)));
-    // Masks rather than choices: the compiler would branch on a choice.
-    const uint32_t extra = (static_cast<uint32_t>(trail & 0x7F) << 14) & (0u - takes_trail);
-    bits.put((e & 0x3FFF) | extra, 14 + 7 * static_cast<int>(takes_trail));
+    const uint32_t takes_trail = takes[at];
+    const uint8_t c1 = c[at], c2 = c[at + 1];
+    // Both forms are summed and one chosen by a mask (the compiler would
+    // branch on a choice, and random data defeats the branch). A missing
+    // character makes its sum kNoValue or more, so one test of the chosen
+    // sum catches it as well as a group beyond 14 bits.
+    const uint32_t narrow = t.as_first[c1] + t.as_second[c2];
+    const uint32_t wide = t.as_lead[c1] + t.as_trail[c2];
+    const uint32_t lead_mask = 0u - static_cast<uint32_t>(t.lead[c1]);
+    const uint32_t v = (wide & lead_mask) | (narrow & ~lead_mask);
+    const uint32_t trail = t.as_trail[c[at + 2]];
+    const uint32_t trail_mask = 0u - takes_trail;
+    bad |= (v >> 14) | ((trail >> 7) & trail_mask);
+    bits.put(v | ((trail << 14) & trail_mask), 14 + 7 * static_cast<int>(takes_trail));
     at += 2 + takes_trail;
     budget -= 2 + static_cast<int>(takes_trail);
   }
