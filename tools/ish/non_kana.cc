@@ -38,7 +38,6 @@ struct NonKanaTables {
   std::array<uint32_t, 256> as_second{};  // J7 index, or 91 + SJN index
   std::array<uint32_t, 256> as_trail{};   // SJ2 index
 };
-};
 
 constexpr uint32_t kNoValue = 1u << 20;
 
