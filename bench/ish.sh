@@ -42,5 +42,5 @@ chatter() { yes 'a line of conference chatter, as long as people write them in a
 rm -f "$work"/OUT/*
 peak_mib "ISH restore from a 200 MB log" 16 "\"$ish\" 'D:\\LOG.TXT' /r 'D:\\OUT'"
 cmp -s "$work/SMALL.BIN" "$work/OUT/SMALL.BIN" || { echo "the small text did not restore" >&2; exit 1; }
-compare "ISH restore from a 200 MB log / grep -c '^<<<'" "-" \
+compare "ISH restore from a 200 MB log / grep -c" "n/a" \
   "rm -f \"$work\"/OUT/*; \"$ish\" 'D:\\LOG.TXT' /r 'D:\\OUT'" "grep -c '^<<<' \"$work/LOG.TXT\""
