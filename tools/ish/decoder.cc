@@ -8,7 +8,7 @@ std::vector<RestoredText> decode_texts(std::string_view input, const DecodeProgr
   MemoryPieceStore store;
   TextFinder finder(store);
   LineReader reader(input);
-  std::string line;
+  std::string_view line;
   size_t reported = 0;
   while (reader.next(line)) {
     finder.line(line);

@@ -165,7 +165,7 @@ int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
     if (!finder.has_ready()) return;
     for (RestoredText& r : finder.take_ready()) settled.push_back(std::move(r));
   };
-  std::string line;
+  std::string_view line;
   uint64_t reported = 0;
   while (reader.next(line)) {
     finder.line(line);
