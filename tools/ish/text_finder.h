@@ -36,7 +36,8 @@ class TextFinder {
 
   /// One line with its control bytes dropped (as LineReader gives them).
   /// True when it was taken: a header, a copy of one, or a data line of the
-  /// current text whose CRC held. A line not taken changed nothing.
+  /// current text whose CRC held (also one that only closed the text). A
+  /// line not taken changed nothing.
   bool line(std::string_view text);
   /// The input ended: the open text is closed and volume sets are joined.
   void end();
