@@ -105,9 +105,17 @@ class TextOut {
 class TextWriter {
  public:
   TextWriter(const EncodeOptions& o, std::string& out, uint64_t title_total)
-      : o_(o), out_(out), title_total_(title_total) {}
+      : o_(o), out_(out), title_total_(title_total) {
+    set_counter(0);
+  }
 
-  void set_counter(uint64_t c) { counter_ = c; }
+  void set_counter(uint64_t c) {
+    counter_ = c;
+    if (o_.title_every > 0) {
+      const uint64_t t = static_cast<uint64_t>(o_.title_every);
+      next_title_ = (c / t + 1) * t;
+    }
+  }
   void raw(std::string_view s) { out_.append(s); }
   void end_line() { out_.append(o_.line_end); }
 
@@ -116,12 +124,19 @@ class TextWriter {
     end_line();
     count();
   }
+  /// A record's line, packed straight into the text.
+  void counted_record(const Packing& p, const uint8_t* record) {
+    p.encode(record, out_);
+    end_line();
+    count();
+  }
   void count() {
     if (o_.title_every <= 0) return;
-    ++counter_;
-    if (counter_ % static_cast<uint64_t>(o_.title_every) == 0) {
+    // The next multiple is kept rather than a division made every line.
+    if (++counter_ == next_title_) {
       title(counter_);
       ++counter_;
+      next_title_ += static_cast<uint64_t>(o_.title_every);
     }
   }
   void closing_title() {
@@ -141,6 +156,7 @@ class TextWriter {
   std::string& out_;
   uint64_t title_total_;
   uint64_t counter_ = 0;
+  uint64_t next_title_ = 0;
 };
 
 // Data lines, then the vertical and horizontal check lines, block by block.
@@ -152,15 +168,11 @@ bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& ou
   uint64_t left = stream;
   BlockSquare square(p);
   std::vector<uint8_t> record(l);
-  std::string chars;
-  chars.reserve(static_cast<size_t>(p.line_length) + 8);
   auto emit = [&](const uint8_t* body, uint8_t number) {
     record[0] = number;
     std::copy(body + 1, body + d + 1, record.begin() + 1);
     seal_record(record.data(), l);
-    chars.clear();
-    p.encode(record.data(), chars);
-    w.counted_line(chars);
+    w.counted_record(p, record.data());
   };
   for (uint64_t first = 0; first < lines; first += d) {
     square.clear();
