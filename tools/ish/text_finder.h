@@ -40,6 +40,7 @@ class TextFinder {
   /// line not taken changed nothing.
   bool line(std::string_view text);
   /// The input ended: the open text is closed and volume sets are joined.
+  /// Called once, after the last line of the last source.
   void end();
   /// The texts whose outcome is settled, in the order their first headers
   /// appeared; they leave the finder (and their pieces pass to the caller).
