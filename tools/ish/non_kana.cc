@@ -18,13 +18,17 @@ constexpr uint32_t kSplit = 91 * 123;  // below: an ASCII first character
 // The bit string of the loop starts at byte 1.
 constexpr size_t kBodySize = kRecord - 1;
 
-// A 14-bit group as characters: two of them, and whether the second is a
-// lead byte that takes 7 more bits in a trail byte.
+// A 14-bit group as its two characters, kept in 2 bytes so that the table
+// stays small. Whether 7 more bits follow in a trail byte needs no mark: it
+// is when an ASCII first character comes before a lead byte.
 struct GroupChars {
   char first;
   char second;
-  bool takes_trail;
+  bool takes_trail() const {
+    return static_cast<unsigned char>(first) < 0x80 && static_cast<unsigned char>(second) >= 0x80;
+  }
 };
+static_assert(sizeof(GroupChars) == 2);
 
 struct NonKanaTables {
   std::array<GroupChars, 1 << 14> group{};
@@ -52,12 +56,10 @@ const NonKanaTables& tables() {
         const uint32_t a = v / 123, b = v % 123;
         g.first = static_cast<char>(j7.to_char[a]);
         g.second = static_cast<char>(b < 91 ? j7.to_char[b] : sjn.to_char[b - 91]);
-        g.takes_trail = b >= 91;
       } else {
         const uint32_t w = v - kSplit;
         g.first = static_cast<char>(sjn.to_char[w / 182]);
         g.second = static_cast<char>(sj2.to_char[w % 182]);
-        g.takes_trail = false;
       }
     }
     made.code.fill(-1);
@@ -94,7 +96,7 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
     at[1] = g.second;
     at += 2;
     budget -= 2;
-    if (g.takes_trail) {
+    if (g.takes_trail()) {
       *at++ = static_cast<char>(sj2.to_char[get_bits(body, pos, 7)]);
       pos += 7;
       budget -= 1;
