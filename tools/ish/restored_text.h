@@ -1,0 +1,40 @@
+// What the decoder found of one ISH text: its header, how it ended, and
+// where the restored file lies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/ish/header_record.h"
+#include "tools/ish/packing.h"
+
+namespace ish {
+
+enum class TextStatus {
+  kRestored,        // the file is whole, its CRCs checked out
+  kBlockFailed,     // a block lost more lines than its check lines rebuild
+  kTruncated,       // the text ended (input end or another text) too early
+  kCrcMismatch,     // all lines read, but the file CRC is wrong
+  kVolumesMissing,  // a multi-volume text without all its volumes
+  kBadHeader,       // a header whose sizes cannot describe a text
+  kNotStored,       // the text was sound, but its bytes could not be kept
+};
+
+struct RestoredText {
+  HeaderRecord header;
+  const Packing* packing = nullptr;
+  TextStatus status = TextStatus::kTruncated;
+  int piece = -1;                // kRestored and kept: the piece holding the file
+  uint64_t size = 0;             // kRestored: bytes of the file
+  uint32_t crc32 = 0;            // kRestored: its ZIP CRC-32
+  std::string data;              // decode_texts only: the file, when kRestored
+  std::string store_error;       // kNotStored: why
+  std::string marks;             // one a block: 'o' clean, '1'/'2' lines rebuilt
+  int failed_block = 0;          // kBlockFailed: block number from 1
+  std::vector<int> lost_lines;   // kBlockFailed: the lines missing in it
+  int volumes_expected = 0;      // multi-volume only
+  int volumes_found = 0;
+};
+
+}  // namespace ish
