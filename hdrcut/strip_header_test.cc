@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/format_text.h"
+#include "dos/memory/forwarding_dos.h"
 #include "hdrcut/hdrcut_steps.h"
 #include "hdrcut/hdrcut_test_support.h"
 #include "hdrcut/hdrcut_test_texts.h"
@@ -168,42 +169,17 @@ TEST(ZuvRule, FirstLineOf640) {
 
 // MemoryDos with one file that fills the disk once it holds `limit` bytes:
 // the new file that hdrcut creates for the copy.
-class FullDiskDos : public dos::DosServices {
+class FullDiskDos : public dos::ForwardingDos {
  public:
   FullDiskDos(dos::MemoryDos& inner, std::string path, size_t limit)
-      : inner_(inner), path_(std::move(path)), limit_(limit) {}
+      : ForwardingDos(inner), path_(std::move(path)), limit_(limit) {}
   std::unique_ptr<dos::File> open(std::string_view path, dos::Mode mode) override {
     std::unique_ptr<dos::File> file = inner_.open(path, mode);
     if (file && path == path_ && mode == dos::Mode::kCreateNewBinary) inner_.limit_file_size(path, limit_);
     return file;
   }
-  std::optional<uint8_t> attributes(std::string_view p) override { return inner_.attributes(p); }
-  bool set_attributes(std::string_view p, uint8_t a) override { return inner_.set_attributes(p, a); }
-  dos::EntryKind entry_kind(std::string_view p) override { return inner_.entry_kind(p); }
-  bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
-  void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
-  bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
-  bool copy_file_tail(dos::File& f, int64_t o, dos::File& t) override { return inner_.copy_file_tail(f, o, t); }
-  std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
-  bool remove(std::string_view p) override { return inner_.remove(p); }
-  bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }
-  bool make_directory(std::string_view p) override { return inner_.make_directory(p); }
-  std::optional<std::string> current_directory() override { return inner_.current_directory(); }
-  bool change_drive(char l) override { return inner_.change_drive(l); }
-  bool change_directory(std::string_view p) override { return inner_.change_directory(p); }
-  std::optional<std::string> host_path(std::string_view p) override { return inner_.host_path(p); }
-  std::optional<std::string> dos_path(std::string_view p) override { return inner_.dos_path(p); }
-  std::optional<std::string> environment(std::string_view n) override { return inner_.environment(n); }
-  int run_command(std::string_view t) override { return inner_.run_command(t); }
-  int run_program(const dos::ProgramRun& r) override { return inner_.run_program(r); }
-  bool is_executable(std::string_view p) override { return inner_.is_executable(p); }
-  std::string last_error_text() override { return inner_.last_error_text(); }
-  void console_error(std::string_view b) override { inner_.console_error(b); }
-  void console_output(std::string_view b) override { inner_.console_output(b); }
-  bool console_error_is_terminal() override { return false; }
 
  private:
-  dos::MemoryDos& inner_;
   std::string path_;
   size_t limit_;
 };

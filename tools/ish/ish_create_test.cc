@@ -5,14 +5,14 @@
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
 #include "tools/ish/decoder.h"
-#include "tools/ish/forwarding_dos_for_tests.h"
+#include "dos/memory/forwarding_dos.h"
 #include "tools/ish/ish_command.h"
 
 namespace ish {
 namespace {
 
 using test_support::pseudo_random;
-using testing_support::ForwardingDos;
+using dos::ForwardingDos;
 
 struct Pieces {
   std::vector<size_t> sizes;

@@ -8,7 +8,7 @@
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
 #include "tools/ish/encoder.h"
-#include "tools/ish/forwarding_dos_for_tests.h"
+#include "dos/memory/forwarding_dos.h"
 #include "tools/ish/ish_command.h"
 #include "tools/ish/ish_restore.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using test_support::lines_of;
 using test_support::pseudo_random;
-using testing_support::ForwardingDos;
+using dos::ForwardingDos;
 
 std::string ish_text(const std::string& data, const Packing& p, const std::string& name, int line_limit = 0) {
   EncodeOptions o;

@@ -5,7 +5,7 @@
 
 #include "dos/memory/memory_dos.h"
 
-namespace ish::testing_support {
+namespace dos {
 
 class ForwardingDos : public dos::DosServices {
  public:
@@ -17,6 +17,7 @@ class ForwardingDos : public dos::DosServices {
   bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
   void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
   bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
+  bool copy_file_tail(dos::File& f, int64_t o, dos::File& t) override { return inner_.copy_file_tail(f, o, t); }
   std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
   bool remove(std::string_view p) override { return inner_.remove(p); }
   bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }
@@ -39,4 +40,4 @@ class ForwardingDos : public dos::DosServices {
   dos::MemoryDos& inner_;
 };
 
-}  // namespace ish::testing_support
+}  // namespace dos
