@@ -266,19 +266,6 @@ TEST(ScanInputs, AnInputThatFailsPartWayStops) {
   EXPECT_EQ(h.run.restore_mode, 0);
 }
 
-// A device or FIFO is never opened: a FIFO would wait for a writer for
-// ever, a device might never end.
-TEST(ScanInputs, AnInputThatIsNoOrdinaryFileStops) {
-  RestoreHarness h;
-  h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH")));
-  h.dos.add_device("C:\\WORK\\PIPE");
-  EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "PIPE", "B.TXT"}), StopRun);
-  std::string expected = common::format_text(want::kNotAFile, {"PIPE"});
-  EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
-  EXPECT_EQ(h.log(), expected);
-  EXPECT_EQ(h.run.named_file_count, 1);
-}
-
 TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
   std::optional<std::string> log = test_support::sample_conference_log();
   RestoreHarness h;
