@@ -247,13 +247,37 @@ size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, s
   return bits;
 }
 
+void put_blocks(BitWriter& out, const std::vector<Lh5Code>& codes, size_t block_codes) {
+  for (size_t start = 0; start < codes.size(); start += block_codes) {
+    put_block(out, codes.data() + start, std::min(block_codes, codes.size() - start));
+  }
+}
+
+// The block length on offer that packs the codes smallest, and its bits.
+// Short blocks follow the changing statistics of long texts, long ones
+// save table bytes on short files; which wins depends on the data, and the
+// sizes are known exactly without writing a single block.
+std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes) {
+  const std::vector<SymbolCounts> pieces = count_pieces(codes);
+  size_t best_bits = SIZE_MAX;
+  size_t best = kBlockCodeChoices[0];
+  for (size_t block_codes : kBlockCodeChoices) {
+    const size_t bits = stream_bits(pieces, codes.size(), block_codes);
+    // Ties keep the shorter blocks, chosen first.
+    if (bits < best_bits) {
+      best_bits = bits;
+      best = block_codes;
+    }
+    if (codes.size() <= block_codes) break;
+  }
+  return {best, best_bits};
+}
+
 }  // namespace
 
 std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_codes) {
   BitWriter out;
-  for (size_t start = 0; start < codes.size(); start += block_codes) {
-    put_block(out, codes.data() + start, std::min(block_codes, codes.size() - start));
-  }
+  put_blocks(out, codes, block_codes);
   return out.finish();
 }
 
@@ -273,27 +297,57 @@ Lh5Plan plan_lh5(std::string_view data) {
   plan.codes = parse_lh5(data);
   plan.block_codes = kBlockCodeChoices[0];
   if (plan.codes.empty()) return plan;
-  // Short blocks follow the changing statistics of long texts, long ones
-  // save table bytes on short files; which wins depends on the data, and the
-  // sizes are known exactly without writing a single block.
-  const std::vector<SymbolCounts> pieces = count_pieces(plan.codes);
-  size_t best_bits = SIZE_MAX;
-  for (size_t block_codes : kBlockCodeChoices) {
-    const size_t bits = stream_bits(pieces, plan.codes.size(), block_codes);
-    // Ties keep the shorter blocks, chosen first.
-    if (bits < best_bits) {
-      best_bits = bits;
-      plan.block_codes = block_codes;
-    }
-    if (plan.codes.size() <= block_codes) break;
-  }
-  plan.packed_size = (best_bits + 7) / 8;
+  const auto [block_codes, bits] = best_block_codes(plan.codes);
+  plan.block_codes = block_codes;
+  plan.packed_size = (bits + 7) / 8;
   return plan;
 }
 
+bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
+                         const std::function<bool(std::string_view)>& write, size_t chunk_size) {
+  chunk_size = std::max<size_t>(chunk_size, 1);
+  // The window before the chunk, then the chunk itself.
+  std::string buffer;
+  buffer.reserve(kWindowSize + chunk_size);
+  BitWriter out;
+  std::string ready;
+  for (;;) {
+    const size_t history = std::min<size_t>(buffer.size(), kWindowSize);
+    buffer.erase(0, buffer.size() - history);
+    buffer.resize(history + chunk_size);
+    size_t filled = history;
+    while (filled < buffer.size()) {
+      const size_t n = read(buffer.data() + filled, buffer.size() - filled);
+      if (n == 0) break;
+      filled += n;
+    }
+    buffer.resize(filled);
+    if (filled == history) break;
+    const std::vector<Lh5Code> codes = parse_lh5(buffer, history);
+    put_blocks(out, codes, best_block_codes(codes).first);
+    out.drain(ready);
+    if (!ready.empty() && !write(ready)) return false;
+    ready.clear();
+  }
+  ready = out.finish();
+  return ready.empty() || write(ready);
+}
+
 std::string compress_lh5(std::string_view data) {
-  const Lh5Plan plan = plan_lh5(data);
-  return encode_lh5_blocks(plan.codes, plan.block_codes);
+  std::string packed;
+  size_t at = 0;
+  compress_lh5_stream(
+      [&](char* buffer, size_t size) {
+        const size_t n = std::min(size, data.size() - at);
+        std::copy_n(data.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      [&](std::string_view bytes) {
+        packed += bytes;
+        return true;
+      });
+  return packed;
 }
 
 }  // namespace lzh
