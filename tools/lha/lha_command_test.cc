@@ -9,6 +9,7 @@
 
 #include "dos/memory/memory_dos.h"
 #include "tools/lha/archive_reader.h"
+#include "tools/lha/crafted_members.h"
 #include "tools/lha/crc16.h"
 #include "tools/lha/lzh_fixture.h"
 #include "tools/lha/member_header.h"
@@ -16,6 +17,7 @@
 namespace lzh {
 namespace {
 
+using testing::level0_member;
 using testing::lzh_fixture;
 
 struct LhaRun {
@@ -30,33 +32,6 @@ LhaRun lha(dos::MemoryDos& dos, std::vector<std::string> arguments) {
     return true;
   });
   return run;
-}
-
-void put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-// A stored member with a level-0 header, whose name field may hold any
-// bytes (other archivers put paths there).
-std::string level0_member(std::string_view name, std::string_view data) {
-  std::string h;
-  h.push_back(static_cast<char>(22 + name.size()));
-  h.push_back(0);
-  h += "-lh0-";
-  put32(h, static_cast<uint32_t>(data.size()));
-  put32(h, static_cast<uint32_t>(data.size()));
-  put32(h, 0x3C210000);
-  h.push_back(0x20);
-  h.push_back(0);
-  h.push_back(static_cast<char>(name.size()));
-  h += name;
-  const uint16_t crc = crc16(data);
-  h.push_back(static_cast<char>(crc & 0xFF));
-  h.push_back(static_cast<char>(crc >> 8));
-  unsigned sum = 0;
-  for (size_t i = 2; i < h.size(); ++i) sum += static_cast<unsigned char>(h[i]);
-  h[1] = static_cast<char>(sum);
-  return h + std::string(data);
 }
 
 std::vector<std::string> member_names(const std::string& archive) {
@@ -220,11 +195,14 @@ TEST(LhaCommand, HostileNamesWriteNothingOutsideTheDestination) {
   dos.set_current("C:\\WORK");
   LhaRun run = lha(dos, {"e", "H.LZH", "OUT\\"});
   EXPECT_EQ(run.status, kSomethingRefused);
+  // An absolute path leads nowhere else once its folders are dropped: its
+  // last part is written into the destination like any other.
   EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\WORK\\", "C:\\WORK\\H.LZH", "C:\\WORK\\OUT\\",
-                                                     "C:\\WORK\\OUT\\OK.TXT"}));
+                                                     "C:\\WORK\\OUT\\HOST.TXT", "C:\\WORK\\OUT\\OK.TXT",
+                                                     "C:\\WORK\\OUT\\ROOT.TXT"}));
   EXPECT_EQ(dos.file("C:\\WORK\\OUT\\OK.TXT"), "good");
   LhaRun list = lha(dos, {"l", "-n1", "H.LZH", "*.*"});
-  EXPECT_EQ(list.output, "OK.TXT\r\n") << "refused names stay out of the list";
+  EXPECT_EQ(list.output, "ROOT.TXT\r\nHOST.TXT\r\nOK.TXT\r\n") << "refused names stay out of the list";
   EXPECT_EQ(list.status, kSomethingRefused);
 }
 
