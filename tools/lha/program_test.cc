@@ -3,7 +3,9 @@
 // bsdtar and lhasa).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -123,6 +125,39 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   test_support::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
+}
+
+// A file-size limit (a full disk, also for root): the reason of the failed
+// write is reported, nothing unfinished stays, and the status says so.
+TEST(LhaProgram, FullDiskIsReportedWithItsReason) {
+  test_support::TempDrive drive;
+  drive.write_file("IN.TXT", text_of_size(400000));
+  ASSERT_EQ(run_lha_exe(drive, {"a", "WHOLE.LZH", "IN.TXT"}).status, 0);
+  drive.make_directory("OUT");
+  const std::vector<std::string> before = drive.names("");
+  struct Case {
+    const char* guards;
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"adding", {"a", "NEW.LZH", "IN.TXT"}, 2},
+      {"extracting", {"e", "WHOLE.LZH", "OUT\\"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    test_support::ProgramCall call;
+    call.program = test_support::program_path("LHA.EXE");
+    call.arguments = c.arguments;
+    call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+    call.directory = drive.host("");
+    call.file_size_limit = 20000;
+    test_support::ProgramOutcome outcome = test_support::run_program(call);
+    EXPECT_EQ(outcome.status, c.status) << outcome.error;
+    EXPECT_NE(outcome.error.find(std::strerror(EFBIG)), std::string::npos) << outcome.error;
+    EXPECT_EQ(drive.names(""), before) << "no archive, no temporary file";
+    EXPECT_TRUE(drive.names("OUT").empty()) << "no cut file";
+  }
 }
 
 // A DOS stamp is the local time of the machine that extracts; a level-2
