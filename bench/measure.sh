@@ -35,7 +35,11 @@ compare() {
 
 # peak_mib LABEL GOAL CMD: the peak resident memory of one run, in MiB.
 peak_mib() {
-  local label=$1 goal=$2 cmd=$3 kib
-  kib=$( { /usr/bin/time -f '%M' bash -c "exec $cmd" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+  local label=$1 goal=$2 cmd=$3 kib report
+  # time's own report goes to a file: the command's error stream is dropped.
+  report=$(mktemp)
+  /usr/bin/time -f '%M' -o "$report" bash -c "exec $cmd" >/dev/null 2>&1 || true
+  kib=$(tail -n 1 "$report")
+  rm -f "$report"
   printf '%-44s peak %8.1f MiB  (goal <= %s MiB)\n' "$label" "$(echo "$kib / 1024" | bc -l)" "$goal"
 }

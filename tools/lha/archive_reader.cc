@@ -158,19 +158,32 @@ struct DecoderDeleter {
 };
 
 // A member's packed data as a decoder reads it: sequential pieces of the
-// archive, never past the member's end.
+// archive, never past the member's end. The decoder asks for a few bytes
+// at a time, so the archive is read in large blocks held here.
 struct PackedSource {
   ArchiveBytes* archive;
-  uint64_t offset;
-  uint64_t left;
+  uint64_t offset;  // of the next block
+  uint64_t left;    // bytes not yet read into the block
+  std::vector<char> block;
+  size_t next = 0;
+  size_t end = 0;
 };
+
+constexpr size_t kPackedBlock = 64 * 1024;
 
 size_t packed_read(void* buffer, size_t length, void* user) {
   auto* s = static_cast<PackedSource*>(user);
-  const size_t n = s->archive->read_at(s->offset, static_cast<char*>(buffer),
-                                       static_cast<size_t>(std::min<uint64_t>(length, s->left)));
-  s->offset += n;
-  s->left -= n;
+  if (s->next == s->end) {
+    if (s->left == 0) return 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(s->block.size(), s->left));
+    s->end = s->archive->read_at(s->offset, s->block.data(), want);
+    s->next = 0;
+    s->offset += s->end;
+    s->left = s->end == 0 ? 0 : s->left - s->end;
+  }
+  const size_t n = std::min(length, s->end - s->next);
+  std::memcpy(buffer, s->block.data() + s->next, n);
+  s->next += n;
   return n;
 }
 
@@ -211,7 +224,8 @@ DataResult member_data(ArchiveBytes& archive, const MemberEntry& member,
   std::string method = h.method;
   LHADecoderType* type = lha_decoder_for_name(method.data());
   if (type == nullptr) return DataResult::kUnsupportedMethod;
-  PackedSource source{&archive, member.data_offset, h.packed_size};
+  PackedSource source{&archive, member.data_offset, h.packed_size,
+                      std::vector<char>(static_cast<size_t>(std::min<uint64_t>(kPackedBlock, h.packed_size)) + 1)};
   std::unique_ptr<LHADecoder, DecoderDeleter> decoder(
       lha_decoder_new(type, packed_read, &source, static_cast<size_t>(h.original_size)));
   if (!decoder) return DataResult::kUnsupportedMethod;
