@@ -7,6 +7,7 @@
 
 #include "tools/lha/bit_writer.h"
 #include "tools/lha/huffman_code.h"
+#include "tools/lha/lh5_optimal.h"
 
 namespace lzh {
 namespace {
@@ -273,6 +274,63 @@ std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes) {
   return {best, best_bits};
 }
 
+// Block lengths (in codes) chosen by cost: the pieces start as blocks of
+// their own, and the two neighbours whose merging saves the most bits are
+// merged, again and again, while merging saves anything. Where the data
+// changes its character a block ends; where it stays alike, one set of
+// tables serves a long stretch. The result is never worse than the best
+// equal-length cut.
+std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
+  const std::vector<SymbolCounts> pieces = count_pieces(codes);
+  struct Block {
+    SymbolCounts counts;
+    size_t count;
+    size_t bits;
+  };
+  std::vector<Block> blocks;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const size_t count = std::min(kCountPiece, codes.size() - i * kCountPiece);
+    blocks.push_back({pieces[i], count, block_bits(pieces[i], count)});
+  }
+  // saving[i]: bits saved by merging blocks i and i + 1 (and the merged bits).
+  auto merged = [&](size_t i) {
+    Block m{blocks[i].counts, blocks[i].count + blocks[i + 1].count, 0};
+    m.counts.add(blocks[i + 1].counts);
+    m.bits = m.count <= 65535 ? block_bits(m.counts, m.count) : SIZE_MAX;
+    return m;
+  };
+  std::vector<Block> joined;
+  for (size_t i = 0; i + 1 < blocks.size(); ++i) joined.push_back(merged(i));
+  auto saving = [&](size_t i) -> long long {
+    if (joined[i].bits == SIZE_MAX) return -1;
+    return static_cast<long long>(blocks[i].bits + blocks[i + 1].bits) - static_cast<long long>(joined[i].bits);
+  };
+  while (!joined.empty()) {
+    size_t best = 0;
+    for (size_t i = 1; i < joined.size(); ++i) {
+      if (saving(i) > saving(best)) best = i;
+    }
+    if (saving(best) <= 0) break;
+    blocks[best] = std::move(joined[best]);
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(best));
+    if (best < joined.size()) joined[best] = merged(best);
+    if (best > 0) joined[best - 1] = merged(best - 1);
+  }
+  size_t split_bits = 0;
+  std::vector<size_t> lengths;
+  for (const Block& b : blocks) {
+    split_bits += b.bits;
+    lengths.push_back(b.count);
+  }
+  const auto [uniform, uniform_bits] = best_block_codes(codes);
+  if (uniform_bits < split_bits) {
+    lengths.clear();
+    for (size_t at = 0; at < codes.size(); at += uniform) lengths.push_back(std::min(uniform, codes.size() - at));
+  }
+  return lengths;
+}
+
 }  // namespace
 
 std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_codes) {
@@ -294,7 +352,7 @@ size_t lh5_packed_size(const std::vector<Lh5Code>& codes, size_t block_codes) {
 
 Lh5Plan plan_lh5(std::string_view data) {
   Lh5Plan plan;
-  plan.codes = parse_lh5(data);
+  plan.codes = parse_lh5_optimal(data);
   plan.block_codes = kBlockCodeChoices[0];
   if (plan.codes.empty()) return plan;
   const auto [block_codes, bits] = best_block_codes(plan.codes);
@@ -311,6 +369,7 @@ bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
   buffer.reserve(kWindowSize + chunk_size);
   BitWriter out;
   std::string ready;
+  Lh5OptimalParser parser;
   for (;;) {
     const size_t history = std::min<size_t>(buffer.size(), kWindowSize);
     buffer.erase(0, buffer.size() - history);
@@ -323,8 +382,12 @@ bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
     }
     buffer.resize(filled);
     if (filled == history) break;
-    const std::vector<Lh5Code> codes = parse_lh5(buffer, history);
-    put_blocks(out, codes, best_block_codes(codes).first);
+    const std::vector<Lh5Code> codes = parser.parse(buffer, history);
+    size_t at = 0;
+    for (size_t length : split_by_cost(codes)) {
+      put_block(out, codes.data() + at, length);
+      at += length;
+    }
     out.drain(ready);
     if (!ready.empty() && !write(ready)) return false;
     ready.clear();
