@@ -88,12 +88,22 @@ struct CandidateCache {
   std::vector<Lh5Candidate> candidates;
 };
 
-CandidateCache find_candidates(std::string_view data, size_t start) {
+// The buffers of a parse, kept from chunk to chunk: fresh memory for each
+// would be cleared by the system again every time.
+struct Workspace {
+  Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
   CandidateCache cache;
+  std::vector<uint32_t> cost;
+  std::vector<Lh5Candidate> step;
+};
+
+void find_candidates(std::string_view data, size_t start, Workspace& work) {
+  CandidateCache& cache = work.cache;
   const size_t n = data.size() - start;
   cache.count.assign(n, 0);
-  cache.candidates.reserve(n);
-  Lh5TreeFinder finder(data, kNiceLength, kTreeDepth);
+  cache.candidates.clear();
+  Lh5TreeFinder& finder = work.finder;
+  finder.reset(data);
   for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
   std::array<Lh5Candidate, kLongestMatch + 1> found;
   for (size_t i = 0; i < n;) {
@@ -112,17 +122,19 @@ CandidateCache find_candidates(std::string_view data, size_t start) {
       ++i;
     }
   }
-  return cache;
 }
 
 // The cheapest cover of the positions under `costs`: for each position the
 // cheapest way to arrive there, then the way back from the end.
-std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, const CandidateCache& cache,
+std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
                                     const Costs& costs) {
   constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
-  std::vector<uint32_t> cost(n + 1, kUnreached);
+  const CandidateCache& cache = work.cache;
+  std::vector<uint32_t>& cost = work.cost;
+  cost.assign(n + 1, kUnreached);
   // How each position is reached: the length (1 for a literal) and distance.
-  std::vector<Lh5Candidate> step(n + 1, Lh5Candidate{1, 0});
+  std::vector<Lh5Candidate>& step = work.step;
+  step.assign(n + 1, Lh5Candidate{1, 0});
   cost[0] = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
   size_t next = 0;
@@ -181,6 +193,8 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
 
 struct Lh5OptimalParser::Model {
   Costs costs;
+  bool have_costs = false;
+  Workspace work;
 };
 
 Lh5OptimalParser::Lh5OptimalParser() = default;
@@ -188,18 +202,20 @@ Lh5OptimalParser::~Lh5OptimalParser() = default;
 
 std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start) {
   if (start >= data.size()) return {};
-  const CandidateCache cache = find_candidates(data, start);
+  if (!model_) model_ = std::make_unique<Model>();
+  Model& m = *model_;
+  find_candidates(data, start, m.work);
   // A chunk is parsed with the costs of the codes of the chunk before,
   // which data keeps close enough; the first, from a guess, has its start
   // parsed first to give them.
   const size_t n = data.size() - start;
-  if (!model_) {
-    model_ = std::make_unique<Model>();
-    model_->costs = first_costs(data.substr(start));
-    model_->costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), cache, model_->costs));
+  if (!m.have_costs) {
+    m.costs = first_costs(data.substr(start));
+    m.costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), m.work, m.costs));
+    m.have_costs = true;
   }
-  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, cache, model_->costs);
-  model_->costs = costs_of(codes);
+  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs);
+  m.costs = costs_of(codes);
   return codes;
 }
 

@@ -50,6 +50,14 @@ Lh5TreeFinder::Lh5TreeFinder(std::string_view data, uint32_t nice_length, uint32
   static_assert(std::endian::native == std::endian::little, "the byte comparison reads words little-endian");
 }
 
+void Lh5TreeFinder::reset(std::string_view data) {
+  data_ = reinterpret_cast<const unsigned char*>(data.data());
+  size_ = data.size();
+  std::fill(tree_heads_.begin(), tree_heads_.end(), -1);
+  std::fill(three_heads_.begin(), three_heads_.end(), -1);
+  std::fill(children_.begin(), children_.end(), -1);
+}
+
 size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return advance(pos, out, true); }
 
 void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }

@@ -24,6 +24,9 @@ class Lh5TreeFinder {
   /// `nice_length` ends a search, `depth` bounds the nodes visited.
   Lh5TreeFinder(std::string_view data, uint32_t nice_length, uint32_t depth);
 
+  /// Starts again on other data, as if newly made.
+  void reset(std::string_view data);
+
   /// The candidates at `pos` in rising length (the longest last), from
   /// positions entered before; enters pos. Positions are entered once
   /// each, in rising order, by this call or skip(). Returns the count
