@@ -160,6 +160,28 @@ TEST(LhaProgram, FullDiskIsReportedWithItsReason) {
   }
 }
 
+// A FIFO would make a reader wait for a writer that never comes.
+TEST(LhaProgram, FifoIsRefusedWithoutWaiting) {
+  test_support::TempDrive drive;
+  ASSERT_EQ(shell(drive, "mkfifo PIPE.LZH"), 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"a", "NEW.LZH", "PIPE.LZH"}, {"e", "PIPE.LZH"}, {"l", "-n1", "PIPE.LZH"}, {"a", "PIPE.LZH", "X.TXT"}};
+  drive.write_file("X.TXT", "x");
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+    test_support::ProgramCall call;
+    call.program = test_support::program_path("LHA.EXE");
+    call.arguments = arguments;
+    call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+    call.directory = drive.host("");
+    call.time_limit_seconds = 10;
+    test_support::ProgramOutcome outcome = test_support::run_program(call);
+    EXPECT_EQ(outcome.status, 2) << outcome.error;
+    EXPECT_NE(outcome.error.find("PIPE.LZH: not an ordinary file"), std::string::npos) << outcome.error;
+    EXPECT_EQ(drive.names(""), (std::vector<std::string>{"PIPE.LZH", "X.TXT"}));
+  }
+}
+
 // A DOS stamp is the local time of the machine that extracts; a level-2
 // Unix time is one moment everywhere.
 TEST(LhaProgram, ExtractedTimeFollowsTheHostZone) {

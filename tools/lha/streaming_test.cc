@@ -45,8 +45,15 @@ class CountingSource final : public PackSource {
 };
 
 TEST(Streaming, Lh5StreamIsWrittenAsItIsMade) {
-  const std::string input = mixed_input();
-  for (size_t chunk : {size_t{1000}, size_t{8193}, size_t{65536}, kLh5Chunk}) {
+  const std::string mixed = mixed_input();
+  const std::string small = generated_text(200'000, 29) + random_bytes(50'000, 30);
+  struct Case {
+    const std::string* input;
+    size_t chunk;
+  };
+  for (const Case& c : {Case{&small, 1000}, Case{&mixed, 8193}, Case{&mixed, 65536}, Case{&mixed, kLh5Chunk}}) {
+    const std::string& input = *c.input;
+    const size_t chunk = c.chunk;
     SCOPED_TRACE("chunks of " + std::to_string(chunk));
     size_t at = 0;
     size_t largest_read = 0;
