@@ -90,11 +90,18 @@ struct CandidateCache {
 
 // The buffers of a parse, kept from chunk to chunk: fresh memory for each
 // would be cleared by the system again every time.
+// How the cheapest parse found so far reaches a position: its bits, and
+// the last code's length (1 for a literal) and distance.
+struct Arrival {
+  uint32_t cost = std::numeric_limits<uint32_t>::max();
+  uint16_t length = 1;
+  uint16_t distance = 0;
+};
+
 struct Workspace {
   Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
   CandidateCache cache;
-  std::vector<uint32_t> cost;
-  std::vector<Lh5Candidate> step;
+  std::vector<Arrival> arrival;
 };
 
 void find_candidates(std::string_view data, size_t start, Workspace& work) {
@@ -128,23 +135,19 @@ void find_candidates(std::string_view data, size_t start, Workspace& work) {
 // cheapest way to arrive there, then the way back from the end.
 std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
                                     const Costs& costs) {
-  constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
   const CandidateCache& cache = work.cache;
-  std::vector<uint32_t>& cost = work.cost;
-  cost.assign(n + 1, kUnreached);
-  // How each position is reached: the length (1 for a literal) and distance.
-  std::vector<Lh5Candidate>& step = work.step;
-  step.assign(n + 1, Lh5Candidate{1, 0});
-  cost[0] = 0;
+  std::vector<Arrival>& arrival = work.arrival;
+  arrival.assign(n + 1, Arrival{});
+  arrival[0].cost = 0;
+  Arrival* const at = arrival.data();
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
   size_t next = 0;
+  auto relax = [](Arrival& a, uint32_t total, uint32_t length, uint16_t distance) {
+    if (total < a.cost) a = {total, static_cast<uint16_t>(length), distance};
+  };
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t here = cost[i];
-    const uint32_t literal = here + costs.literal[bytes[i]];
-    if (literal < cost[i + 1]) {
-      cost[i + 1] = literal;
-      step[i + 1] = {1, 0};
-    }
+    const uint32_t here = at[i].cost;
+    relax(at[i + 1], here + costs.literal[bytes[i]], 1, 0);
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.
     const size_t room = n - i;
@@ -156,33 +159,23 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       // positions inside it were not searched, so stopping there early
       // could only be followed by literals.
       const uint32_t last = std::min<uint32_t>(c.length, kNiceLength);
-      for (; length <= last; ++length) {
-        const uint32_t total = base + costs.length[length];
-        if (total < cost[i + length]) {
-          cost[i + length] = total;
-          step[i + length] = {static_cast<uint16_t>(length), c.distance};
-        }
-      }
+      for (; length <= last; ++length) relax(at[i + length], base + costs.length[length], length, c.distance);
       if (c.length > last) {
-        const uint32_t total = base + costs.length[c.length];
-        if (total < cost[i + c.length]) {
-          cost[i + c.length] = total;
-          step[i + c.length] = {c.length, c.distance};
-        }
+        relax(at[i + c.length], base + costs.length[c.length], c.length, c.distance);
         length = c.length + 1u;
       }
     }
     next += cache.count[i];
   }
   std::vector<Lh5Code> codes;
-  for (size_t at = n; at > 0;) {
-    const Lh5Candidate s = step[at];
-    if (s.length == 1) {
-      codes.push_back({bytes[at - 1], 0});
-      at -= 1;
+  for (size_t end = n; end > 0;) {
+    const Arrival& a = at[end];
+    if (a.length == 1) {
+      codes.push_back({bytes[end - 1], 0});
+      end -= 1;
     } else {
-      codes.push_back({static_cast<uint16_t>(256 + s.length - kShortestMatch), static_cast<uint16_t>(s.distance - 1)});
-      at -= s.length;
+      codes.push_back({static_cast<uint16_t>(256 + a.length - kShortestMatch), static_cast<uint16_t>(a.distance - 1)});
+      end -= a.length;
     }
   }
   std::reverse(codes.begin(), codes.end());
