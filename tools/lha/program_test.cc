@@ -160,6 +160,25 @@ TEST(LhaProgram, FullDiskIsReportedWithItsReason) {
   }
 }
 
+// An interrupt part-way leaves no temporary file: the archive is there
+// whole or not at all.
+TEST(LhaProgram, InterruptLeavesNoTemporaryFile) {
+  test_support::TempDrive drive;
+  drive.write_file("BIG.TXT", text_of_size(12 * 1024 * 1024) + random_of_size(4 * 1024 * 1024));
+  drive.make_directory("OUT");
+  for (const char* delay : {"0.05", "0.2"}) {
+    SCOPED_TRACE(delay);
+    const std::string command = "DOSDRIVES='" + drive.drive_entry('C') + "' timeout -s INT " + delay + " '" +
+                                test_support::program_path("LHA.EXE") + "' a BIG.LZH BIG.TXT";
+    shell(drive, command);
+    for (const std::string& name : drive.names("")) EXPECT_EQ(name.find("LHA$"), std::string::npos) << name;
+    if (std::optional<std::string> archive = drive.read_file("BIG.LZH")) {
+      EXPECT_EQ(list_archive(*archive).end, ArchiveEnd::kClean) << "an archive in place is whole";
+      std::filesystem::remove(drive.host("BIG.LZH"));
+    }
+  }
+}
+
 // A FIFO would make a reader wait for a writer that never comes.
 TEST(LhaProgram, FifoIsRefusedWithoutWaiting) {
   test_support::TempDrive drive;
