@@ -8,7 +8,6 @@ namespace lzh {
 namespace {
 
 constexpr int kTreeHashBits = 15;
-constexpr int kThreeHashBits = 14;
 constexpr uint32_t kRing = kWindowSize;  // distances up to kWindowSize - 1
 
 uint32_t load32(const unsigned char* p) {
@@ -18,11 +17,6 @@ uint32_t load32(const unsigned char* p) {
 }
 
 uint32_t hash4(const unsigned char* p) { return (load32(p) * 0x1E35A7BDu) >> (32 - kTreeHashBits); }
-uint32_t hash3(const unsigned char* p) {
-  const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-  return (v * 0x9E3779B1u) >> (32 - kThreeHashBits);
-}
-
 // Bytes in common from `have` on, up to limit.
 uint32_t extend(const unsigned char* a, const unsigned char* b, uint32_t have, uint32_t limit) {
   uint32_t n = have;
@@ -45,7 +39,6 @@ Lh5TreeFinder::Lh5TreeFinder(std::string_view data, uint32_t nice_length, uint32
       nice_length_(nice_length),
       depth_(depth),
       tree_heads_(size_t{1} << kTreeHashBits, -1),
-      three_heads_(size_t{1} << kThreeHashBits, -1),
       children_(2 * size_t{kRing}, -1) {
   static_assert(std::endian::native == std::endian::little, "the byte comparison reads words little-endian");
 }
@@ -54,7 +47,6 @@ void Lh5TreeFinder::reset(std::string_view data) {
   data_ = reinterpret_cast<const unsigned char*>(data.data());
   size_ = data.size();
   std::fill(tree_heads_.begin(), tree_heads_.end(), -1);
-  std::fill(three_heads_.begin(), three_heads_.end(), -1);
   std::fill(children_.begin(), children_.end(), -1);
 }
 
@@ -64,7 +56,7 @@ void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
 
 size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
   const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
-  if (limit < 4) return 0;  // too near the end for a four-byte key (matches there are not worth it)
+  if (limit < 4) return 0;  // too near the end for a four-byte key
   const unsigned char* here = data_ + pos;
   const int64_t cutoff = static_cast<int64_t>(pos) - kRing;
   size_t count = 0;
@@ -80,17 +72,6 @@ size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
     }
     return count;
   };
-
-  // The newest three-byte match, which the trees (keyed on four) may miss.
-  int32_t& three = three_heads_[hash3(here)];
-  if (collect && three >= 0 && three > cutoff) {
-    const unsigned char* there = data_ + three;
-    if (there[0] == here[0] && there[1] == here[1] && there[2] == here[2]) {
-      best = extend(there, here, 3, nice);
-      out[count++] = {static_cast<uint16_t>(best), static_cast<uint16_t>(pos - static_cast<size_t>(three))};
-    }
-  }
-  three = static_cast<int32_t>(pos);
 
   int32_t& head = tree_heads_[hash4(here)];
   int32_t node = head;

@@ -1,6 +1,9 @@
 // The match search of the cost-based -lh5- parse: binary trees over the
-// 8 KiB window, one per four-byte hash, giving at each position every
-// length that a nearer match cannot reach, each with its nearest distance.
+// 8 KiB window, one per four-byte hash, giving at each position the
+// lengths of four bytes and more in rising order, each with the distance
+// it was found at. Three-byte matches are not looked for: in -lh5- one
+// rarely costs fewer bits than its three literals, and the search for them
+// took a sixth of the time.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +46,6 @@ class Lh5TreeFinder {
   uint32_t nice_length_;
   uint32_t depth_;
   std::vector<int32_t> tree_heads_;   // four-byte hash -> newest position
-  std::vector<int32_t> three_heads_;  // three-byte hash -> newest position
   std::vector<int32_t> children_;     // two per position of the window ring
 };
 
