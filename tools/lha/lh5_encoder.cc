@@ -280,6 +280,8 @@ std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes) {
 // changes its character a block ends; where it stays alike, one set of
 // tables serves a long stretch. The result is never worse than the best
 // equal-length cut.
+constexpr size_t kMostFirstBlocks = 16;
+
 std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
   const std::vector<SymbolCounts> pieces = count_pieces(codes);
   struct Block {
@@ -287,10 +289,17 @@ std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
     size_t count;
     size_t bits;
   };
+  // Many pieces (literals only, where data does not repeat) start in
+  // groups: each merge weighs whole tables, and a few dozen blocks a chunk
+  // are choice enough.
+  const size_t group = std::min((pieces.size() + kMostFirstBlocks - 1) / kMostFirstBlocks, 65535 / kCountPiece);
   std::vector<Block> blocks;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const size_t count = std::min(kCountPiece, codes.size() - i * kCountPiece);
-    blocks.push_back({pieces[i], count, block_bits(pieces[i], count)});
+  for (size_t i = 0; i < pieces.size(); i += group) {
+    Block b{pieces[i], 0, 0};
+    for (size_t k = i + 1; k < std::min(pieces.size(), i + group); ++k) b.counts.add(pieces[k]);
+    b.count = std::min(group * kCountPiece, codes.size() - i * kCountPiece);
+    b.bits = block_bits(b.counts, b.count);
+    blocks.push_back(std::move(b));
   }
   // saving[i]: bits saved by merging blocks i and i + 1 (and the merged bits).
   auto merged = [&](size_t i) {
