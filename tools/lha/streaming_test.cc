@@ -51,7 +51,8 @@ TEST(Streaming, Lh5StreamIsWrittenAsItIsMade) {
     const std::string* input;
     size_t chunk;
   };
-  for (const Case& c : {Case{&small, 1000}, Case{&mixed, 8193}, Case{&mixed, 65536}, Case{&mixed, kLh5Chunk}}) {
+  for (const Case& c : {Case{&small, 1000}, Case{&mixed, 8193}, Case{&mixed, 65536}, Case{&mixed, kLh5Chunk},
+                        Case{&mixed, 4 * kLh5Chunk}}) {
     const std::string& input = *c.input;
     const size_t chunk = c.chunk;
     SCOPED_TRACE("chunks of " + std::to_string(chunk));
@@ -83,6 +84,27 @@ TEST(Streaming, Lh5StreamIsWrittenAsItIsMade) {
     EXPECT_LT(packed.size(), input.size() * 6 / 10);
     EXPECT_TRUE(decode_with_liblhasa(packed, input.size()) == input) << "round trip";
   }
+}
+
+// A large chunk of literals: no block may hold more codes than its count
+// field (65,535).
+TEST(Streaming, LargeChunksOfLiteralsStayDecodable) {
+  const std::string input = random_bytes(1'100'000, 31);
+  size_t at = 0;
+  std::string packed;
+  ASSERT_TRUE(compress_lh5_stream(
+      [&](char* buffer, size_t size) {
+        const size_t n = std::min(size, input.size() - at);
+        std::copy_n(input.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      [&](std::string_view bytes) {
+        packed += bytes;
+        return true;
+      },
+      2 * 1024 * 1024));
+  EXPECT_TRUE(decode_with_liblhasa(packed, input.size()) == input);
 }
 
 TEST(Streaming, Lh5StreamStopsWhenTheWriterRefuses) {
