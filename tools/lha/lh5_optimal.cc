@@ -109,6 +109,7 @@ void find_candidates(std::string_view data, size_t start, Workspace& work) {
   const size_t n = data.size() - start;
   cache.count.assign(n, 0);
   cache.candidates.clear();
+  cache.candidates.reserve(n);
   Lh5TreeFinder& finder = work.finder;
   finder.reset(data);
   for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
@@ -168,6 +169,7 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     next += cache.count[i];
   }
   std::vector<Lh5Code> codes;
+  codes.reserve(n / 4 + 16);
   for (size_t end = n; end > 0;) {
     const Arrival& a = at[end];
     if (a.length == 1) {
