@@ -113,6 +113,32 @@ TEST(LhaCommand, AddingToAnArchiveDropsWhatFollowsItsEndMarker) {
   EXPECT_EQ(list_archive(archive).end, ArchiveEnd::kClean);
 }
 
+// A self-extracting archive: the program before the first member stays as
+// it was, the members after it are copied or replaced.
+TEST(LhaCommand, BytesBeforeTheFirstMemberStay) {
+  std::string stub = "MZ";
+  for (int i = 0; i < 300; ++i) stub.push_back(static_cast<char>('A' + i % 23));
+  const std::string archive = stub + level0_member("A.TXT", "first") + level0_member("C.TXT", "third") +
+                              std::string(1, '\0');
+  dos::MemoryDos dos;
+  dos.add_file("C:\\SFX.EXE", archive);
+  dos.add_file("C:\\A.TXT", "first, replaced");
+  dos.add_file("C:\\B.TXT", "second");
+  ASSERT_EQ(lha(dos, {"a", "SFX.EXE", "A.TXT", "B.TXT"}).status, kAllDone) << dos.console_error_text();
+  const std::string written = *dos.file("C:\\SFX.EXE");
+  EXPECT_EQ(written.substr(0, stub.size()), stub);
+  EXPECT_EQ(member_names(written), (std::vector<std::string>{"A.TXT", "C.TXT", "B.TXT"}));
+  const ArchiveListing listing = list_archive(written);
+  EXPECT_EQ(listing.end, ArchiveEnd::kClean);
+  EXPECT_EQ(listing.members.at(0).header_offset, stub.size());
+  ASSERT_EQ(lha(dos, {"e", "SFX.EXE", "C:\\OUT\\"}).status, kInputUnusable) << "no such folder yet";
+  dos.add_directory("C:\\OUT");
+  ASSERT_EQ(lha(dos, {"e", "SFX.EXE", "C:\\OUT\\"}).status, kAllDone) << dos.console_error_text();
+  EXPECT_EQ(dos.file("C:\\OUT\\A.TXT"), "first, replaced");
+  EXPECT_EQ(dos.file("C:\\OUT\\B.TXT"), "second");
+  EXPECT_EQ(dos.file("C:\\OUT\\C.TXT"), "third");
+}
+
 TEST(LhaCommand, BrokenArchiveIsNeverRewritten) {
   struct Case {
     const char* guards;
