@@ -174,7 +174,9 @@ WrittenMember write_member(std::string_view name, uint32_t dos_stamp, uint64_t e
 
 bool copy_archive_bytes(ArchiveBytes& archive, uint64_t offset, uint64_t length, PackTarget& target,
                         size_t piece_size) {
-  std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(std::max<size_t>(piece_size, 1), std::max<uint64_t>(length, 1))));
+  // A short member needs no buffer of the full piece size.
+  const size_t buffer_size = static_cast<size_t>(std::clamp<uint64_t>(length, 1, std::max<size_t>(piece_size, 1)));
+  std::vector<char> buffer(buffer_size);
   while (length > 0) {
     const size_t n = archive.read_at(offset, buffer.data(), static_cast<size_t>(std::min<uint64_t>(length, buffer.size())));
     if (n == 0) {

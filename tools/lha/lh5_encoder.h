@@ -11,8 +11,9 @@
 
 namespace lzh {
 
-/// The block lengths (in codes; the count field holds up to 65,535) that
-/// compress_lh5 weighs, keeping the one with the smallest result.
+/// The equal block lengths (in codes; the count field holds up to 65,535)
+/// that plan_lh5 weighs; the written stream cuts its blocks by cost and
+/// falls back on the best of these where that does no better.
 inline constexpr size_t kBlockCodeChoices[] = {4096, 8192, 16384, 32768};
 
 /// The parsed codes of some data, the block length that packs them smallest,
