@@ -100,3 +100,56 @@ TEST(Reading, OtherMethodsAreRefusedByName) {
 
 }  // namespace
 }  // namespace lzh
+
+namespace lzh {
+namespace {
+
+// Every cut and every single changed byte of a small archive: the reader
+// never gives data other than the members' own, and a cut is never a
+// clean end after the last whole member is gone.
+TEST(Reading, DamageNeverGivesOtherData) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + " of the text\r\n";
+  dos::MemoryDos maker;
+  maker.add_file("C:\\A.TXT", text);
+  maker.add_file("C:\\B.BIN", "stored bytes");
+  ASSERT_EQ(lha(maker, {"a", "X.LZH", "A.TXT", "B.BIN"}), kAllDone);
+  const std::string archive = *maker.file("C:\\X.LZH");
+  const std::string originals[] = {text, "stored bytes"};
+  auto check = [&](const std::string& damaged, const std::string& what) {
+    const ArchiveListing listing = list_archive(damaged);
+    ASSERT_LE(listing.members.size(), 2u) << what;
+    for (size_t m = 0; m < listing.members.size(); ++m) {
+      std::string data;
+      const DataResult result = member_data(
+          damaged, listing.members[m],
+          [&](std::string_view piece) {
+            data += piece;
+            return true;
+          },
+          64);
+      if (result == DataResult::kOk) {
+        const bool known = data == originals[0] || data == originals[1];
+        EXPECT_TRUE(known) << what << ", member " << m;
+      }
+    }
+  };
+  for (size_t cut = 0; cut < archive.size(); ++cut) {
+    check(archive.substr(0, cut), "cut at " + std::to_string(cut));
+    const ArchiveListing listing = list_archive(archive.substr(0, cut));
+    if (listing.members.size() == 2) {
+      const MemberEntry& last = listing.members[1];
+      if (last.data_offset + last.header.packed_size > cut) {
+        EXPECT_EQ(listing.end, ArchiveEnd::kTruncated) << cut;
+      }
+    }
+  }
+  for (size_t at = 0; at < archive.size(); ++at) {
+    std::string damaged = archive;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    check(damaged, "byte " + std::to_string(at) + " changed");
+  }
+}
+
+}  // namespace
+}  // namespace lzh
