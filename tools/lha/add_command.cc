@@ -1,11 +1,14 @@
-// LHA a: adds files to an archive, which is rewritten whole under a
-// temporary name and only then takes the archive's place.
+// LHA a: adds files to an archive. The new archive is written under a
+// temporary name, the kept members copied across and each file packed in
+// pieces as it is read, and only once whole it takes the archive's place.
 #include <algorithm>
+#include <cerrno>
 
 #include "dos/dos_rules.h"
 #include "tools/lha/archive_writer.h"
 #include "tools/lha/command_parts.h"
 #include "tools/lha/dos_stamp.h"
+#include "tools/lha/temporary_file.h"
 
 namespace lzh {
 namespace {
@@ -33,37 +36,28 @@ std::string dos_member_name(std::string_view name) {
   return result;
 }
 
-bool write_whole_file(dos::DosServices& dos, const std::string& path, std::string_view bytes) {
-  std::unique_ptr<dos::File> file = dos.open(path, dos::Mode::kWriteBinary);
-  if (!file) return false;
-  const bool written = file->write(bytes);
-  const bool closed = file->close();
-  if (written && closed) return true;
-  dos.remove(path);
-  return false;
-}
-
 // Puts the new archive in place: the old one steps aside under a temporary
 // name first, so that a failed rename can bring it back.
-bool replace_archive(dos::DosServices& dos, const std::string& archive, const std::string& temporary,
+bool replace_archive(dos::DosServices& dos, const std::string& archive, TemporaryFile& temporary,
                      bool archive_exists, std::string& reason) {
   if (!archive_exists) {
-    if (dos.rename(temporary, archive)) return true;
-    reason = "cannot rename " + temporary + ": " + dos.last_error_text();
-    dos.remove(temporary);
+    if (temporary.put_in_place(archive)) return true;
+    reason = "cannot rename " + temporary.path() + ": " + dos.last_error_text();
+    return false;
+  }
+  if (!temporary.close()) {
+    reason = archive + ": cannot write: " + dos.last_error_text();
     return false;
   }
   std::string folder = archive.substr(0, last_component_start(archive));
   std::optional<std::string> aside = unused_temporary_name(dos, folder, "BAK");
   if (!aside || !dos.rename(archive, *aside)) {
     reason = "cannot replace " + archive + ": " + dos.last_error_text();
-    dos.remove(temporary);
     return false;
   }
-  if (!dos.rename(temporary, archive)) {
-    reason = "cannot rename " + temporary + ": " + dos.last_error_text();
+  if (!temporary.put_in_place(archive)) {
+    reason = "cannot rename " + temporary.path() + ": " + dos.last_error_text();
     dos.rename(*aside, archive);
-    dos.remove(temporary);
     return false;
   }
   dos.remove(*aside);
@@ -74,6 +68,7 @@ struct SourceFile {
   std::string path;
   std::string member_name;
   int64_t mtime = 0;
+  uint64_t size = 0;
 };
 
 // The files a FILE argument names (wildcards allowed); empty when none.
@@ -84,37 +79,155 @@ std::vector<SourceFile> source_files(dos::DosServices& dos, const std::string& p
   for (const dos::FoundEntry& entry : dos.find(pattern, 0)) {
     if (entry.attributes & dos::kDirectory) continue;
     std::string written = wild ? entry.name : pattern.substr(folder.size());
-    files.push_back({folder + entry.name, dos_member_name(written), entry.mtime});
+    files.push_back({folder + entry.name, dos_member_name(written), entry.mtime, entry.size});
   }
   return files;
 }
 
-// Adds one file to `bytes`, the archive being built. kAllDone when added,
-// else the status its refusal gives; stop is set when the archive itself
-// is unusable and nothing may be written.
-int add_one_file(dos::DosServices& dos, const std::string& archive, const SourceFile& source,
-                 std::string& bytes, bool& stop) {
-  std::optional<std::string> data = read_whole_file(dos, source.path);
-  if (!data) {
-    report(dos, source.path + ": " + dos.last_error_text());
-    return kInputUnusable;
+// A file to add, read through the DOS services.
+class FileSource final : public PackSource {
+ public:
+  explicit FileSource(dos::File& file) : file_(file) {}
+  size_t read(char* buffer, size_t size) override { return file_.read(buffer, size); }
+  bool failed() const override { return file_.read_failed(); }
+  bool rewind() override { return file_.seek(0); }
+
+ private:
+  dos::File& file_;
+};
+
+// The temporary archive. The reason of the first failed write is kept, as
+// clean-up calls change errno before it is reported.
+class FileTarget final : public PackTarget {
+ public:
+  explicit FileTarget(dos::File& file) : file_(file) {}
+  bool write(std::string_view bytes) override {
+    if (!file_.write(bytes)) return fail();
+    position_ += bytes.size();
+    return true;
   }
-  if (data->size() >= kProgressSize && dos.console_error_is_terminal()) {
-    report(dos, source.member_name + ": packing " + std::to_string(data->size()) + " bytes");
+  bool seek(uint64_t position) override {
+    if (!file_.seek(static_cast<int64_t>(position))) return fail();
+    position_ = position;
+    return true;
   }
-  std::optional<std::string> member = make_member(source.member_name, *data, dos_stamp(source.mtime));
-  if (!member) {
-    report(dos, source.path + ": name too long or file too large for a member");
-    return kSomethingRefused;
+  uint64_t position() const override { return position_; }
+  /// Sets errno to the reason of the first failure.
+  void restore_errno() const {
+    if (failed_errno_ != 0) errno = failed_errno_;
   }
-  std::string updated, reason;
-  if (!add_member(bytes, source.member_name, *member, updated, reason)) {
-    report(dos, archive + ": " + reason + ", left unchanged");
-    stop = true;
-    return kInputUnusable;
+
+ private:
+  bool fail() {
+    if (failed_errno_ == 0) failed_errno_ = errno != 0 ? errno : EIO;
+    return false;
   }
-  bytes = std::move(updated);
-  return kAllDone;
+  dos::File& file_;
+  uint64_t position_ = 0;
+  int failed_errno_ = 0;
+};
+
+// One member of the new archive: an old member kept as it is, or a file
+// packed in its place (source >= 0), or a file added at the end.
+struct Slot {
+  const MemberEntry* old = nullptr;
+  int source = -1;
+};
+
+bool may_replace(const Slot& slot, const std::vector<SourceFile>& sources, std::string_view name) {
+  if (slot.source >= 0) return dos::same_name_ignoring_case(sources[static_cast<size_t>(slot.source)].member_name, name);
+  const MemberEntry& m = *slot.old;
+  return m.kind == MemberKind::kFile && m.header.directory.empty() && dos::same_name_ignoring_case(m.header.name, name);
+}
+
+// The members of the new archive in order: the old ones, each file put in
+// the place of the first of the same name without directory (ASCII letters
+// in any case), the others after them. A later file of the same name
+// replaces an earlier one, as adding them one by one would.
+std::vector<Slot> plan_slots(const ArchiveListing* old, const std::vector<SourceFile>& sources) {
+  std::vector<Slot> slots;
+  if (old != nullptr) {
+    for (const MemberEntry& m : old->members) slots.push_back({&m, -1});
+  }
+  for (size_t i = 0; i < sources.size(); ++i) {
+    auto same = std::find_if(slots.begin(), slots.end(),
+                             [&](const Slot& s) { return may_replace(s, sources, sources[i].member_name); });
+    if (same != slots.end()) {
+      same->source = static_cast<int>(i);
+    } else {
+      slots.push_back({nullptr, static_cast<int>(i)});
+    }
+  }
+  return slots;
+}
+
+bool copy_old_member(OpenArchive& archive, const MemberEntry& m, PackTarget& target) {
+  const uint64_t end = m.data_offset + m.header.packed_size;
+  return copy_archive_bytes(*archive.bytes, m.header_offset, end - m.header_offset, target);
+}
+
+struct AddRun {
+  dos::DosServices& dos;
+  const std::string& archive;
+  OpenArchive* old;
+  FileTarget& target;
+  int status = kAllDone;
+  bool changed = false;
+};
+
+// Writes one slot. False when the run must stop: the archive being written
+// can no longer be made whole (the reason has been reported).
+bool write_slot(AddRun& run, const Slot& slot, const SourceFile* source) {
+  if (source == nullptr) {
+    if (copy_old_member(*run.old, *slot.old, run.target)) return true;
+    run.target.restore_errno();
+    report(run.dos, run.archive + ": cannot copy a member: " + run.dos.last_error_text() + ", left unchanged");
+    return false;
+  }
+  // A file that cannot be opened is refused before anything of it is
+  // written; the member it would replace stays.
+  std::unique_ptr<dos::File> file;
+  if (refuse_special(run.dos, source->path)) {
+    file = run.dos.open(source->path, dos::Mode::kReadBinary);
+    if (!file) report(run.dos, source->path + ": " + run.dos.last_error_text());
+  }
+  if (!file) {
+    run.status = std::max(run.status, kInputUnusable);
+    return slot.old == nullptr || write_slot(run, slot, nullptr);
+  }
+  if (source->size >= kProgressSize && run.dos.console_error_is_terminal()) {
+    report(run.dos, source->member_name + ": packing " + std::to_string(source->size) + " bytes");
+  }
+  FileSource input(*file);
+  const uint64_t start = run.target.position();
+  const WrittenMember member =
+      write_member(source->member_name, dos_stamp(source->mtime), source->size, input, run.target);
+  switch (member.result) {
+    case MemberWrite::kWritten:
+      run.changed = true;
+      return true;
+    case MemberWrite::kNameDoesNotFit:
+    case MemberWrite::kTooLarge:
+      report(run.dos, source->path + ": name too long or file too large for a member");
+      run.status = std::max(run.status, kSomethingRefused);
+      // Nothing is written for these before they are found, except a file
+      // that grew past the limit while it was read.
+      if (run.target.position() != start) return false;
+      return slot.old == nullptr || write_slot(run, slot, nullptr);
+    case MemberWrite::kReadFailed:
+      input.failed();
+      report(run.dos, source->path + ": " + run.dos.last_error_text());
+      break;
+    case MemberWrite::kChanged:
+      report(run.dos, source->path + ": changed while it was read");
+      break;
+    case MemberWrite::kWriteFailed:
+      run.target.restore_errno();
+      report(run.dos, run.archive + ": cannot write: " + run.dos.last_error_text());
+      break;
+  }
+  report(run.dos, run.archive + ": left unchanged");
+  return false;
 }
 
 }  // namespace
@@ -126,35 +239,49 @@ int add_files(dos::DosServices& dos, const CommandLine& line) {
     report(dos, archive + ": cannot be written");
     return kSomethingRefused;
   }
-  std::string bytes;
+  std::optional<OpenArchive> old;
   if (attributes) {
-    std::optional<std::string> old = read_whole_file(dos, archive);
-    if (!old) {
-      report(dos, archive + ": " + dos.last_error_text());
+    old = open_archive(dos, archive);
+    if (!old) return kInputUnusable;
+    if (old->listing.end != ArchiveEnd::kClean) {
+      const bool truncated = old->listing.end == ArchiveEnd::kTruncated;
+      report(dos, archive + (truncated ? ": archive is truncated" : ": archive is damaged") + ", left unchanged");
       return kInputUnusable;
     }
-    bytes = std::move(*old);
   }
   int status = kAllDone;
-  bool changed = false;
+  std::vector<SourceFile> sources;
   for (size_t i = 1; i < line.names.size(); ++i) {
     std::vector<SourceFile> files = source_files(dos, line.names[i]);
     if (files.empty()) {
       report(dos, line.names[i] + ": file not found");
       status = std::max(status, kInputUnusable);
     }
-    for (const SourceFile& source : files) {
-      bool stop = false;
-      const int added = add_one_file(dos, archive, source, bytes, stop);
-      if (stop) return added;
-      changed = changed || added == kAllDone;
-      status = std::max(status, added);
-    }
+    sources.insert(sources.end(), files.begin(), files.end());
   }
-  if (!changed) return status;
+  if (sources.empty()) return status;
   const std::string folder = archive.substr(0, last_component_start(archive));
-  std::optional<std::string> temporary = unused_temporary_name(dos, folder, "TMP");
-  if (!temporary || !write_whole_file(dos, *temporary, bytes)) {
+  std::optional<TemporaryFile> temporary = TemporaryFile::create(dos, folder, "TMP");
+  if (!temporary) {
+    report(dos, archive + ": cannot write: " + dos.last_error_text());
+    return kInputUnusable;
+  }
+  FileTarget target(temporary->file());
+  AddRun run{dos, archive, old ? &*old : nullptr, target, status};
+  // Leading bytes before the first member (a self-extracting stub) stay.
+  if (old && !old->listing.members.empty() &&
+      !copy_archive_bytes(*old->bytes, 0, old->listing.members[0].header_offset, target)) {
+    target.restore_errno();
+    report(dos, archive + ": cannot write: " + dos.last_error_text());
+    return kInputUnusable;
+  }
+  for (const Slot& slot : plan_slots(old ? &old->listing : nullptr, sources)) {
+    const SourceFile* source = slot.source >= 0 ? &sources[static_cast<size_t>(slot.source)] : nullptr;
+    if (!write_slot(run, slot, source)) return kInputUnusable;
+  }
+  if (!run.changed) return run.status;
+  if (!target.write(std::string(1, '\0'))) {
+    target.restore_errno();
     report(dos, archive + ": cannot write: " + dos.last_error_text());
     return kInputUnusable;
   }
@@ -163,7 +290,7 @@ int add_files(dos::DosServices& dos, const CommandLine& line) {
     report(dos, reason);
     return kInputUnusable;
   }
-  return status;
+  return run.status;
 }
 
 }  // namespace lzh

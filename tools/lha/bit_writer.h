@@ -26,7 +26,12 @@ class BitWriter {
     pending_ = 0;
     return std::move(bytes_);
   }
-  size_t bit_count() const { return bytes_.size() * 8 + static_cast<size_t>(count_); }
+  /// Moves the bytes already complete to the end of `out`; the bits of an
+  /// unfinished byte stay.
+  void drain(std::string& out) {
+    out += bytes_;
+    bytes_.clear();
+  }
 
  private:
   std::string bytes_;

@@ -1,6 +1,7 @@
 // Pieces shared by LHA.EXE's commands (internal to the program's driver).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "dos/dos_services.h"
 #include "tools/lha/archive_reader.h"
+#include "tools/lha/file_bytes.h"
 #include "tools/lha/lha_command.h"
 
 namespace lzh {
@@ -23,25 +25,31 @@ struct CommandLine {
 /// colon outside Shift-JIS double-byte characters).
 size_t last_component_start(std::string_view path);
 
-/// The whole file, or nullopt when it cannot be opened or read.
-std::optional<std::string> read_whole_file(dos::DosServices& dos, std::string_view path);
-
 /// A name in `folder` (a path prefix ending in '\' or ':' or empty) that no
-/// entry has, for output that is renamed into place once complete.
+/// entry has, for a file that steps aside under it by renaming (a rename
+/// never takes a held name, so a race only makes that rename fail).
 std::optional<std::string> unused_temporary_name(dos::DosServices& dos, std::string_view folder,
                                                  std::string_view extension);
 
 /// "LHA: " + text + "\n" on the error stream.
 void report(dos::DosServices& dos, std::string_view text);
 
-/// The bytes of the archive the command names, or nullopt after reporting
-/// why it cannot be read.
-std::optional<std::string> read_archive(dos::DosServices& dos, const std::string& archive_path);
+/// True for an ordinary file; otherwise false after reporting that a
+/// device, FIFO or socket is not read (reading one could wait for ever).
+/// A missing path passes: opening it reports that.
+bool refuse_special(dos::DosServices& dos, const std::string& path);
 
-/// The members of `archive`, or nullopt after reporting that it is not an
-/// LZH archive. A truncated or damaged end is left to the command.
-std::optional<ArchiveListing> archive_members(dos::DosServices& dos, const std::string& archive_path,
-                                              std::string_view archive);
+/// An archive opened for reading and listed.
+struct OpenArchive {
+  std::unique_ptr<dos::File> file;
+  std::unique_ptr<FileBytes> bytes;
+  ArchiveListing listing;
+};
+
+/// The archive the command names, open and listed, or nullopt after
+/// reporting why it cannot be read or is not an LZH archive. A truncated or
+/// damaged end is left to the command.
+std::optional<OpenArchive> open_archive(dos::DosServices& dos, const std::string& archive_path);
 
 int add_files(dos::DosServices& dos, const CommandLine& line);
 int extract_members(dos::DosServices& dos, const CommandLine& line);

@@ -7,6 +7,7 @@
 #include "tools/lha/command_parts.h"
 #include "tools/lha/dos_stamp.h"
 #include "tools/lha/member_name.h"
+#include "tools/lha/temporary_file.h"
 
 namespace lzh {
 namespace {
@@ -29,14 +30,15 @@ bool is_folder(dos::DosServices& dos, const std::string& folder) {
   return attributes && (*attributes & dos::kDirectory);
 }
 
-const char* damage_text(DataResult result) {
+std::string damage_text(DataResult result, const StoredHeader& header) {
   switch (result) {
     case DataResult::kDamaged:
       return "CRC or length error, no file written";
     case DataResult::kTruncated:
       return "data cut short, no file written";
     case DataResult::kUnsupportedMethod:
-      return "unknown method, no file written";
+      return "unsupported method " + header.method + ", no file written";
+    case DataResult::kReadFailed:
     case DataResult::kWriteFailed:
     case DataResult::kOk:
       break;
@@ -53,7 +55,7 @@ void set_member_time(dos::DosServices& dos, const MemberEntry& member, const std
   }
 }
 
-int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEntry& member,
+int extract_file(dos::DosServices& dos, ArchiveBytes& archive, const MemberEntry& member,
                  const std::string& folder) {
   NameCheck check = plain_member_name(member.header.name, member.header.name_from_extension,
                                       member.header.directory);
@@ -66,22 +68,32 @@ int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEn
     report(dos, target + ": already exists, skipped");
     return kSomethingRefused;
   }
-  std::optional<std::string> temporary = unused_temporary_name(dos, folder, "TMP");
-  std::unique_ptr<dos::File> file = temporary ? dos.open(*temporary, dos::Mode::kWriteBinary) : nullptr;
-  if (!file) {
+  std::optional<TemporaryFile> temporary = TemporaryFile::create(dos, folder, "TMP");
+  if (!temporary) {
     report(dos, target + ": cannot write: " + dos.last_error_text());
     return kSomethingRefused;
   }
-  DataResult result = member_data(archive, member, [&](std::string_view piece) { return file->write(piece); });
-  const bool closed = file->close();
-  if (result == DataResult::kOk && closed && dos.rename(*temporary, target)) {
-    set_member_time(dos, member, target);
-    return kAllDone;
+  // The reason is taken where the write failed, before any clean-up can
+  // change errno.
+  std::string write_error;
+  DataResult result = member_data(archive, member, [&](std::string_view piece) {
+    if (temporary->file().write(piece)) return true;
+    write_error = dos.last_error_text();
+    return false;
+  });
+  if (result == DataResult::kOk) {
+    if (temporary->put_in_place(target)) {
+      set_member_time(dos, member, target);
+      return kAllDone;
+    }
+    write_error = dos.last_error_text();
+  }
+  if (result == DataResult::kReadFailed) {
+    report(dos, target + ": cannot read the archive: " + dos.last_error_text());
+    return kInputUnusable;
   }
   const bool write_fault = result == DataResult::kOk || result == DataResult::kWriteFailed;
-  std::string error = write_fault ? "cannot write: " + dos.last_error_text() : damage_text(result);
-  dos.remove(*temporary);
-  report(dos, target + ": " + error);
+  report(dos, target + ": " + (write_fault ? "cannot write: " + write_error : damage_text(result, member.header)));
   return write_fault ? kSomethingRefused : kInputUnusable;
 }
 
@@ -89,16 +101,14 @@ int extract_file(dos::DosServices& dos, std::string_view archive, const MemberEn
 
 int extract_members(dos::DosServices& dos, const CommandLine& line) {
   const std::string& archive_path = line.names[0];
-  std::optional<std::string> archive = read_archive(dos, archive_path);
+  std::optional<OpenArchive> archive = open_archive(dos, archive_path);
   if (!archive) return kInputUnusable;
   const std::string folder = line.names.size() > 1 ? as_folder(line.names[1]) : std::string();
   if (!is_folder(dos, folder)) {
     report(dos, line.names[1] + ": no such folder");
     return kInputUnusable;
   }
-  std::optional<ArchiveListing> members = archive_members(dos, archive_path, *archive);
-  if (!members) return kInputUnusable;
-  const ArchiveListing& listing = *members;
+  const ArchiveListing& listing = archive->listing;
   int status = kAllDone;
   for (const MemberEntry& member : listing.members) {
     if (member.kind == MemberKind::kDirectory) continue;
@@ -107,7 +117,7 @@ int extract_members(dos::DosServices& dos, const CommandLine& line) {
       status = std::max(status, kSomethingRefused);
       continue;
     }
-    status = std::max(status, extract_file(dos, *archive, member, folder));
+    status = std::max(status, extract_file(dos, *archive->bytes, member, folder));
   }
   if (listing.end == ArchiveEnd::kDamaged) {
     report(dos, archive_path + ": damaged after the last readable member");

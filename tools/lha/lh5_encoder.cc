@@ -7,6 +7,7 @@
 
 #include "tools/lha/bit_writer.h"
 #include "tools/lha/huffman_code.h"
+#include "tools/lha/lh5_optimal.h"
 
 namespace lzh {
 namespace {
@@ -247,13 +248,103 @@ size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, s
   return bits;
 }
 
+void put_blocks(BitWriter& out, const std::vector<Lh5Code>& codes, size_t block_codes) {
+  for (size_t start = 0; start < codes.size(); start += block_codes) {
+    put_block(out, codes.data() + start, std::min(block_codes, codes.size() - start));
+  }
+}
+
+// The block length on offer that packs the codes smallest, and its bits.
+// Short blocks follow the changing statistics of long texts, long ones
+// save table bytes on short files; which wins depends on the data, and the
+// sizes are known exactly without writing a single block.
+std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes) {
+  const std::vector<SymbolCounts> pieces = count_pieces(codes);
+  size_t best_bits = SIZE_MAX;
+  size_t best = kBlockCodeChoices[0];
+  for (size_t block_codes : kBlockCodeChoices) {
+    const size_t bits = stream_bits(pieces, codes.size(), block_codes);
+    // Ties keep the shorter blocks, chosen first.
+    if (bits < best_bits) {
+      best_bits = bits;
+      best = block_codes;
+    }
+    if (codes.size() <= block_codes) break;
+  }
+  return {best, best_bits};
+}
+
+// Block lengths (in codes) chosen by cost: the pieces start as blocks of
+// their own, and the two neighbours whose merging saves the most bits are
+// merged, again and again, while merging saves anything. Where the data
+// changes its character a block ends; where it stays alike, one set of
+// tables serves a long stretch. The result is never worse than the best
+// equal-length cut.
+constexpr size_t kMostFirstBlocks = 16;
+
+std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
+  const std::vector<SymbolCounts> pieces = count_pieces(codes);
+  struct Block {
+    SymbolCounts counts;
+    size_t count;
+    size_t bits;
+  };
+  // Many pieces (literals only, where data does not repeat) start in
+  // groups: each merge weighs whole tables, and a few dozen blocks a chunk
+  // are choice enough.
+  const size_t group = std::min((pieces.size() + kMostFirstBlocks - 1) / kMostFirstBlocks, 65535 / kCountPiece);
+  std::vector<Block> blocks;
+  for (size_t i = 0; i < pieces.size(); i += group) {
+    Block b{pieces[i], 0, 0};
+    for (size_t k = i + 1; k < std::min(pieces.size(), i + group); ++k) b.counts.add(pieces[k]);
+    b.count = std::min(group * kCountPiece, codes.size() - i * kCountPiece);
+    b.bits = block_bits(b.counts, b.count);
+    blocks.push_back(std::move(b));
+  }
+  // saving[i]: bits saved by merging blocks i and i + 1 (and the merged bits).
+  auto merged = [&](size_t i) {
+    Block m{blocks[i].counts, blocks[i].count + blocks[i + 1].count, 0};
+    m.counts.add(blocks[i + 1].counts);
+    m.bits = m.count <= 65535 ? block_bits(m.counts, m.count) : SIZE_MAX;
+    return m;
+  };
+  std::vector<Block> joined;
+  for (size_t i = 0; i + 1 < blocks.size(); ++i) joined.push_back(merged(i));
+  auto saving = [&](size_t i) -> long long {
+    if (joined[i].bits == SIZE_MAX) return -1;
+    return static_cast<long long>(blocks[i].bits + blocks[i + 1].bits) - static_cast<long long>(joined[i].bits);
+  };
+  while (!joined.empty()) {
+    size_t best = 0;
+    for (size_t i = 1; i < joined.size(); ++i) {
+      if (saving(i) > saving(best)) best = i;
+    }
+    if (saving(best) <= 0) break;
+    blocks[best] = std::move(joined[best]);
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(best));
+    if (best < joined.size()) joined[best] = merged(best);
+    if (best > 0) joined[best - 1] = merged(best - 1);
+  }
+  size_t split_bits = 0;
+  std::vector<size_t> lengths;
+  for (const Block& b : blocks) {
+    split_bits += b.bits;
+    lengths.push_back(b.count);
+  }
+  const auto [uniform, uniform_bits] = best_block_codes(codes);
+  if (uniform_bits < split_bits) {
+    lengths.clear();
+    for (size_t at = 0; at < codes.size(); at += uniform) lengths.push_back(std::min(uniform, codes.size() - at));
+  }
+  return lengths;
+}
+
 }  // namespace
 
 std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_codes) {
   BitWriter out;
-  for (size_t start = 0; start < codes.size(); start += block_codes) {
-    put_block(out, codes.data() + start, std::min(block_codes, codes.size() - start));
-  }
+  put_blocks(out, codes, block_codes);
   return out.finish();
 }
 
@@ -270,30 +361,65 @@ size_t lh5_packed_size(const std::vector<Lh5Code>& codes, size_t block_codes) {
 
 Lh5Plan plan_lh5(std::string_view data) {
   Lh5Plan plan;
-  plan.codes = parse_lh5(data);
+  plan.codes = parse_lh5_optimal(data);
   plan.block_codes = kBlockCodeChoices[0];
   if (plan.codes.empty()) return plan;
-  // Short blocks follow the changing statistics of long texts, long ones
-  // save table bytes on short files; which wins depends on the data, and the
-  // sizes are known exactly without writing a single block.
-  const std::vector<SymbolCounts> pieces = count_pieces(plan.codes);
-  size_t best_bits = SIZE_MAX;
-  for (size_t block_codes : kBlockCodeChoices) {
-    const size_t bits = stream_bits(pieces, plan.codes.size(), block_codes);
-    // Ties keep the shorter blocks, chosen first.
-    if (bits < best_bits) {
-      best_bits = bits;
-      plan.block_codes = block_codes;
-    }
-    if (plan.codes.size() <= block_codes) break;
-  }
-  plan.packed_size = (best_bits + 7) / 8;
+  const auto [block_codes, bits] = best_block_codes(plan.codes);
+  plan.block_codes = block_codes;
+  plan.packed_size = (bits + 7) / 8;
   return plan;
 }
 
+bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
+                         const std::function<bool(std::string_view)>& write, size_t chunk_size) {
+  chunk_size = std::max<size_t>(chunk_size, 1);
+  // The window before the chunk, then the chunk itself.
+  std::string buffer;
+  buffer.reserve(kWindowSize + chunk_size);
+  BitWriter out;
+  std::string ready;
+  Lh5OptimalParser parser;
+  for (;;) {
+    const size_t history = std::min<size_t>(buffer.size(), kWindowSize);
+    buffer.erase(0, buffer.size() - history);
+    buffer.resize(history + chunk_size);
+    size_t filled = history;
+    while (filled < buffer.size()) {
+      const size_t n = read(buffer.data() + filled, buffer.size() - filled);
+      if (n == 0) break;
+      filled += n;
+    }
+    buffer.resize(filled);
+    if (filled == history) break;
+    const std::vector<Lh5Code> codes = parser.parse(buffer, history);
+    size_t at = 0;
+    for (size_t length : split_by_cost(codes)) {
+      put_block(out, codes.data() + at, length);
+      at += length;
+    }
+    out.drain(ready);
+    if (!ready.empty() && !write(ready)) return false;
+    ready.clear();
+  }
+  ready = out.finish();
+  return ready.empty() || write(ready);
+}
+
 std::string compress_lh5(std::string_view data) {
-  const Lh5Plan plan = plan_lh5(data);
-  return encode_lh5_blocks(plan.codes, plan.block_codes);
+  std::string packed;
+  size_t at = 0;
+  compress_lh5_stream(
+      [&](char* buffer, size_t size) {
+        const size_t n = std::min(size, data.size() - at);
+        std::copy_n(data.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      [&](std::string_view bytes) {
+        packed += bytes;
+        return true;
+      });
+  return packed;
 }
 
 }  // namespace lzh

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,9 @@
 
 namespace lzh {
 
-/// The block lengths (in codes; the count field holds up to 65,535) that
-/// compress_lh5 weighs, keeping the one with the smallest result.
+/// The equal block lengths (in codes; the count field holds up to 65,535)
+/// that plan_lh5 weighs; the written stream cuts its blocks by cost and
+/// falls back on the best of these where that does no better.
 inline constexpr size_t kBlockCodeChoices[] = {4096, 8192, 16384, 32768};
 
 /// The parsed codes of some data, the block length that packs them smallest,
@@ -23,7 +25,19 @@ struct Lh5Plan {
 };
 Lh5Plan plan_lh5(std::string_view data);
 
-/// The -lh5- data of `data`, ending with the last block's final byte (zero
+/// How much input the streaming encoder parses at a time.
+inline constexpr size_t kLh5Chunk = 256 * 1024;
+
+/// Compresses everything `read` gives (it fills up to the size asked and
+/// returns how many bytes it gave, 0 at the end) and hands the packed
+/// bytes to `write` as they are made. The input is parsed chunk_size bytes
+/// at a time, with the window before each chunk as its history, so memory
+/// stays bounded whatever the length. False as soon as `write` returns
+/// false (nothing more is read then).
+bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
+                         const std::function<bool(std::string_view)>& write, size_t chunk_size = kLh5Chunk);
+
+/// The -lh5- data of `data` as the streaming encoder writes it, ending with the last block's final byte (zero
 /// bits pad it). Empty data gives no bytes.
 std::string compress_lh5(std::string_view data);
 

@@ -42,14 +42,16 @@ Lh5Code match_code(const Lh5Match& m) {
 
 }  // namespace
 
-std::vector<Lh5Code> parse_lh5(std::string_view data) {
+std::vector<Lh5Code> parse_lh5(std::string_view data, size_t start) {
   std::vector<Lh5Code> codes;
-  codes.reserve(data.size() / 4 + 16);
-  Lh5MatchFinder finder(data);
   const size_t size = data.size();
-  size_t pos = 0;
-  Lh5Match pending = worth_sending(finder.longest(0, kLazyLimit, kChainLimit));
-  finder.insert(0);
+  if (start >= size) return codes;
+  codes.reserve((size - start) / 4 + 16);
+  Lh5MatchFinder finder(data);
+  for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.insert(p);
+  size_t pos = start;
+  Lh5Match pending = worth_sending(finder.longest(pos, kLazyLimit, kChainLimit));
+  finder.insert(pos);
   // Lazy evaluation: a match found at pos is emitted only when the match at
   // pos + 1 is not longer; otherwise pos goes out as a literal.
   size_t literal_run = 0;

@@ -48,12 +48,17 @@ TEST(Lh5Plan, CountedSizeIsTheWrittenSize) {
   }
 }
 
+// The written stream cuts its blocks by cost: never larger than the best
+// cut into equal blocks, and smaller where the data changes its character.
 TEST(Lh5Plan, PicksTheSmallestBlockLength) {
   for (const Input& input : inputs()) {
     SCOPED_TRACE(input.guards);
     const Lh5Plan plan = plan_lh5(input.data);
     const std::string packed = compress_lh5(input.data);
-    EXPECT_EQ(plan.packed_size, packed.size());
+    EXPECT_LE(packed.size(), plan.packed_size);
+    if (std::string_view(input.guards).starts_with("text, then random")) {
+      EXPECT_LT(packed.size(), plan.packed_size);
+    }
     for (size_t block : kBlockCodeChoices) {
       EXPECT_LE(plan.packed_size, encode_lh5_blocks(plan.codes, block).size()) << "blocks of " << block;
     }
@@ -100,8 +105,12 @@ TEST(Packing, CompressedOnlyWhenStrictlySmaller) {
   };
   const Case cases[] = {
       {"noise", random_bytes(100000, 23), "-lh0-"},
+      // Blocks cut by cost give the text its own tables: 300 bytes of it
+      // save more than the block costs, 20 bytes do not.
       {"noise with a short text inside", random_bytes(50000, 24) + generated_text(300, 25) + random_bytes(50000, 26),
-       "-lh0-"},
+       "-lh5-"},
+      {"noise with a very short text inside",
+       random_bytes(50000, 24) + generated_text(20, 25) + random_bytes(50000, 26), "-lh0-"},
       {"text", generated_text(20000, 27), "-lh5-"},
       {"two bytes", "ab", "-lh0-"},
   };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "dos/dos_rules.h"
 #include "tools/lha/command_parts.h"
@@ -66,23 +67,6 @@ size_t last_component_start(std::string_view path) {
   return start;
 }
 
-std::optional<std::string> read_whole_file(dos::DosServices& dos, std::string_view path) {
-  std::unique_ptr<dos::File> file = dos.open(path, dos::Mode::kReadBinary);
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  while (size_t n = file->read(buffer, sizeof buffer)) bytes.append(buffer, n);
-  if (file->read_failed()) {
-    // A short read is not the whole file; the caller reports errno.
-    int reason = errno;
-    file->close();
-    errno = reason;
-    return std::nullopt;
-  }
-  file->close();
-  return bytes;
-}
-
 std::optional<std::string> unused_temporary_name(dos::DosServices& dos, std::string_view folder,
                                                  std::string_view extension) {
   for (int n = 0; n < 1000; ++n) {
@@ -98,20 +82,33 @@ void report(dos::DosServices& dos, std::string_view text) {
   dos.console_error("LHA: " + std::string(text) + "\n");
 }
 
-std::optional<std::string> read_archive(dos::DosServices& dos, const std::string& archive_path) {
-  std::optional<std::string> archive = read_whole_file(dos, archive_path);
-  if (!archive) report(dos, archive_path + ": " + dos.last_error_text());
-  return archive;
+bool refuse_special(dos::DosServices& dos, const std::string& path) {
+  if (dos.entry_kind(path) != dos::EntryKind::kSpecial) return true;
+  report(dos, path + ": not an ordinary file (a device, FIFO or socket), not read");
+  return false;
 }
 
-std::optional<ArchiveListing> archive_members(dos::DosServices& dos, const std::string& archive_path,
-                                              std::string_view archive) {
-  ArchiveListing listing = list_archive(archive);
-  if (listing.end == ArchiveEnd::kNotArchive) {
-    report(dos, archive_path + ": not an LZH archive");
+std::optional<OpenArchive> open_archive(dos::DosServices& dos, const std::string& archive_path) {
+  if (!refuse_special(dos, archive_path)) return std::nullopt;
+  OpenArchive archive;
+  archive.file = dos.open(archive_path, dos::Mode::kReadBinary);
+  if (!archive.file) {
+    report(dos, archive_path + ": " + dos.last_error_text());
     return std::nullopt;
   }
-  return listing;
+  archive.bytes = std::make_unique<FileBytes>(*archive.file);
+  archive.listing = list_archive(*archive.bytes);
+  switch (archive.listing.end) {
+    case ArchiveEnd::kNotArchive:
+      report(dos, archive_path + ": not an LZH archive");
+      return std::nullopt;
+    case ArchiveEnd::kUnreadable:
+      archive.bytes->failed();
+      report(dos, archive_path + ": " + dos.last_error_text());
+      return std::nullopt;
+    default:
+      return archive;
+  }
 }
 
 int run_lha(dos::DosServices& dos, const std::vector<std::string>& arguments, const OutputSink& output) {
@@ -126,13 +123,20 @@ int run_lha(dos::DosServices& dos, const std::vector<std::string>& arguments, co
     dos.console_error(std::string(kUsage) + "\n");
     return kInputUnusable;
   }
-  switch (line.command) {
-    case 'a':
-      return add_files(dos, line);
-    case 'e':
-      return extract_members(dos, line);
-    default:
-      return list_names(dos, line, output);
+  try {
+    switch (line.command) {
+      case 'a':
+        return add_files(dos, line);
+      case 'e':
+        return extract_members(dos, line);
+      default:
+        return list_names(dos, line, output);
+    }
+  } catch (const std::bad_alloc&) {
+    // Unfinished files went with the unwinding; what was put in place
+    // before is whole.
+    report(dos, "out of memory, stopped");
+    return kInputUnusable;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "dos/memory/memory_dos.h"
 #include "tools/lha/archive_reader.h"
+#include "tools/lha/crafted_members.h"
 #include "tools/lha/crc16.h"
 #include "tools/lha/lzh_fixture.h"
 #include "tools/lha/member_header.h"
@@ -16,6 +17,7 @@
 namespace lzh {
 namespace {
 
+using testing::level0_member;
 using testing::lzh_fixture;
 
 struct LhaRun {
@@ -30,33 +32,6 @@ LhaRun lha(dos::MemoryDos& dos, std::vector<std::string> arguments) {
     return true;
   });
   return run;
-}
-
-void put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-// A stored member with a level-0 header, whose name field may hold any
-// bytes (other archivers put paths there).
-std::string level0_member(std::string_view name, std::string_view data) {
-  std::string h;
-  h.push_back(static_cast<char>(22 + name.size()));
-  h.push_back(0);
-  h += "-lh0-";
-  put32(h, static_cast<uint32_t>(data.size()));
-  put32(h, static_cast<uint32_t>(data.size()));
-  put32(h, 0x3C210000);
-  h.push_back(0x20);
-  h.push_back(0);
-  h.push_back(static_cast<char>(name.size()));
-  h += name;
-  const uint16_t crc = crc16(data);
-  h.push_back(static_cast<char>(crc & 0xFF));
-  h.push_back(static_cast<char>(crc >> 8));
-  unsigned sum = 0;
-  for (size_t i = 2; i < h.size(); ++i) sum += static_cast<unsigned char>(h[i]);
-  h[1] = static_cast<char>(sum);
-  return h + std::string(data);
 }
 
 std::vector<std::string> member_names(const std::string& archive) {
@@ -136,6 +111,32 @@ TEST(LhaCommand, AddingToAnArchiveDropsWhatFollowsItsEndMarker) {
   EXPECT_EQ(member_names(archive), (std::vector<std::string>{"GPL-2", "NEW.TXT"}));
   EXPECT_EQ(archive.substr(0, 7036), lzh_fixture("lha213/lh5.lzh").substr(0, 7036)) << "old member kept byte for byte";
   EXPECT_EQ(list_archive(archive).end, ArchiveEnd::kClean);
+}
+
+// A self-extracting archive: the program before the first member stays as
+// it was, the members after it are copied or replaced.
+TEST(LhaCommand, BytesBeforeTheFirstMemberStay) {
+  std::string stub = "MZ";
+  for (int i = 0; i < 300; ++i) stub.push_back(static_cast<char>('A' + i % 23));
+  const std::string archive = stub + level0_member("A.TXT", "first") + level0_member("C.TXT", "third") +
+                              std::string(1, '\0');
+  dos::MemoryDos dos;
+  dos.add_file("C:\\SFX.EXE", archive);
+  dos.add_file("C:\\A.TXT", "first, replaced");
+  dos.add_file("C:\\B.TXT", "second");
+  ASSERT_EQ(lha(dos, {"a", "SFX.EXE", "A.TXT", "B.TXT"}).status, kAllDone) << dos.console_error_text();
+  const std::string written = *dos.file("C:\\SFX.EXE");
+  EXPECT_EQ(written.substr(0, stub.size()), stub);
+  EXPECT_EQ(member_names(written), (std::vector<std::string>{"A.TXT", "C.TXT", "B.TXT"}));
+  const ArchiveListing listing = list_archive(written);
+  EXPECT_EQ(listing.end, ArchiveEnd::kClean);
+  EXPECT_EQ(listing.members.at(0).header_offset, stub.size());
+  ASSERT_EQ(lha(dos, {"e", "SFX.EXE", "C:\\OUT\\"}).status, kInputUnusable) << "no such folder yet";
+  dos.add_directory("C:\\OUT");
+  ASSERT_EQ(lha(dos, {"e", "SFX.EXE", "C:\\OUT\\"}).status, kAllDone) << dos.console_error_text();
+  EXPECT_EQ(dos.file("C:\\OUT\\A.TXT"), "first, replaced");
+  EXPECT_EQ(dos.file("C:\\OUT\\B.TXT"), "second");
+  EXPECT_EQ(dos.file("C:\\OUT\\C.TXT"), "third");
 }
 
 TEST(LhaCommand, BrokenArchiveIsNeverRewritten) {
@@ -220,11 +221,14 @@ TEST(LhaCommand, HostileNamesWriteNothingOutsideTheDestination) {
   dos.set_current("C:\\WORK");
   LhaRun run = lha(dos, {"e", "H.LZH", "OUT\\"});
   EXPECT_EQ(run.status, kSomethingRefused);
+  // An absolute path leads nowhere else once its folders are dropped: its
+  // last part is written into the destination like any other.
   EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\WORK\\", "C:\\WORK\\H.LZH", "C:\\WORK\\OUT\\",
-                                                     "C:\\WORK\\OUT\\OK.TXT"}));
+                                                     "C:\\WORK\\OUT\\HOST.TXT", "C:\\WORK\\OUT\\OK.TXT",
+                                                     "C:\\WORK\\OUT\\ROOT.TXT"}));
   EXPECT_EQ(dos.file("C:\\WORK\\OUT\\OK.TXT"), "good");
   LhaRun list = lha(dos, {"l", "-n1", "H.LZH", "*.*"});
-  EXPECT_EQ(list.output, "OK.TXT\r\n") << "refused names stay out of the list";
+  EXPECT_EQ(list.output, "ROOT.TXT\r\nHOST.TXT\r\nOK.TXT\r\n") << "refused names stay out of the list";
   EXPECT_EQ(list.status, kSomethingRefused);
 }
 

@@ -23,11 +23,9 @@ bool matches_any(const std::vector<std::string>& names, std::string_view member_
 
 int list_names(dos::DosServices& dos, const CommandLine& line, const OutputSink& output) {
   const std::string& archive_path = line.names[0];
-  std::optional<std::string> archive = read_archive(dos, archive_path);
+  std::optional<OpenArchive> archive = open_archive(dos, archive_path);
   if (!archive) return kInputUnusable;
-  std::optional<ArchiveListing> members = archive_members(dos, archive_path, *archive);
-  if (!members) return kInputUnusable;
-  const ArchiveListing& listing = *members;
+  const ArchiveListing& listing = archive->listing;
   int status = kAllDone;
   std::string list;
   for (const MemberEntry& member : listing.members) {

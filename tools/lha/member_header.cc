@@ -23,6 +23,8 @@ uint32_t get16(std::string_view b, size_t at) {
 
 uint32_t get32(std::string_view b, size_t at) { return get16(b, at) | get16(b, at + 2) << 16; }
 
+constexpr uint8_t kOs9_68k = 'K';
+
 uint8_t checksum(std::string_view bytes) {
   unsigned sum = 0;
   for (unsigned char c : bytes) sum += c;
@@ -82,8 +84,13 @@ std::optional<StoredHeader> parse_level2(std::string_view b, StoredHeader h) {
   if (total < 26 || b.size() < total) return std::nullopt;
   h.crc = static_cast<uint16_t>(get16(b, 21));
   h.os = static_cast<uint8_t>(b[23]);
-  h.header_size = total;
-  if (!read_extensions(b, 26, get16(b, 24), total, h)) return std::nullopt;
+  // LHa for OS-9/68K counts two bytes fewer than its header holds; its
+  // data starts two bytes after the stated size, and liblhasa and 7-Zip
+  // read it so.
+  const size_t end = h.os == kOs9_68k ? total + 2 : total;
+  if (b.size() < end) return std::nullopt;
+  h.header_size = end;
+  if (!read_extensions(b, 26, get16(b, 24), end, h)) return std::nullopt;
   return h;
 }
 

@@ -46,7 +46,8 @@ struct StoredHeader {
 
 /// Parses the header at the start of `bytes`. nullopt when it is not a
 /// complete header of level 0, 1 or 2 (cut short, wrong level-0/1 checksum,
-/// extension chain running past the header, level 3).
+/// extension chain running past the header, level 3). A level-2 header
+/// from OS-9/68K (OS 'K') holds two bytes more than its size field says.
 std::optional<StoredHeader> parse_header(std::string_view bytes);
 
 }  // namespace lzh

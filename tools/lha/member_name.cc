@@ -65,7 +65,8 @@ bool has_parent_part(std::string_view directory) {
 
 NameCheck plain_member_name(std::string_view stored_name, bool name_from_extension,
                             std::string_view directory) {
-  if (!stored_name.empty() && is_separator(stored_name[0])) return {{}, "absolute path"};
+  // Only the last part is ever written, into the destination: a leading
+  // separator leads nowhere else, while a drive or ".." would.
   if (stored_name.size() >= 2 && stored_name[1] == ':') return {{}, "drive in the name"};
   if (has_parent_part(directory)) return {{}, "'..' in the directory"};
   std::vector<std::string> parts = split_parts(stored_name, !name_from_extension);

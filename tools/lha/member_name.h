@@ -17,7 +17,8 @@ struct NameCheck {
 /// header's name: a base-header name may carry a relative directory part
 /// ('\' or '/' outside Shift-JIS double-byte characters), which is dropped;
 /// a name from the name extension may not. directory holds the directory
-/// extension (0xFF after each part). Refused: an absolute path, a drive, a
+/// extension (0xFF after each part). An absolute path ("\\SUB\\X.TXT") gives
+/// its last part like a relative one. Refused: a drive, a
 /// ".." part anywhere, an empty name, "." , control bytes and the characters
 /// DOS names cannot hold (< > | " * ? / \ :).
 NameCheck plain_member_name(std::string_view stored_name, bool name_from_extension,

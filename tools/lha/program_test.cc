@@ -3,7 +3,9 @@
 // bsdtar and lhasa).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -123,6 +125,80 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   test_support::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
+}
+
+// A file-size limit (a full disk, also for root): the reason of the failed
+// write is reported, nothing unfinished stays, and the status says so.
+TEST(LhaProgram, FullDiskIsReportedWithItsReason) {
+  test_support::TempDrive drive;
+  drive.write_file("IN.TXT", text_of_size(400000));
+  ASSERT_EQ(run_lha_exe(drive, {"a", "WHOLE.LZH", "IN.TXT"}).status, 0);
+  drive.make_directory("OUT");
+  const std::vector<std::string> before = drive.names("");
+  struct Case {
+    const char* guards;
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"adding", {"a", "NEW.LZH", "IN.TXT"}, 2},
+      {"extracting", {"e", "WHOLE.LZH", "OUT\\"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    test_support::ProgramCall call;
+    call.program = test_support::program_path("LHA.EXE");
+    call.arguments = c.arguments;
+    call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+    call.directory = drive.host("");
+    call.file_size_limit = 20000;
+    test_support::ProgramOutcome outcome = test_support::run_program(call);
+    EXPECT_EQ(outcome.status, c.status) << outcome.error;
+    EXPECT_NE(outcome.error.find(std::strerror(EFBIG)), std::string::npos) << outcome.error;
+    EXPECT_EQ(drive.names(""), before) << "no archive, no temporary file";
+    EXPECT_TRUE(drive.names("OUT").empty()) << "no cut file";
+  }
+}
+
+// An interrupt part-way leaves no temporary file: the archive is there
+// whole or not at all.
+TEST(LhaProgram, InterruptLeavesNoTemporaryFile) {
+  test_support::TempDrive drive;
+  drive.write_file("BIG.TXT", text_of_size(12 * 1024 * 1024) + random_of_size(4 * 1024 * 1024));
+  drive.make_directory("OUT");
+  for (const char* delay : {"0.05", "0.2"}) {
+    SCOPED_TRACE(delay);
+    const std::string command = "DOSDRIVES='" + drive.drive_entry('C') + "' timeout -s INT " + delay + " '" +
+                                test_support::program_path("LHA.EXE") + "' a BIG.LZH BIG.TXT";
+    shell(drive, command);
+    for (const std::string& name : drive.names("")) EXPECT_EQ(name.find("LHA$"), std::string::npos) << name;
+    if (std::optional<std::string> archive = drive.read_file("BIG.LZH")) {
+      EXPECT_EQ(list_archive(*archive).end, ArchiveEnd::kClean) << "an archive in place is whole";
+      std::filesystem::remove(drive.host("BIG.LZH"));
+    }
+  }
+}
+
+// A FIFO would make a reader wait for a writer that never comes.
+TEST(LhaProgram, FifoIsRefusedWithoutWaiting) {
+  test_support::TempDrive drive;
+  ASSERT_EQ(shell(drive, "mkfifo PIPE.LZH"), 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"a", "NEW.LZH", "PIPE.LZH"}, {"e", "PIPE.LZH"}, {"l", "-n1", "PIPE.LZH"}, {"a", "PIPE.LZH", "X.TXT"}};
+  drive.write_file("X.TXT", "x");
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+    test_support::ProgramCall call;
+    call.program = test_support::program_path("LHA.EXE");
+    call.arguments = arguments;
+    call.environment = {"DOSDRIVES=" + drive.drive_entry('C')};
+    call.directory = drive.host("");
+    call.time_limit_seconds = 10;
+    test_support::ProgramOutcome outcome = test_support::run_program(call);
+    EXPECT_EQ(outcome.status, 2) << outcome.error;
+    EXPECT_NE(outcome.error.find("PIPE.LZH: not an ordinary file"), std::string::npos) << outcome.error;
+    EXPECT_EQ(drive.names(""), (std::vector<std::string>{"PIPE.LZH", "X.TXT"}));
+  }
 }
 
 // A DOS stamp is the local time of the machine that extracts; a level-2

@@ -1,0 +1,221 @@
+#include "tools/lha/lh5_optimal.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "tools/lha/huffman_code.h"
+#include "tools/lha/lh5_tree_finder.h"
+
+namespace lzh {
+namespace {
+
+// A match at least this long is taken as it is, and the positions inside
+// it are not searched: longer choices there rarely pay for the time.
+constexpr uint32_t kNiceLength = 32;
+constexpr uint32_t kTreeDepth = 8;
+// The longest candidates kept per position: the shorter lengths are still
+// reachable through them, at a distance perhaps a little farther.
+constexpr size_t kKeptCandidates = 6;
+// Bits charged for a symbol that the previous pass did not use.
+constexpr uint32_t kUnusedCost = 14;
+// How much of the first chunk is parsed for the costs its parse starts from.
+constexpr size_t kFirstSample = 64 * 1024;
+
+constexpr size_t kCSymbols = 510;
+constexpr size_t kPSymbols = 14;
+
+uint32_t distance_class(uint32_t distance) { return static_cast<uint32_t>(std::bit_width(distance - 1)); }
+
+// Bits of each literal, each match length and each distance class (its
+// code and its extra bits).
+struct Costs {
+  std::array<uint32_t, 256> literal{};
+  std::array<uint32_t, kLongestMatch + 1> length{};
+  std::array<uint32_t, kPSymbols> distance{};
+  uint32_t of_distance(uint32_t d) const { return distance[distance_class(d)]; }
+};
+
+uint32_t extra_bits(uint32_t cls) { return cls >= 2 ? cls - 1 : 0; }
+
+// A first guess before any codes exist: literals by their frequency in the
+// data, lengths and distances by a shape typical of text.
+Costs first_costs(std::string_view data) {
+  std::vector<uint32_t> counts(256, 0);
+  for (unsigned char c : data) ++counts[c];
+  std::vector<uint8_t> lengths = code_lengths(counts);
+  Costs costs;
+  for (size_t b = 0; b < 256; ++b) costs.literal[b] = lengths[b] == 0 ? (counts[b] ? 1 : kUnusedCost) : lengths[b] + 1u;
+  for (uint32_t l = kShortestMatch; l <= kLongestMatch; ++l) {
+    costs.length[l] = 4 + static_cast<uint32_t>(std::bit_width(l - kShortestMatch));
+  }
+  for (uint32_t k = 0; k < kPSymbols; ++k) costs.distance[k] = 3 + extra_bits(k);
+  return costs;
+}
+
+// The costs that the codes of `codes` would have as one block.
+Costs costs_of(const std::vector<Lh5Code>& codes) {
+  std::vector<uint32_t> c(kCSymbols, 0);
+  std::vector<uint32_t> p(kPSymbols, 0);
+  for (const Lh5Code& code : codes) {
+    ++c[code.symbol];
+    if (code.symbol >= 256) ++p[static_cast<size_t>(std::bit_width(uint32_t{code.position}))];
+  }
+  const std::vector<uint8_t> c_lengths = code_lengths(c);
+  const std::vector<uint8_t> p_lengths = code_lengths(p);
+  auto cost = [](const std::vector<uint8_t>& lengths, size_t s, bool used) -> uint32_t {
+    if (lengths[s] != 0) return lengths[s];
+    return used ? 1 : kUnusedCost;  // the only symbol in use costs about nothing
+  };
+  Costs costs;
+  for (size_t b = 0; b < 256; ++b) costs.literal[b] = cost(c_lengths, b, c[b] != 0);
+  for (uint32_t l = kShortestMatch; l <= kLongestMatch; ++l) {
+    const size_t s = 256 + l - kShortestMatch;
+    costs.length[l] = cost(c_lengths, s, c[s] != 0);
+  }
+  for (uint32_t k = 0; k < kPSymbols; ++k) {
+    const uint32_t code = p_lengths[k] != 0 ? p_lengths[k] : (p[k] != 0 ? 0 : kUnusedCost);
+    costs.distance[k] = code + extra_bits(k);
+  }
+  return costs;
+}
+
+// Every position's candidates, found once and weighed by each pass.
+struct CandidateCache {
+  std::vector<uint8_t> count;  // per position from start
+  std::vector<Lh5Candidate> candidates;
+};
+
+// The buffers of a parse, kept from chunk to chunk: fresh memory for each
+// would be cleared by the system again every time.
+// How the cheapest parse found so far reaches a position: its bits, and
+// the last code's length (1 for a literal) and distance.
+struct Arrival {
+  uint32_t cost = std::numeric_limits<uint32_t>::max();
+  uint16_t length = 1;
+  uint16_t distance = 0;
+};
+
+struct Workspace {
+  Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
+  CandidateCache cache;
+  std::vector<Arrival> arrival;
+};
+
+void find_candidates(std::string_view data, size_t start, Workspace& work) {
+  CandidateCache& cache = work.cache;
+  const size_t n = data.size() - start;
+  cache.count.assign(n, 0);
+  cache.candidates.clear();
+  cache.candidates.reserve(n);
+  Lh5TreeFinder& finder = work.finder;
+  finder.reset(data);
+  for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
+  std::array<Lh5Candidate, kLongestMatch + 1> found;
+  for (size_t i = 0; i < n;) {
+    size_t count = finder.find_and_enter(start + i, found.data());
+    const size_t first = count > kKeptCandidates ? count - kKeptCandidates : 0;
+    cache.candidates.insert(cache.candidates.end(), found.begin() + static_cast<std::ptrdiff_t>(first),
+                            found.begin() + static_cast<std::ptrdiff_t>(count));
+    cache.count[i] = static_cast<uint8_t>(count - first);
+    const uint32_t longest = count > 0 ? found[count - 1].length : 0;
+    ++i;
+    if (longest >= kNiceLength) {
+      // Only the last position inside is entered: the repeat is there
+      // already, and entering every position cost more time than it saved bytes.
+      i += longest - 2;
+      finder.skip(start + i);
+      ++i;
+    }
+  }
+}
+
+// The cheapest cover of the positions under `costs`: for each position the
+// cheapest way to arrive there, then the way back from the end.
+std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
+                                    const Costs& costs) {
+  const CandidateCache& cache = work.cache;
+  std::vector<Arrival>& arrival = work.arrival;
+  arrival.assign(n + 1, Arrival{});
+  arrival[0].cost = 0;
+  Arrival* const at = arrival.data();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
+  size_t next = 0;
+  auto relax = [](Arrival& a, uint32_t total, uint32_t length, uint16_t distance) {
+    if (total < a.cost) a = {total, static_cast<uint16_t>(length), distance};
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t here = at[i].cost;
+    relax(at[i + 1], here + costs.literal[bytes[i]], 1, 0);
+    uint32_t length = kShortestMatch;
+    // A parse of the first part only stops every match at its end.
+    const size_t room = n - i;
+    for (size_t k = 0; k < cache.count[i]; ++k) {
+      Lh5Candidate c = cache.candidates[next + k];
+      if (c.length > room) c.length = static_cast<uint16_t>(room);
+      const uint32_t base = here + costs.of_distance(c.distance);
+      // Past the nice length only the whole match is weighed: the
+      // positions inside it were not searched, so stopping there early
+      // could only be followed by literals.
+      const uint32_t last = std::min<uint32_t>(c.length, kNiceLength);
+      for (; length <= last; ++length) relax(at[i + length], base + costs.length[length], length, c.distance);
+      if (c.length > last) {
+        relax(at[i + c.length], base + costs.length[c.length], c.length, c.distance);
+        length = c.length + 1u;
+      }
+    }
+    next += cache.count[i];
+  }
+  std::vector<Lh5Code> codes;
+  codes.reserve(n / 4 + 16);
+  for (size_t end = n; end > 0;) {
+    const Arrival& a = at[end];
+    if (a.length == 1) {
+      codes.push_back({bytes[end - 1], 0});
+      end -= 1;
+    } else {
+      codes.push_back({static_cast<uint16_t>(256 + a.length - kShortestMatch), static_cast<uint16_t>(a.distance - 1)});
+      end -= a.length;
+    }
+  }
+  std::reverse(codes.begin(), codes.end());
+  return codes;
+}
+
+}  // namespace
+
+struct Lh5OptimalParser::Model {
+  Costs costs;
+  bool have_costs = false;
+  Workspace work;
+};
+
+Lh5OptimalParser::Lh5OptimalParser() = default;
+Lh5OptimalParser::~Lh5OptimalParser() = default;
+
+std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start) {
+  if (start >= data.size()) return {};
+  if (!model_) model_ = std::make_unique<Model>();
+  Model& m = *model_;
+  find_candidates(data, start, m.work);
+  // A chunk is parsed with the costs of the codes of the chunk before,
+  // which data keeps close enough; the first, from a guess, has its start
+  // parsed first to give them.
+  const size_t n = data.size() - start;
+  if (!m.have_costs) {
+    m.costs = first_costs(data.substr(start));
+    m.costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), m.work, m.costs));
+    m.have_costs = true;
+  }
+  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs);
+  m.costs = costs_of(codes);
+  return codes;
+}
+
+std::vector<Lh5Code> parse_lh5_optimal(std::string_view data, size_t start) {
+  return Lh5OptimalParser().parse(data, start);
+}
+
+}  // namespace lzh

@@ -1,0 +1,120 @@
+#include "tools/lha/lh5_tree_finder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace lzh {
+namespace {
+
+constexpr int kTreeHashBits = 15;
+constexpr uint32_t kRing = kWindowSize;  // distances up to kWindowSize - 1
+
+uint32_t load32(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+uint32_t hash4(const unsigned char* p) { return (load32(p) * 0x1E35A7BDu) >> (32 - kTreeHashBits); }
+// Bytes in common from `have` on, up to limit.
+uint32_t extend(const unsigned char* a, const unsigned char* b, uint32_t have, uint32_t limit) {
+  uint32_t n = have;
+  for (; n + 8 <= limit; n += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y) / 8);
+  }
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+Lh5TreeFinder::Lh5TreeFinder(std::string_view data, uint32_t nice_length, uint32_t depth)
+    : data_(reinterpret_cast<const unsigned char*>(data.data())),
+      size_(data.size()),
+      nice_length_(nice_length),
+      depth_(depth),
+      tree_heads_(size_t{1} << kTreeHashBits, -1),
+      children_(2 * size_t{kRing}, -1) {
+  static_assert(std::endian::native == std::endian::little, "the byte comparison reads words little-endian");
+}
+
+void Lh5TreeFinder::reset(std::string_view data) {
+  data_ = reinterpret_cast<const unsigned char*>(data.data());
+  size_ = data.size();
+  std::fill(tree_heads_.begin(), tree_heads_.end(), -1);
+  std::fill(children_.begin(), children_.end(), -1);
+}
+
+size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return advance(pos, out, true); }
+
+void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
+
+size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
+  const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
+  if (limit < 4) return 0;  // too near the end for a four-byte key
+  const unsigned char* here = data_ + pos;
+  const int64_t cutoff = static_cast<int64_t>(pos) - kRing;
+  size_t count = 0;
+  uint32_t best = kShortestMatch - 1;
+  // Comparisons stop at the nice length; only the match that reaches it is
+  // followed to its end, once. Long repeats would otherwise be compared
+  // to their end at every node of every position inside them.
+  const uint32_t nice = std::min(nice_length_, limit);
+  auto finish = [&]() {
+    if (count > 0 && out[count - 1].length >= nice && nice < limit) {
+      Lh5Candidate& last = out[count - 1];
+      last.length = static_cast<uint16_t>(extend(here - last.distance, here, nice, limit));
+    }
+    return count;
+  };
+
+  int32_t& head = tree_heads_[hash4(here)];
+  int32_t node = head;
+  head = static_cast<int32_t>(pos);
+  int32_t* pending_less = &children_[2 * (pos % kRing)];
+  int32_t* pending_more = pending_less + 1;
+  uint32_t less_length = 0;
+  uint32_t more_length = 0;
+  uint32_t length = 0;
+  for (uint32_t depth = depth_; node >= 0 && node > cutoff && depth > 0; --depth) {
+    const unsigned char* there = data_ + node;
+    int32_t* node_children = &children_[2 * (static_cast<size_t>(node) % kRing)];
+    if (there[length] == here[length]) {
+      length = extend(there, here, length + 1, nice);
+      if (collect && length > best) {
+        best = length;
+        const auto distance = static_cast<uint16_t>(pos - static_cast<size_t>(node));
+        out[count++] = {static_cast<uint16_t>(length), distance};
+      }
+      if (length >= nice) {
+        // The node is as good as this position: it takes its place.
+        *pending_less = node_children[0];
+        *pending_more = node_children[1];
+        return finish();
+      }
+    }
+    if (there[length] < here[length]) {
+      *pending_less = node;
+      pending_less = &node_children[1];
+      node = *pending_less;
+      less_length = length;
+      length = std::min(length, more_length);
+    } else {
+      *pending_more = node;
+      pending_more = &node_children[0];
+      node = *pending_more;
+      more_length = length;
+      length = std::min(length, less_length);
+    }
+  }
+  *pending_less = -1;
+  *pending_more = -1;
+  return finish();
+}
+
+}  // namespace lzh

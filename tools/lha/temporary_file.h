@@ -1,0 +1,48 @@
+// A file made under a fresh temporary name beside its final one, removed
+// again unless it is put in place: an error, a stop or running out of
+// memory never leaves it behind, and an interrupt removes it too.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_services.h"
+
+namespace lzh {
+
+class TemporaryFile {
+ public:
+  /// Creates "LHA$0000.<extension>" in `folder` (a path prefix ending in
+  /// '\' or ':', or empty), taking the next number while a name is held:
+  /// the name is made in one step, so two runs never share it. nullopt with
+  /// errno set when no name can be made.
+  static std::optional<TemporaryFile> create(dos::DosServices& dos, std::string_view folder,
+                                             std::string_view extension);
+
+  TemporaryFile(TemporaryFile&& other) noexcept;
+  TemporaryFile& operator=(TemporaryFile&&) = delete;
+  ~TemporaryFile();
+
+  const std::string& path() const { return path_; }
+  /// The open file, for writing (and seeking back over what was written).
+  dos::File& file() { return *file_; }
+  /// Closes the file; false (errno set) when a write failed on the way.
+  bool close();
+  /// Closes it and renames it to `target`; false with errno set, and the
+  /// temporary file removed, when either fails.
+  bool put_in_place(std::string_view target);
+
+ private:
+  TemporaryFile(dos::DosServices& dos, std::string path, std::unique_ptr<dos::File> file);
+  void discard();
+
+  dos::DosServices* dos_;
+  std::string path_;
+  std::unique_ptr<dos::File> file_;
+  bool closed_ = false;
+  bool done_ = false;  // renamed or removed: nothing left to clean up
+};
+
+}  // namespace lzh
