@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frontend/run/command_line.h"
 #include "frontend/run/stop_run.h"
@@ -22,15 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string>& names = f.run.response_list;
   if (names.empty() || names[0] != fuzz::kProgramPath) std::abort();
   if (f.run.response_count != static_cast<int16_t>(names.size())) std::abort();
-  if (!std::is_sorted(names.begin() + 1, names.end())) std::abort();
-  // Every name is a whole word of the file as a text stream gives it (to
-  // its end mark, without CRs).
+  // The names are the words of the file as a text stream gives it (to its
+  // end mark, without CRs), each whole, in byte order.
   std::string seen(text.substr(0, text.find('\x1A')));
   std::erase(seen, '\r');
-  for (size_t i = 1; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    if (name.empty() || name.find_first_of(" \t\n") != std::string::npos) std::abort();
-    if (seen.find(name) == std::string::npos) std::abort();
+  std::vector<std::string> words;
+  for (std::string& word : fuzz::split(seen, ' ', SIZE_MAX)) {
+    for (std::string& w : fuzz::split(word, '\t', SIZE_MAX)) {
+      for (std::string& x : fuzz::split(w, '\n', SIZE_MAX)) {
+        if (!x.empty()) words.push_back(std::move(x));
+      }
+    }
   }
+  std::sort(words.begin(), words.end());
+  if (!std::equal(names.begin() + 1, names.end(), words.begin(), words.end())) std::abort();
   return 0;
 }
