@@ -1,8 +1,12 @@
 // LZH archives of any bytes: the project's reader (listing, each member's
 // data through its decoder) and LHA.EXE's list and extract commands over an
-// in-memory drive.
+// in-memory drive. Extraction writes only into its folder, and each file
+// it leaves there holds the whole data of a member that decoded with its
+// length and CRC checked: never a cut or damaged one.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +21,24 @@ namespace {
 // bounds the work on one that claims gigabytes.
 constexpr size_t kOutputLimit = size_t{64} << 20;
 
-void read_every_member(std::string_view archive) {
+// The data of every member that decoded whole; nullopt when one was too
+// long to keep.
+std::optional<std::vector<std::string>> sound_members(std::string_view archive) {
+  std::vector<std::string> sound;
   lzh::ArchiveListing listing = lzh::list_archive(archive);
   for (const lzh::MemberEntry& member : listing.members) {
     if (member.data_offset > archive.size()) std::abort();
     if (member.kind != lzh::MemberKind::kFile) continue;
-    size_t total = 0;
-    lzh::member_data(archive, member, [&](std::string_view piece) {
-      total += piece.size();
-      return total <= kOutputLimit;
+    std::string data;
+    lzh::DataResult result = lzh::member_data(archive, member, [&](std::string_view piece) {
+      if (data.size() + piece.size() > kOutputLimit) return false;
+      data += piece;
+      return true;
     });
+    if (result == lzh::DataResult::kWriteFailed) return std::nullopt;
+    if (result == lzh::DataResult::kOk) sound.push_back(std::move(data));
   }
+  return sound;
 }
 
 int lha(dos::MemoryDos& dos, std::vector<std::string> arguments) {
@@ -38,7 +49,7 @@ int lha(dos::MemoryDos& dos, std::vector<std::string> arguments) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view archive = fuzz::as_text(data, size);
-  read_every_member(archive);
+  std::optional<std::vector<std::string>> sound = sound_members(archive);
 
   dos::MemoryDos dos;
   dos.add_directory("C:\\WORK");
@@ -48,12 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lha(dos, {"l", "-n1", "IN.LZH"});
   lha(dos, {"l", "-n1", "IN.LZH", "*.TXT"});
   lha(dos, {"e", "IN.LZH", "C:\\OUT\\"});
-  // Extraction writes only into its folder: every other entry is as it was.
+
   for (const std::string& entry : dos.listing()) {
-    if (entry.rfind("C:\\OUT\\", 0) != 0 && entry != "C:\\WORK\\" && entry != "C:\\WORK\\IN.LZH" &&
-        entry != "C:\\OUT\\") {
-      std::abort();
-    }
+    if (entry == "C:\\" || entry == "C:\\WORK\\" || entry == "C:\\WORK\\IN.LZH" || entry == "C:\\OUT\\") continue;
+    if (!entry.starts_with("C:\\OUT\\")) std::abort();
+    if (!sound || entry.ends_with('\\')) continue;
+    std::optional<std::string> contents = dos.file(entry);
+    if (!contents || std::find(sound->begin(), sound->end(), *contents) == sound->end()) std::abort();
   }
   if (dos.file("C:\\WORK\\IN.LZH") != archive) std::abort();
   return 0;
