@@ -4,6 +4,7 @@
 // files it was not told to write.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos.add_directory("C:\\WORK");
   dos.add_file("C:\\BIN\\TOOL.EXE", "MZ");
   dos.add_file("C:\\WORK\\A.TXT", "alpha\r\n");
-  dos.add_file("C:\\KEEP\\K.TXT", "kept\r\n", 0x01);
+  dos.add_file("C:\\KEEP\\K.TXT", "kept\r\n", dos::kReadOnly);
   dos.set_current("C:\\WORK");
   dos.set_environment("PATH", "C:\\BIN;C:\\NONE");
 

@@ -1,7 +1,8 @@
 // The front end's scan for ISH texts over named files of any bytes: the
 // first line of the input is the restore folder (ZUVDIR), the rest two input
-// files cut at the first NUL byte. Every listed text must have come from a
-// header line, and no entry may be changed by the scan.
+// files cut at the first NUL byte ("-LOG.TXT" comes after "--", so it is a
+// name). The scan only reads: no entry is made, changed or removed, and its
+// lists agree with the flags it sets.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
