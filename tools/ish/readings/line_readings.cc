@@ -288,9 +288,16 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
       note(0, 1);
       return true;
     };
-    bool taken = bits == 0 && try_join(kept);
+    // The second piece is in the same character set and markup; it may lack
+    // the quoting prefix, as software that quotes first and wraps after
+    // leaves it.
+    const uint32_t unquoted = bits & ~uint32_t{kQuoted};
+    bool taken = false;
     for (size_t k = 0; !taken && k < list.size(); ++k)
       if (list[k].bits == bits) taken = try_join(list[k].text);
+    for (size_t k = 0; !taken && k < list.size(); ++k)
+      if (list[k].bits != bits && list[k].bits == unquoted) taken = try_join(list[k].text);
+    if (!taken && unquoted == 0) taken = try_join(kept);
     if (taken) {
       learned_ = bits;
       stream = Stream();
