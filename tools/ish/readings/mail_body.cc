@@ -113,7 +113,7 @@ void MailBody::end_headers() {
 void MailBody::put_byte(char c, std::vector<std::string>& out) {
   if (c == '\n') {
     if (!decoded_.empty() && decoded_.back() == '\r') decoded_.pop_back();
-    out.push_back(std::move(decoded_));
+    if (!decoded_.empty()) out.push_back(std::move(decoded_));
     decoded_.clear();
     return;
   }

@@ -18,7 +18,8 @@ class MailBody {
   static constexpr size_t kLineLimit = 4096;
 
   /// One physical line (without its LF; a CR before it is allowed). The
-  /// decoded lines it completes are appended to `out` without line ends.
+  /// decoded lines it completes are appended to `out` without line ends
+  /// (empty ones are left out: they hold no ISH line).
   void line(std::string_view physical, std::vector<std::string>& out);
   /// The input ended: a last decoded line without a line end is given.
   void finish(std::vector<std::string>& out);
