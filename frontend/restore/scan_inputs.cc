@@ -10,6 +10,7 @@
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
+#include "frontend/restore/scan_lines.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/report.h"
 
@@ -24,7 +25,8 @@ constexpr size_t kPathCapacity = 256;
 // the mark lines at the start of the next.
 struct ScanState {
   bool options_ended = false;
-  std::optional<std::string> pending_header;
+  std::optional<std::string> pending_header;  // in code page 932, markup undone
+  HeaderForm pending_form;
   int16_t pending_os_kind = kOsMsDos;
 };
 
@@ -84,20 +86,25 @@ void accept_text(RunState& run, ScanState& scan, std::string_view entry) {
 }
 
 void scan_file(RunState& run, ScanState& scan, dos::File& file, std::string_view entry) {
+  ScanLines lines(file, kLineBufferSize);
   std::string line;
   std::string next;
-  while (file.read_line(line, kLineBufferSize)) {
+  while (lines.next(line)) {
     if (std::optional<int16_t> os_kind = is_ish_header(line)) {
-      scan.pending_header = line;
+      scan.pending_header = ish_header_text(line, &scan.pending_form);
       scan.pending_os_kind = *os_kind;
       continue;
     }
-    if (!scan.pending_header || !is_mark_line(line)) continue;
+    if (!scan.pending_header) continue;
+    // The mark lines are read the way the header was written: quoted lines
+    // quoted, a web page's lines with their markup.
+    const std::string mark = in_header_form(line, scan.pending_form);
+    if (!is_mark_line(mark)) continue;
     bool all_equal = true;
     for (int k = 0; k < 2 && all_equal; ++k) {
-      if (!file.read_line(next, kLineBufferSize)) return;
+      if (!lines.next(next)) return;
       // A differing line is dropped unexamined, even when it is a header.
-      all_equal = next == line;
+      all_equal = in_header_form(next, scan.pending_form) == mark;
     }
     if (all_equal) accept_text(run, scan, entry);
   }

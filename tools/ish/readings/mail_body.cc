@@ -185,6 +185,7 @@ void MailBody::body_line(std::string_view text, std::vector<std::string>& out) {
       return;
     }
   }
+  last_encoded_ = coding_ != Coding::kPlain;
   switch (coding_) {
     case Coding::kBase64: base64_line(text, out); break;
     case Coding::kQuotedPrintable: quoted_printable_line(text, out); break;
@@ -195,6 +196,7 @@ void MailBody::body_line(std::string_view text, std::vector<std::string>& out) {
 void MailBody::line(std::string_view physical, std::vector<std::string>& out) {
   std::string_view text = physical;
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  last_encoded_ = false;
   const bool empty = trimmed(text).empty();
   // mbox: a "From " line after an empty one begins the next mail.
   if (state_ != State::kNotMail && previous_empty_ && text.substr(0, 5) == "From ") {

@@ -29,6 +29,9 @@ class MailBody {
   /// True when the lines given last came from a base64 body (else from a
   /// quoted-printable one).
   bool in_base64() const { return coding_ == Coding::kBase64; }
+  /// True when the last physical line was part of a quoted-printable or
+  /// base64 body: its text is what it decodes to, not the line itself.
+  bool last_line_encoded() const { return last_encoded_; }
 
  private:
   enum class State { kStart, kNotMail, kHeaders, kBody };
@@ -52,6 +55,7 @@ class MailBody {
   Coding coding_ = Coding::kPlain;
   std::vector<std::string> boundaries_;  // open multipart levels, innermost last
   std::string decoded_;           // the decoded line being built
+  bool last_encoded_ = false;
   unsigned quad_ = 0;             // base64 bits pending
   int quad_bits_ = 0;
 };
