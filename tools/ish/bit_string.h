@@ -4,16 +4,20 @@
 // with one 64-bit access and the last group may spill into the padding.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ish {
 
 inline constexpr size_t kBitPadding = 8;
 
 inline uint64_t load_le64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  // One load: the compiler does not merge a loop of byte loads here.
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
 }
 
@@ -43,6 +47,38 @@ class BitWriter {
   void flush() {
     if (bits_ > 0) *out_ = static_cast<uint8_t>(acc_);
   }
+
+ private:
+  uint8_t* out_;
+  uint64_t acc_ = 0;
+  int bits_ = 0;
+};
+
+}  // namespace ish
+
+namespace ish {
+
+inline void store_le64(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+/// As BitWriter, for groups of up to 32 bits, four bytes at a time: the
+/// buffer needs kBitPadding bytes after the record.
+class WideBitWriter {
+ public:
+  explicit WideBitWriter(uint8_t* out) : out_(out) {}
+  void put(uint32_t value, int width) {
+    acc_ |= static_cast<uint64_t>(value) << bits_;
+    bits_ += width;
+    if (bits_ >= 32) {
+      store_le64(out_, acc_);
+      out_ += 4;
+      acc_ >>= 32;
+      bits_ -= 32;
+    }
+  }
+  void flush() { store_le64(out_, acc_); }
 
  private:
   uint8_t* out_;

@@ -41,6 +41,38 @@ TEST(Crc, CheckValues) {
   EXPECT_EQ(crc32("456789", crc32("123")), 0xCBF43926u);
 }
 
+// The table-driven CRCs against the definitions bit by bit, over lengths
+// that end in every position of an eight-byte step and split anywhere.
+TEST(Crc, TablesAgreeWithTheBitwiseDefinition) {
+  auto crc16_bits = [](std::string_view s) {
+    uint16_t r = 0xFFFF;
+    for (unsigned char b : s) {
+      r = static_cast<uint16_t>(r ^ (b << 8));
+      for (int i = 0; i < 8; ++i) r = static_cast<uint16_t>((r & 0x8000) ? (r << 1) ^ 0x1021 : r << 1);
+    }
+    return static_cast<uint16_t>(r ^ 0xFFFF);
+  };
+  auto crc32_bits = [](std::string_view s) {
+    uint32_t r = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+      r ^= b;
+      for (int i = 0; i < 8; ++i) r = (r & 1) ? (r >> 1) ^ 0xEDB88320u : r >> 1;
+    }
+    return r ^ 0xFFFFFFFFu;
+  };
+  const std::string data = test_support::pseudo_random(300, 77);
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string_view s = std::string_view(data).substr(length * 3, length);
+    EXPECT_EQ(crc16(s), crc16_bits(s)) << length;
+    EXPECT_EQ(crc32(s), crc32_bits(s)) << length;
+    const size_t cut = length / 3;
+    EXPECT_EQ(crc32(s.substr(cut), crc32(s.substr(0, cut))), crc32_bits(s)) << length;
+    EXPECT_EQ(crc16(s.substr(cut), crc16(s.substr(0, cut))), crc16_bits(s)) << length;
+  }
+  EXPECT_EQ(crc32(data), crc32_bits(data));
+  EXPECT_EQ(crc16(data), crc16_bits(data));
+}
+
 TEST(WorkedExample, Jis7TextLineByLine) {
   EncodeResult r = encode_hello(jis7_packing());
   ASSERT_TRUE(r.ok);

@@ -1,7 +1,7 @@
 #include "tools/ish/encoder.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "tools/ish/block_square.h"
 #include "tools/ish/crc.h"
@@ -14,6 +14,91 @@ namespace {
 constexpr std::string_view kColourOn = "\x1b[32m";
 constexpr std::string_view kColourOff = "\x1b[m";
 constexpr uint64_t kMaxVolumes = 99;  // two digits of a volume file name
+constexpr const char* kChanged = "the file changed while it was read";
+
+// The file's bytes through one buffer, handed out in exact amounts.
+class DataReader {
+ public:
+  DataReader(const DataSource& source, size_t buffer_size)
+      : source_(source), buffer_(std::max<size_t>(buffer_size, 1)) {}
+
+  /// Exactly `size` bytes; false when the file ends before.
+  bool take(uint8_t* out, size_t size) {
+    while (size > 0) {
+      if (at_ == end_ && !refill()) return false;
+      size_t n = std::min(size, end_ - at_);
+      std::memcpy(out, buffer_.data() + at_, n);
+      at_ += n;
+      out += n;
+      size -= n;
+    }
+    return true;
+  }
+  /// True when no byte is left.
+  bool at_end() { return at_ == end_ && !refill(); }
+
+ private:
+  bool refill() {
+    at_ = 0;
+    end_ = source_(buffer_.data(), buffer_.size());
+    return end_ > 0;
+  }
+
+  const DataSource& source_;
+  std::vector<char> buffer_;
+  size_t at_ = 0;
+  size_t end_ = 0;
+};
+
+// The line stream of one text or volume: `size` file bytes, then their
+// CRC-16, which is known by the time it is due.
+class StreamFeed {
+ public:
+  StreamFeed(DataReader& reader, uint64_t size) : reader_(reader), left_(size) {}
+
+  uint64_t stream_size() const { return left_ + 2 - crc_given_; }
+  /// The next `size` stream bytes; false when the file ended too soon.
+  bool fill(uint8_t* out, size_t size) {
+    size_t data = static_cast<size_t>(std::min<uint64_t>(size, left_));
+    if (data > 0) {
+      if (!reader_.take(out, data)) return false;
+      crc_ = crc16(out, data, crc_);
+      left_ -= data;
+    }
+    for (size_t i = data; i < size && crc_given_ < 2; ++i, ++crc_given_)
+      out[i] = static_cast<uint8_t>(crc_given_ == 0 ? crc_ >> 8 : crc_ & 0xFF);
+    return true;
+  }
+  uint16_t crc() const { return crc_; }
+
+ private:
+  DataReader& reader_;
+  uint64_t left_;
+  uint16_t crc_ = 0;
+  int crc_given_ = 0;
+};
+
+// Gathers the text and hands it on in large pieces.
+class TextOut {
+ public:
+  TextOut(const TextSink& sink, size_t buffer_size) : sink_(sink), limit_(std::max<size_t>(buffer_size, 1)) {
+    text_.reserve(limit_ + 4096);
+  }
+  std::string& text() { return text_; }
+  /// Hands the text on once a piece is full; false when the sink refused.
+  bool maybe_flush() { return text_.size() < limit_ || flush(); }
+  bool flush() {
+    if (text_.empty()) return true;
+    bool ok = sink_(text_);
+    text_.clear();
+    return ok;
+  }
+
+ private:
+  const TextSink& sink_;
+  size_t limit_;
+  std::string text_;
+};
 
 // Writes the lines of one text, with the title-line rule: after a counted
 // line, a title follows whenever the counter reaches a multiple of T.
@@ -59,10 +144,12 @@ class TextWriter {
 };
 
 // Data lines, then the vertical and horizontal check lines, block by block.
-void write_blocks(std::string_view stream, const Packing& p, TextWriter& w) {
+bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& out) {
   const size_t d = static_cast<size_t>(data_bytes(p));
-  const size_t lines = (stream.size() + d - 1) / d;
+  const uint64_t stream = feed.stream_size();
+  const uint64_t lines = (stream + d - 1) / d;
   const size_t l = static_cast<size_t>(p.record_length);
+  uint64_t left = stream;
   BlockSquare square(p);
   std::vector<uint8_t> record(l);
   std::string chars;
@@ -75,15 +162,14 @@ void write_blocks(std::string_view stream, const Packing& p, TextWriter& w) {
     p.encode(record.data(), chars);
     w.counted_line(chars);
   };
-  for (size_t first = 0; first < lines; first += d) {
+  for (uint64_t first = 0; first < lines; first += d) {
     square.clear();
-    size_t in_block = std::min(d, lines - first);
+    size_t in_block = static_cast<size_t>(std::min<uint64_t>(d, lines - first));
     for (size_t i = 0; i < in_block; ++i) {
-      size_t at = (first + i) * d;
-      size_t take = std::min(d, stream.size() - at);
+      size_t take = static_cast<size_t>(std::min<uint64_t>(d, left));
       uint8_t* row = square.row(static_cast<int>(i + 1));
-      std::copy(stream.begin() + static_cast<std::ptrdiff_t>(at),
-                stream.begin() + static_cast<std::ptrdiff_t>(at + take), row + 1);
+      if (!feed.fill(row + 1, take)) return false;
+      left -= take;
       emit(row, static_cast<uint8_t>(i + 1));
     }
     square.fill_vertical();
@@ -91,7 +177,9 @@ void write_blocks(std::string_view stream, const Packing& p, TextWriter& w) {
     emit(square.row(n), static_cast<uint8_t>(n));
     std::vector<uint8_t> h = square.horizontal_sums();
     emit(h.data(), static_cast<uint8_t>(l));
+    if (!out.maybe_flush()) return false;
   }
+  return true;
 }
 
 std::string header_text(const EncodeOptions& o, uint64_t count) {
@@ -106,9 +194,9 @@ std::string header_record_line(const HeaderRecord& h, const Packing& p) {
   return chars;
 }
 
-HeaderRecord base_header(std::string_view data, const EncodeOptions& o) {
+HeaderRecord base_header(uint64_t size, const EncodeOptions& o) {
   HeaderRecord h;
-  h.size = static_cast<uint32_t>(data.size());
+  h.size = static_cast<uint32_t>(size);
   h.name83 = name83_from(o.name);
   h.os = o.os;
   h.dos_time = o.dos_time;
@@ -116,55 +204,54 @@ HeaderRecord base_header(std::string_view data, const EncodeOptions& o) {
   return h;
 }
 
-std::string with_crc(std::string_view bytes) {
-  std::string stream(bytes);
-  uint16_t crc = crc16(bytes);
-  stream.push_back(static_cast<char>(crc >> 8));
-  stream.push_back(static_cast<char>(crc & 0xFF));
-  return stream;
-}
-
-void encode_single(std::string_view data, const EncodeOptions& o, std::string& out) {
+bool encode_single(DataReader& reader, uint64_t size, const EncodeOptions& o, TextOut& out) {
   const Packing& p = *o.packing;
-  uint64_t count = predicted_line_count(p, data.size(), o.title_every, false);
-  TextWriter w(o, out, count);
+  uint64_t count = predicted_line_count(p, size, o.title_every, false);
+  TextWriter w(o, out.text(), count);
   if (o.colour) w.raw(kColourOn);
   w.raw(header_text(o, count));
   if (o.colour) w.raw(kColourOff);
   w.end_line();
-  std::string record_line = header_record_line(base_header(data, o), p);
+  std::string record_line = header_record_line(base_header(size, o), p);
   for (int copy = 0; copy < 3; ++copy) w.counted_line(record_line);
   w.set_counter(5);
-  write_blocks(with_crc(data), p, w);
+  StreamFeed feed(reader, size);
+  if (!write_blocks(feed, p, w, out)) return false;
   w.closing_title();
+  return true;
 }
 
-void encode_volume(std::string_view data, const EncodeOptions& o, uint32_t s, uint64_t k,
-                   uint64_t m, uint64_t total, std::string& out) {
+bool encode_volume(DataReader& reader, const EncodePlan& plan, const FileSums& sums, uint64_t k,
+                   uint64_t total, const EncodeOptions& o, TextOut& out) {
   const Packing& p = *o.packing;
-  std::string_view piece = data.substr((k - 1) * s, s);
-  uint64_t vcount = predicted_line_count(p, piece.size(), o.title_every, true);
-  TextWriter w(o, out, vcount);
+  const uint64_t s = plan.volume_size;
+  const uint64_t piece = std::min<uint64_t>(s, plan.size - (k - 1) * s);
+  uint64_t vcount = predicted_line_count(p, piece, o.title_every, true);
+  TextWriter w(o, out.text(), vcount);
   if (o.colour) w.raw(kColourOn);
   w.raw(header_text(o, total));
   w.end_line();
-  w.raw("<<< Part " + std::to_string(k) + "/" + std::to_string(m) + " [ " +
+  w.raw("<<< Part " + std::to_string(k) + "/" + std::to_string(plan.volumes) + " [ " +
         std::to_string(vcount) + " lines ] >>>");
   if (o.colour) w.raw(kColourOff);
   w.end_line();
-  HeaderRecord h = base_header(data, o);
+  HeaderRecord h = base_header(plan.size, o);
   h.volume = static_cast<uint8_t>(k);
   h.flags = 0x1F;
-  h.file_crc16 = crc16(data);
-  h.file_crc32 = crc32(data);
-  h.volume_size = s;
-  h.volume_crc16 = crc16(piece);
+  h.file_crc16 = sums.crc16;
+  h.file_crc32 = sums.crc32;
+  h.volume_size = plan.volume_size;
+  h.volume_crc16 = sums.volume_crc16[k - 1];
   std::string record_line = header_record_line(h, p);
   w.set_counter(3);
   for (int copy = 0; copy < 3; ++copy) w.counted_line(record_line);
   w.set_counter(6);
-  write_blocks(with_crc(piece), p, w);
+  StreamFeed feed(reader, piece);
+  if (!write_blocks(feed, p, w, out)) return false;
+  // The header promised the CRC of the first reading.
+  if (feed.crc() != h.volume_crc16) return false;
   w.closing_title();
+  return true;
 }
 
 }  // namespace
@@ -184,40 +271,124 @@ const char* os_text(uint8_t os) {
   }
 }
 
-EncodeResult encode(std::string_view data, const EncodeOptions& o) {
-  EncodeResult result;
+EncodePlan plan_encoding(uint64_t size, const EncodeOptions& o) {
+  EncodePlan plan;
+  plan.size = size;
   if (o.packing == nullptr) {
-    result.reason = "no encoding chosen";
-    return result;
+    plan.reason = "no encoding chosen";
+    return plan;
   }
   if (o.title_every == 1 || o.title_every < 0) {
-    result.reason = "a title line after every line is not possible";
+    plan.reason = "a title line after every line is not possible";
+    return plan;
+  }
+  if (size > 0xFFFFFFFFu) {
+    plan.reason = "file too large";
+    return plan;
+  }
+  plan.volume_size = o.line_limit > 0 ? volume_size_for(*o.packing, size, o.line_limit, o.title_every) : 0;
+  if (plan.volume_size != 0) {
+    plan.volumes = volume_count(size, plan.volume_size);
+    if (plan.volumes > kMaxVolumes) {
+      plan.reason = "too many volumes";
+      return plan;
+    }
+  }
+  plan.ok = true;
+  return plan;
+}
+
+bool sum_file(const EncodePlan& plan, const DataSource& source, FileSums& sums, size_t buffer_size) {
+  std::vector<char> buffer(std::max<size_t>(buffer_size, 1));
+  const bool volumes = plan.volume_size != 0;
+  sums = FileSums{};
+  uint64_t done = 0;
+  uint16_t volume_crc = 0;
+  for (size_t got; (got = source(buffer.data(), buffer.size())) > 0;) {
+    if (!volumes) {
+      done += got;
+      continue;
+    }
+    std::string_view bytes(buffer.data(), got);
+    sums.crc16 = crc16(bytes, sums.crc16);
+    sums.crc32 = crc32(bytes, sums.crc32);
+    while (!bytes.empty()) {
+      uint64_t room = plan.volume_size - done % plan.volume_size;
+      size_t n = static_cast<size_t>(std::min<uint64_t>(room, bytes.size()));
+      volume_crc = crc16(bytes.substr(0, n), volume_crc);
+      done += n;
+      bytes.remove_prefix(n);
+      if (done % plan.volume_size == 0) {
+        sums.volume_crc16.push_back(volume_crc);
+        volume_crc = 0;
+      }
+    }
+  }
+  if (volumes && done % plan.volume_size != 0) sums.volume_crc16.push_back(volume_crc);
+  return done == plan.size && (!volumes || sums.volume_crc16.size() == plan.volumes);
+}
+
+EncodeResult encode_stream(const EncodePlan& plan, const FileSums& sums, const DataSource& source,
+                           const TextSink& sink, const EncodeOptions& o, size_t buffer_size) {
+  EncodeResult result;
+  if (!plan.ok) {
+    result.reason = plan.reason;
     return result;
   }
-  if (data.size() > 0xFFFFFFFFu) {
-    result.reason = "file too large";
+  DataReader reader(source, buffer_size);
+  bool sink_ok = true;
+  TextSink guarded = [&](std::string_view text) { return sink_ok = sink(text); };
+  TextOut out(guarded, buffer_size);
+  bool ok = true;
+  if (plan.volume_size == 0) {
+    ok = encode_single(reader, plan.size, o, out);
+  } else {
+    const Packing& p = *o.packing;
+    uint64_t last = plan.size - (plan.volumes - 1) * plan.volume_size;
+    uint64_t total = predicted_line_count(p, plan.volume_size, o.title_every, true) * (plan.volumes - 1) +
+                     predicted_line_count(p, last, o.title_every, true);
+    for (uint64_t k = 1; ok && k <= plan.volumes; ++k)
+      ok = encode_volume(reader, plan, sums, k, total, o, out);
+  }
+  ok = ok && reader.at_end() && out.flush();
+  if (!ok) {
+    result.reason = sink_ok ? kChanged : "cannot write the ISH text";
     return result;
   }
-  const Packing& p = *o.packing;
-  uint32_t s = o.line_limit > 0 ? volume_size_for(p, data.size(), o.line_limit, o.title_every) : 0;
-  const size_t per_line = static_cast<size_t>(p.line_length) + o.line_end.size();
-  result.text.reserve((data.size() / static_cast<size_t>(data_bytes(p)) + 16) * per_line * 105 / 100);
-  if (s == 0) {
-    encode_single(data, o, result.text);
-    result.ok = true;
-    return result;
-  }
-  uint64_t m = volume_count(data.size(), s);
-  if (m > kMaxVolumes) {
-    result.reason = "too many volumes";
-    return result;
-  }
-  uint64_t last = data.size() - (m - 1) * s;
-  uint64_t total = predicted_line_count(p, s, o.title_every, true) * (m - 1) +
-                   predicted_line_count(p, last, o.title_every, true);
-  for (uint64_t k = 1; k <= m; ++k) encode_volume(data, o, s, k, m, total, result.text);
-  result.volumes = static_cast<int>(m);
+  result.volumes = static_cast<int>(plan.volumes);
   result.ok = true;
+  return result;
+}
+
+EncodeResult encode(std::string_view data, const EncodeOptions& o) {
+  EncodePlan plan = plan_encoding(data.size(), o);
+  if (!plan.ok) {
+    EncodeResult failed;
+    failed.reason = plan.reason;
+    return failed;
+  }
+  auto source_at = [data](size_t& at) {
+    return [data, &at](char* buffer, size_t size) {
+      size_t n = std::min(size, data.size() - at);
+      std::memcpy(buffer, data.data() + at, n);
+      at += n;
+      return n;
+    };
+  };
+  constexpr size_t kBuffer = 1 << 16;
+  FileSums sums;
+  size_t first = 0;
+  // A single text needs no sums ahead of its lines.
+  if (plan.volume_size != 0) sum_file(plan, source_at(first), sums, kBuffer);
+  std::string text;
+  const size_t per_line = static_cast<size_t>(o.packing->line_length) + o.line_end.size();
+  text.reserve((data.size() / static_cast<size_t>(data_bytes(*o.packing)) + 16) * per_line * 105 / 100);
+  size_t second = 0;
+  EncodeResult result = encode_stream(plan, sums, source_at(second), [&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  }, o, kBuffer);
+  result.text = std::move(text);
   return result;
 }
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 #include <optional>
 
 #include "dos/dos_rules.h"
 #include "tools/ish/crc.h"
-#include "tools/ish/decoder.h"
+#include "tools/ish/dos_paths.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/header_record.h"
-#include "tools/ish/restored_name.h"
-#include "tools/ish/time_stamp.h"
+#include "tools/ish/ish_restore.h"
 
 namespace ish {
 namespace {
@@ -18,9 +18,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kSkipped = 1;
 constexpr int kUnusable = 2;
-constexpr size_t kProgressFrom = 1u << 20;
-
-enum class OsFilter { kAll, kNotMac, kMacOnly };
+constexpr size_t kReadBuffer = 1 << 18;
+constexpr size_t kWriteBuffer = 1 << 20;
 
 struct IshSwitches {
   bool restore = false;
@@ -87,179 +86,6 @@ bool parse(dos::DosServices& dos, const std::vector<std::string>& arguments, Ish
   return true;
 }
 
-std::optional<std::string> read_whole(dos::DosServices& dos, const std::string& path) {
-  std::unique_ptr<dos::File> file = dos.open(path, dos::Mode::kReadBinary);
-  if (!file) return std::nullopt;
-  std::string data;
-  char buffer[1 << 16];
-  for (size_t got; (got = file->read(buffer, sizeof buffer)) > 0;) data.append(buffer, got);
-  // Part of a file is no input at all: restoring or encoding it would give
-  // output that looks whole.
-  bool failed = file->read_failed();
-  file->close();
-  if (failed) return std::nullopt;
-  return data;
-}
-
-bool is_path_separator(char c) { return c == '\\' || c == ':' || c == '/'; }
-
-// Where the name after the last separator starts. Walked from the front
-// character by character: the second byte of 表 or ソ is 0x5C and no '\'.
-size_t name_start(std::string_view path) {
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); i += dos::char_length(path, i)) {
-    if (is_path_separator(path[i])) start = i + 1;
-  }
-  return start;
-}
-
-std::string join_path(const std::string& dir, const std::string& name) {
-  if (dir.empty() || name_start(dir) == dir.size()) return dir + name;
-  return dir + "\\" + name;
-}
-
-std::string base_name(const std::string& path) { return path.substr(name_start(path)); }
-
-bool exists(dos::DosServices& dos, const std::string& path) { return dos.attributes(path).has_value(); }
-
-// Writes the file whole under a temporary name, then renames it into place,
-// so that a name in the directory always holds a checked file.
-bool write_into_place(dos::DosServices& dos, const std::string& dir, const std::string& path,
-                      const std::string& data, std::string& reason) {
-  std::string temp;
-  for (int i = 0; i < 1000 && temp.empty(); ++i) {
-    std::string candidate = join_path(dir, "ISH" + std::to_string(10000 + i).substr(1) + ".$$$");
-    if (!exists(dos, candidate)) temp = candidate;
-  }
-  if (temp.empty()) {
-    reason = "no temporary name free";
-    return false;
-  }
-  std::unique_ptr<dos::File> file = dos.open(temp, dos::Mode::kWriteBinary);
-  if (!file) {
-    reason = dos.last_error_text();
-    return false;
-  }
-  bool written = file->write(data);
-  bool closed = file->close();
-  if (!written || !closed || !dos.rename(temp, path)) {
-    reason = dos.last_error_text();
-    dos.remove(temp);
-    return false;
-  }
-  return true;
-}
-
-std::string failure_text(const RestoredText& r) {
-  switch (r.status) {
-    case TextStatus::kBlockFailed: {
-      std::string lines;
-      for (int n : r.lost_lines) lines += " <" + std::to_string(n) + ">";
-      return "block " + std::to_string(r.failed_block) + " lost" + lines + ", cannot repair";
-    }
-    case TextStatus::kTruncated: return "unexpected end of text";
-    case TextStatus::kCrcMismatch: return "CRC error";
-    case TextStatus::kVolumesMissing:
-      return "volumes missing (" + std::to_string(r.volumes_found) + " of " +
-             std::to_string(r.volumes_expected) + " found)";
-    case TextStatus::kBadHeader: return "header record unusable";
-    case TextStatus::kNotStored: return "cannot write (" + r.store_error + ")";
-    case TextStatus::kRestored: break;
-  }
-  return "";
-}
-
-// A refused name as it may be shown: control bytes would drive the console.
-std::string printable(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
-
-bool wanted(OsFilter filter, uint8_t os) {
-  bool mac = os == kOsMac || os == kOsMacOld;
-  return filter == OsFilter::kAll || (filter == OsFilter::kMacOnly) == mac;
-}
-
-// A file this run wrote: a second copy of the same text (a log that quotes
-// a posting) is then no clash.
-struct WrittenFile {
-  std::string path;
-  size_t size;
-  uint32_t crc;
-};
-
-int restore_one(dos::DosServices& dos, const RestoredText& r, const std::string& dir,
-                std::vector<WrittenFile>& written) {
-  std::string reason;
-  std::optional<std::string> name = restored_name(r.header.name83, reason);
-  std::string shown = name ? *name : printable(r.header.name83);
-  if (!name) {
-    dos.console_error("ISH: " + shown + " : name refused (" + reason + ")\n");
-    return kSkipped;
-  }
-  if (r.status != TextStatus::kRestored) {
-    dos.console_error("ISH: " + shown + " : " + r.marks + " " + failure_text(r) + ", no file written\n");
-    return kSkipped;
-  }
-  std::string path = join_path(dir, *name);
-  const WrittenFile file{path, r.data.size(), r.crc32};
-  for (const WrittenFile& w : written) {
-    if (w.path == file.path && w.size == file.size && w.crc == file.crc) {
-      dos.console_error("ISH: " + shown + " : the same text again, restored already.\n");
-      return kDone;
-    }
-  }
-  if (exists(dos, path)) {
-    dos.console_error("ISH: " + shown + " : file already exists. Skip it.\n");
-    return kSkipped;
-  }
-  if (!write_into_place(dos, dir, path, r.data, reason)) {
-    dos.console_error("ISH: " + shown + " : cannot write (" + reason + ")\n");
-    return kSkipped;
-  }
-  written.push_back(file);
-  // The data is whole and in place, so a time that cannot be set is only
-  // noted: the file stays, with the time of restoring.
-  std::optional<int64_t> mtime = restored_mtime(r.header);
-  if (mtime && !dos.set_modification_time(path, *mtime)) {
-    dos.console_error("ISH: " + shown + " : time stamp not set (" + dos.last_error_text() + ")\n");
-  }
-  dos.console_error("ISH: " + shown + " : " + r.marks + " Finished.\n");
-  return kDone;
-}
-
-int restore(dos::DosServices& dos, const IshSwitches& s) {
-  if (s.names.empty() || s.names.size() > 2) {
-    dos.console_error("ISH: usage: ISH FILE /r [/m | /ma] [DESTDIR]\n");
-    return kUnusable;
-  }
-  std::optional<std::string> input = read_whole(dos, s.names[0]);
-  if (!input) {
-    dos.console_error("ISH: cannot read " + s.names[0] + "\n");
-    return kUnusable;
-  }
-  const std::string dir = s.names.size() == 2 ? s.names[1] : std::string();
-  DecodeProgress progress;
-  if (input->size() >= kProgressFrom && dos.console_error_is_terminal()) {
-    progress = [&dos](size_t done, size_t total) {
-      dos.console_error("\rISH: " + std::to_string(done * 100 / total) + "%");
-    };
-  }
-  std::vector<RestoredText> texts = decode_texts(*input, progress);
-  if (progress) dos.console_error("\r         \r");
-  if (texts.empty()) {
-    dos.console_error("ISH: cannot find ish header in " + s.names[0] + "\n");
-    return kUnusable;
-  }
-  int status = kDone;
-  std::vector<WrittenFile> written;
-  for (const RestoredText& r : texts)
-    if (wanted(s.filter, r.header.os)) status = std::max(status, restore_one(dos, r, dir, written));
-  return status;
-}
-
 // Local time of the file as DOS packs it, and the zone's standard offset.
 void file_time(int64_t mtime, uint32_t& dos_time, int32_t& zone_west) {
   std::time_t t = static_cast<std::time_t>(mtime);
@@ -285,15 +111,23 @@ void file_time(int64_t mtime, uint32_t& dos_time, int32_t& zone_west) {
   zone_west = -east;
 }
 
+// The file read through once for its size and sums, then again as it is
+// encoded: a file that cannot be read whole gives no text at all, and the
+// text goes out in large pieces without the file or the text held whole.
 int create(dos::DosServices& dos, const IshSwitches& s, const OutputSink& output) {
   if (s.names.size() != 1) {
     dos.console_error("ISH: usage: ISH ARCHIVE [/s7 | /ss | /s8 | /sn] [/m | /ma] [/n | /e] [/tN] [/MVn]\n");
     return kUnusable;
   }
   const std::string& path = s.names[0];
-  std::optional<std::string> data = read_whole(dos, path);
-  std::vector<dos::FoundEntry> found = dos.find(path, 0);
-  if (!data || found.empty()) {
+  dos::EntryKind kind = dos.entry_kind(path);
+  if (kind == dos::EntryKind::kSpecial || kind == dos::EntryKind::kFolder) {
+    dos.console_error("ISH: " + path + " is not an ordinary file\n");
+    return kUnusable;
+  }
+  std::vector<dos::FoundEntry> found = kind == dos::EntryKind::kFile ? dos.find(path, 0) : std::vector<dos::FoundEntry>();
+  std::unique_ptr<dos::File> file = found.empty() ? nullptr : dos.open(path, dos::Mode::kReadBinary);
+  if (!file) {
     dos.console_error("ISH: cannot read " + path + "\n");
     return kUnusable;
   }
@@ -306,25 +140,72 @@ int create(dos::DosServices& dos, const IshSwitches& s, const OutputSink& output
   o.line_limit = s.line_limit;
   o.line_end = "\r\n";
   file_time(found.front().mtime, o.dos_time, o.zone_west);
-  EncodeResult result = encode(*data, o);
+  EncodePlan plan = plan_encoding(found.front().size, o);
+  if (!plan.ok) {
+    dos.console_error("ISH: " + o.name + " : " + plan.reason + "\n");
+    return kUnusable;
+  }
+  DataSource source = [&file](char* buffer, size_t size) { return file->read(buffer, size); };
+  FileSums sums;
+  bool whole = sum_file(plan, source, sums, kReadBuffer);
+  if (file->read_failed()) {
+    dos.console_error("ISH: cannot read " + path + "\n");
+    return kUnusable;
+  }
+  file->close();
+  file = whole ? dos.open(path, dos::Mode::kReadBinary) : nullptr;
+  EncodeResult result;
+  if (file) {
+    bool written = true;
+    OutputSink out = [&](std::string_view bytes) { return written = output(bytes); };
+    result = encode_stream(plan, sums, source, out, o, kWriteBuffer);
+    if (!written) {
+      dos.console_error("ISH: cannot write the ISH text\n");
+      return kUnusable;
+    }
+    if (file->read_failed()) {
+      dos.console_error("ISH: cannot read " + path + "\n");
+      return kUnusable;
+    }
+    file->close();
+  } else {
+    result.reason = "the file changed while it was read";
+  }
   if (!result.ok) {
     dos.console_error("ISH: " + o.name + " : " + result.reason + "\n");
     return kUnusable;
   }
-  if (!output(result.text)) {
-    dos.console_error("ISH: cannot write the ISH text\n");
+  return kDone;
+}
+
+int run_command_line(dos::DosServices& dos, const std::vector<std::string>& arguments,
+                     const OutputSink& output) {
+  IshSwitches s;
+  if (!parse(dos, arguments, s)) return kUnusable;
+  if (!s.restore) return create(dos, s, output);
+  if (s.names.empty() || s.names.size() > 2) {
+    dos.console_error("ISH: usage: ISH FILE /r [/m | /ma] [DESTDIR]\n");
     return kUnusable;
   }
-  return kDone;
+  RestoreRequest request;
+  request.input = s.names[0];
+  request.dir = s.names.size() == 2 ? s.names[1] : std::string();
+  request.filter = s.filter;
+  return restore_texts(dos, request);
 }
 
 }  // namespace
 
 int run_ish(dos::DosServices& dos, const std::vector<std::string>& arguments,
             const OutputSink& output) {
-  IshSwitches s;
-  if (!parse(dos, arguments, s)) return kUnusable;
-  return s.restore ? restore(dos, s) : create(dos, s, output);
+  // Running out of memory unwinds through the temporary files, which
+  // remove themselves: nothing half-made stays under any name.
+  try {
+    return run_command_line(dos, arguments, output);
+  } catch (const std::bad_alloc&) {
+    dos.console_error("ISH: out of memory\n");
+    return kUnusable;
+  }
 }
 
 }  // namespace ish

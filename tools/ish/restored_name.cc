@@ -44,11 +44,19 @@ bool is_device(std::string_view base) {
          upper[3] >= '1' && upper[3] <= '9';
 }
 
+// A byte that can stand second in a two-byte character.
+bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
 // The first byte that keeps `name` from being a plain file name, or 0.
 const char* bad_byte_reason(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(name[i]);
-    if (is_name_lead_byte(b) && i + 1 < name.size()) {
+    if (is_name_lead_byte(b)) {
+      // A lead byte before a byte that cannot follow it is no character:
+      // a program reading the name by characters would take the next
+      // byte ('>', '\', '.') for itself.
+      if (i + 1 == name.size() || !is_trail_byte(static_cast<unsigned char>(name[i + 1])))
+        return "a broken two-byte character";
       ++i;  // a trail byte may be 5C or 7C and is still part of a character
       continue;
     }

@@ -32,6 +32,12 @@ const NameCase kNames[] = {
     {"A.B     TXT", nullptr, "a dot inside the base"},
     {"CON     TXT", nullptr, "device name"},
     {"lpt1       ", nullptr, "device name in lower case"},
+    {"A\x81>B    TXT", nullptr, "a lead byte before '>', which is no second byte"},
+    {"A\x81\x1f     TXT", nullptr, "a lead byte before a control byte"},
+    {"AB\x82     TXT", nullptr, "a lead byte before the dot"},
+    {"AB      T\x82 ", nullptr, "a lead byte ending the name"},
+    {"A\x81\x7f     TXT", nullptr, "a lead byte before DEL"},
+    {"\x81\x40\xe0\xfc    TXT", "\x81\x40\xe0\xfc.TXT", "the lowest and highest second bytes"},
 };
 
 TEST(RestoredName, Cases) {

@@ -99,6 +99,7 @@ void TextFinder::close_current() {
     return;
   }
   RestoredText& target = result_at(current_set_->result_index);
+  target.marks += r.marks;
   if (r.status == TextStatus::kRestored) {
     auto [at, fresh] = current_set_->volumes.try_emplace(current_volume_);
     // A second copy of a volume takes the place of the first.
@@ -112,7 +113,6 @@ void TextFinder::close_current() {
     }
     if (r.status == TextStatus::kNotStored && target.store_error.empty()) target.store_error = r.store_error;
   }
-  target.marks += r.marks;
   current_set_ = nullptr;
 }
 

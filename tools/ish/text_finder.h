@@ -44,6 +44,8 @@ class TextFinder {
   /// appeared; they leave the finder (and their pieces pass to the caller).
   /// A multi-volume text is settled at end(), and holds back later ones.
   std::deque<RestoredText> take_ready();
+  /// True when take_ready() would hand out a text.
+  bool has_ready() const { return !settled_.empty() && settled_.front(); }
   /// Texts seen so far, taken or not.
   uint64_t texts_seen() const { return first_index_ + results_.size(); }
 

@@ -1,0 +1,42 @@
+// A DosServices that hands every call to a MemoryDos, for tests that change
+// one call (a disk that fills, another run taking a name, a failing
+// allocation) and leave the rest alone.
+#pragma once
+
+#include "dos/memory/memory_dos.h"
+
+namespace ish::testing_support {
+
+class ForwardingDos : public dos::DosServices {
+ public:
+  explicit ForwardingDos(dos::MemoryDos& inner) : inner_(inner) {}
+  std::unique_ptr<dos::File> open(std::string_view p, dos::Mode m) override { return inner_.open(p, m); }
+  std::optional<uint8_t> attributes(std::string_view p) override { return inner_.attributes(p); }
+  bool set_attributes(std::string_view p, uint8_t a) override { return inner_.set_attributes(p, a); }
+  dos::EntryKind entry_kind(std::string_view p) override { return inner_.entry_kind(p); }
+  bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
+  void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
+  bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
+  std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
+  bool remove(std::string_view p) override { return inner_.remove(p); }
+  bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }
+  bool make_directory(std::string_view p) override { return inner_.make_directory(p); }
+  std::optional<std::string> current_directory() override { return inner_.current_directory(); }
+  bool change_drive(char l) override { return inner_.change_drive(l); }
+  bool change_directory(std::string_view p) override { return inner_.change_directory(p); }
+  std::optional<std::string> host_path(std::string_view p) override { return inner_.host_path(p); }
+  std::optional<std::string> dos_path(std::string_view p) override { return inner_.dos_path(p); }
+  std::optional<std::string> environment(std::string_view n) override { return inner_.environment(n); }
+  int run_command(std::string_view t) override { return inner_.run_command(t); }
+  int run_program(const dos::ProgramRun& r) override { return inner_.run_program(r); }
+  bool is_executable(std::string_view p) override { return inner_.is_executable(p); }
+  std::string last_error_text() override { return inner_.last_error_text(); }
+  void console_error(std::string_view b) override { inner_.console_error(b); }
+  void console_output(std::string_view b) override { inner_.console_output(b); }
+  bool console_error_is_terminal() override { return inner_.console_error_is_terminal(); }
+
+ protected:
+  dos::MemoryDos& inner_;
+};
+
+}  // namespace ish::testing_support
