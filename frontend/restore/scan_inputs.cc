@@ -9,6 +9,7 @@
 #include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
+#include "frontend/restore/posting_siblings.h"
 #include "frontend/restore/restore_texts.h"
 #include "frontend/restore/scan_lines.h"
 #include "frontend/run/messages.h"
@@ -28,7 +29,13 @@ struct ScanState {
   std::optional<std::string> pending_header;  // in code page 932, markup undone
   HeaderForm pending_form;
   int16_t pending_os_kind = kOsMsDos;
+  // Postings saved as separate files that gave a text already.
+  std::vector<std::string> postings_found;
 };
+
+size_t texts_filed(const RunState& run) {
+  return run.lists.restore_list.size() + run.lists.clash_list.size();
+}
 
 bool is_mark_line(std::string_view line) {
   return !line.empty() && line.front() == '!' && line.find("!!!") != std::string_view::npos;
@@ -110,19 +117,47 @@ void scan_file(RunState& run, ScanState& scan, dos::File& file, std::string_view
   }
 }
 
+// Reads one file; false when it could not be read whole (the run stopped).
+void scan_one(RunState& run, ScanState& scan, const std::string& path, std::string_view entry) {
+  std::unique_ptr<dos::File> file = run.dos.open(path, dos::Mode::kReadText);
+  if (!file) report_open_failure(run, path, kTagReadOpenArgv);
+  scan_file(run, scan, *file, entry);
+  // A file that fails part-way may hide texts after the failure: the run
+  // would choose its path on half the file, so it stops as when the file
+  // cannot be opened at all.
+  if (file->read_failed()) report_open_failure(run, path, kTagReadOpenArgv);
+  file->close();
+}
+
+// A file of a posting saved as separate files may hold no header of its own
+// (a later file of one text cut into files): the header is in an earlier
+// file beside it. The text is filed under the named file, which ISH.COM
+// then reads together with the rest of the posting.
+void scan_posting_of(RunState& run, ScanState& scan, const std::string& entry) {
+  const std::string key = posting_key(entry);
+  if (key.empty()) return;
+  for (const std::string& found : scan.postings_found)
+    if (found == key) return;
+  for (const std::string& sibling : posting_siblings(run.dos, entry)) {
+    ScanState own;
+    const size_t before = texts_filed(run);
+    scan_one(run, own, sibling, entry);
+    if (texts_filed(run) != before) break;
+  }
+}
+
 void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   if (common::is_directory(run.dos, entry)) {
     ++run.named_file_count;
     return;
   }
-  std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadText);
-  if (!file) report_open_failure(run, entry, kTagReadOpenArgv);
-  scan_file(run, scan, *file, entry);
-  // A file that fails part-way may hide texts after the failure: the run
-  // would choose its path on half the file, so it stops as when the file
-  // cannot be opened at all.
-  if (file->read_failed()) report_open_failure(run, entry, kTagReadOpenArgv);
-  file->close();
+  const size_t before = texts_filed(run);
+  scan_one(run, scan, entry, entry);
+  if (texts_filed(run) == before && !scan.pending_header) scan_posting_of(run, scan, entry);
+  if (texts_filed(run) != before) {
+    const std::string key = posting_key(entry);
+    if (!key.empty()) scan.postings_found.push_back(key);
+  }
   ++run.named_file_count;
 }
 

@@ -273,7 +273,8 @@ int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
   // all of them: the posting may have been saved as separate files, read
   // them all, in volume order, from the first.
   const bool unfinished = settled.empty() || std::any_of(settled.begin(), settled.end(), [](const RestoredText& r) {
-    return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing;
+    return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing ||
+           r.volumes_found < r.volumes_expected;
   });
   std::vector<std::string> files = unfinished ? posting_files(dos, input) : std::vector<std::string>{};
   if (files.size() > 1 || (files.size() == 1 && !same_path(files[0], input))) {

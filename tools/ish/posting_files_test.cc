@@ -65,11 +65,12 @@ std::string encoded(const std::string& data, int line_limit) {
 }
 
 // The posting as separate files: one text cut into `files` pieces of lines
-// (each file with a title line of its own, as a posting's files have), or a
-// multi-volume text with one volume a file.
+// (each file with a title line of its own, as a posting's files have), a
+// multi-volume text cut the same way (volumes then begin inside files), or
+// with `files` 0 a multi-volume text with one volume a file.
 std::vector<std::string> posting(const std::string& data, bool volumes, size_t files) {
   std::vector<std::string> out;
-  if (volumes) {
+  if (volumes && files == 0) {
     const std::string text = encoded(data, 400);
     size_t at = 0;
     while (at < text.size()) {
@@ -82,7 +83,7 @@ std::vector<std::string> posting(const std::string& data, bool volumes, size_t f
     }
     return out;
   }
-  std::vector<std::string> lines = test_support::lines_of(encoded(data, 0));
+  std::vector<std::string> lines = test_support::lines_of(encoded(data, volumes ? 400 : 0));
   const size_t per = (lines.size() + files - 1) / files;
   for (size_t f = 0; f * per < lines.size(); ++f) {
     std::string file = "--- posting, file " + std::to_string(f + 1) + " ---\r\n";
@@ -100,11 +101,17 @@ std::string volume_name(size_t k) {
 
 TEST(IshRestore, APostingInSeparateFilesFromAnyOfThem) {
   const std::string data = test_support::pseudo_random(120000, 77);
-  for (bool volumes : {false, true}) {
-    const std::vector<std::string> files = posting(data, volumes, 6);
+  struct Layout {
+    bool volumes;
+    size_t files;
+    const char* name;
+  };
+  const Layout layouts[] = {{false, 6, "one text cut"}, {true, 0, "a volume a file"}, {true, 7, "volumes cut"}};
+  for (const Layout& layout : layouts) {
+    const std::vector<std::string> files = posting(data, layout.volumes, layout.files);
     ASSERT_GE(files.size(), 4u);
     for (size_t named : {size_t{0}, files.size() / 2, files.size() - 1}) {
-      SCOPED_TRACE(std::string(volumes ? "volumes" : "one text cut") + ", named file " + std::to_string(named));
+      SCOPED_TRACE(std::string(layout.name) + ", named file " + std::to_string(named));
       dos::MemoryDos dos;
       dos.add_directory("C:\\OUT");
       for (size_t k = 0; k < files.size(); ++k) dos.add_file(volume_name(k), files[k]);
@@ -139,9 +146,9 @@ TEST(IshRestore, EachFileOfAPostingInTurnRestoresOnceAndCallsTheRestDone) {
 
 TEST(IshRestore, APostingWithAFileMissingGivesNoFile) {
   const std::string data = test_support::pseudo_random(120000, 79);
-  for (bool volumes : {false, true}) {
-    SCOPED_TRACE(volumes ? "volumes" : "one text cut");
-    const std::vector<std::string> files = posting(data, volumes, 6);
+  for (size_t cut : {size_t{0}, size_t{6}}) {
+    SCOPED_TRACE(cut == 0 ? "a volume a file" : "one text cut");
+    const std::vector<std::string> files = posting(data, cut == 0, cut);
     dos::MemoryDos dos;
     dos.add_directory("C:\\OUT");
     for (size_t k = 0; k < files.size(); ++k)
