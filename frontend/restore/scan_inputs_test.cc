@@ -359,3 +359,45 @@ TEST(ScanInputs, OtherFormsStillNeedThreeEqualMarks) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A later file of a text cut into files holds no header: the one beside it
+// does, and the text is filed under the named file for ISH.COM to read
+// with the rest of its posting.
+TEST(ScanInputs, AFileOfAPostingWithoutAHeaderTakesTheHeaderBesideIt) {
+  const std::string first = testing::ish_text(testing::dos_header("BIG.LZH"));
+  struct Case {
+    const char* guards;
+    std::vector<std::string> named;
+    std::vector<std::string> restore;
+    int16_t restore_mode;
+  };
+  const Case cases[] = {
+      {"a later file alone", {"BIG.I03"}, {"BIG.I03:0"}, 1},
+      {"any case", {"big.i03"}, {"BIG.I03:0"}, 1},
+      {"the first file and a later one: the posting is filed once", {"BIG.I01", "BIG.I03"}, {"BIG.I01:0"}, 1},
+      {"a later file of a posting without its first file", {"LOST.I02"}, {}, 0},
+      {"no volume name: no files beside it are read", {"BIG.TXT"}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    RestoreHarness h;
+    h.dos.add_file("C:\\WORK\\BIG.I01", "SUB:BIG.I01\r\n" + first);
+    h.dos.add_file("C:\\WORK\\BIG.I02", "SUB:BIG.I02\r\nlines of the text\r\n");
+    h.dos.add_file("C:\\WORK\\BIG.I03", "SUB:BIG.I03\r\nmore lines\r\n");
+    h.dos.add_file("C:\\WORK\\BIG.TXT", "notes\r\n");
+    h.dos.add_file("C:\\WORK\\LOST.I02", "SUB:LOST.I02\r\nlines\r\n");
+    h.dos.add_file("C:\\WORK\\LOST.I03", "SUB:LOST.I03\r\nlines\r\n");
+    std::vector<std::string> names{"ZUV-ISH.EXE"};
+    names.insert(names.end(), c.named.begin(), c.named.end());
+    scan_inputs(h.run, names);
+    EXPECT_EQ(restore_rows(h.run), c.restore);
+    EXPECT_EQ(h.run.restore_mode, c.restore_mode);
+    EXPECT_EQ(h.run.lists.lzh_list.size(), c.restore.size());
+  }
+}
+
+}  // namespace
+}  // namespace frontend
