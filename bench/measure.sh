@@ -36,6 +36,11 @@ compare() {
 # peak_mib LABEL GOAL CMD: the peak resident memory of one run, in MiB.
 peak_mib() {
   local label=$1 goal=$2 cmd=$3 kib
-  kib=$( { /usr/bin/time -f '%M' bash -c "exec $cmd" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+  # time writes to a file of its own: the run's own stderr is silenced.
+  local out
+  out=$(mktemp)
+  /usr/bin/time -o "$out" -f '%M' bash -c "exec $cmd" >/dev/null 2>/dev/null || true
+  kib=$(tail -n 1 "$out")
+  rm -f "$out"
   printf '%-44s peak %8.1f MiB  (goal <= %s MiB)\n' "$label" "$(echo "$kib / 1024" | bc -l)" "$goal"
 }

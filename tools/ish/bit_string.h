@@ -63,7 +63,8 @@ inline void store_le64(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-/// As BitWriter, for groups of up to 32 bits, four bytes at a time: the
+/// As BitWriter, for groups of up to 24 bits, without a branch: every put
+/// stores eight bytes and moves on by the whole bytes it filled, so the
 /// buffer needs kBitPadding bytes after the record.
 class WideBitWriter {
  public:
@@ -71,12 +72,11 @@ class WideBitWriter {
   void put(uint32_t value, int width) {
     acc_ |= static_cast<uint64_t>(value) << bits_;
     bits_ += width;
-    if (bits_ >= 32) {
-      store_le64(out_, acc_);
-      out_ += 4;
-      acc_ >>= 32;
-      bits_ -= 32;
-    }
+    store_le64(out_, acc_);
+    const int whole = bits_ >> 3;
+    out_ += whole;
+    acc_ >>= 8 * whole;
+    bits_ -= 8 * whole;
   }
   void flush() { store_le64(out_, acc_); }
 

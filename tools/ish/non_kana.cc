@@ -5,6 +5,7 @@
 #include "tools/ish/bit_string.h"
 #include "tools/ish/packing.h"
 
+#include <array>
 #include <cstring>
 
 namespace ish {
@@ -17,101 +18,148 @@ constexpr uint32_t kSplit = 91 * 123;  // below: an ASCII first character
 // The bit string of the loop starts at byte 1.
 constexpr size_t kBodySize = kRecord - 1;
 
+// A 14-bit group as characters: two of them, and whether the second is a
+// lead byte that takes 7 more bits in a trail byte.
+struct GroupChars {
+  char first;
+  char second;
+  bool takes_trail;
+};
+
+struct NonKanaTables {
+  std::array<GroupChars, 1 << 14> group{};
+  std::array<int16_t, 256> code{};   // J7 index 0-90, 91 + SJN index, or -1
+  std::array<uint8_t, 256> ascii{};  // 1 for a J7 character
+  std::array<uint8_t, 256> lead{};   // 1 for an SJN lead byte
+  // For the decoder's arithmetic: a character's value in each role, or
+  // kNoValue, which no sum of valid values reaches.
+  std::array<uint32_t, 256> as_first{};   // J7 index * 123
+  std::array<uint32_t, 256> as_lead{};    // kSplit + SJN index * 182
+  std::array<uint32_t, 256> as_second{};  // J7 index, or 91 + SJN index
+  std::array<uint32_t, 256> as_trail{};   // SJ2 index
+};
+
+constexpr uint32_t kNoValue = 1u << 20;
+
+
+const NonKanaTables& tables() {
+  static const NonKanaTables t = [] {
+    const Alphabet& j7 = j7_alphabet();
+    const Alphabet& sjn = sjn_alphabet();
+    const Alphabet& sj2 = sj2_alphabet();
+    NonKanaTables made;
+    for (uint32_t v = 0; v < (1u << 14); ++v) {
+      GroupChars& g = made.group[v];
+      if (v < kSplit) {
+        const uint32_t a = v / 123, b = v % 123;
+        g.first = static_cast<char>(j7.to_char[a]);
+        g.second = static_cast<char>(b < 91 ? j7.to_char[b] : sjn.to_char[b - 91]);
+        g.takes_trail = b >= 91;
+      } else {
+        const uint32_t w = v - kSplit;
+        g.first = static_cast<char>(sjn.to_char[w / 182]);
+        g.second = static_cast<char>(sj2.to_char[w % 182]);
+        g.takes_trail = false;
+      }
+    }
+    made.code.fill(-1);
+    for (int b = 0; b < 256; ++b) {
+      if (j7.to_index[b] >= 0) made.code[b] = j7.to_index[b];
+      if (sjn.to_index[b] >= 0) made.code[b] = static_cast<int16_t>(91 + sjn.to_index[b]);
+      made.ascii[b] = j7.to_index[b] >= 0 ? 1 : 0;
+      made.lead[b] = sjn.to_index[b] >= 0 ? 1 : 0;
+      made.as_first[b] = j7.to_index[b] >= 0 ? static_cast<uint32_t>(j7.to_index[b]) * 123 : kNoValue;
+      made.as_lead[b] = sjn.to_index[b] >= 0 ? kSplit + static_cast<uint32_t>(sjn.to_index[b]) * 182 : kNoValue;
+      made.as_second[b] = made.code[b] >= 0 ? static_cast<uint32_t>(made.code[b]) : kNoValue;
+      made.as_trail[b] = sj2.to_index[b] >= 0 ? static_cast<uint32_t>(sj2.to_index[b]) : kNoValue;
+    }
+    return made;
+  }();
+  return t;
+}
+
 void encode_non_kana(const uint8_t* record, std::string& out) {
   const Alphabet& j7 = j7_alphabet();
-  const Alphabet& sjn = sjn_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
+  const NonKanaTables& t = tables();
   uint8_t body[kBodySize + kBitPadding] = {};
   std::memcpy(body, record + 1, kBodySize);
-  char line[kChars + 2];
-  int at = 0;
-  auto put = [&](uint8_t c) { line[at++] = static_cast<char>(c); };
-  put(j7.to_char[record[0] % 91]);
+  // Room for the longest run: every group may overshoot the budget by one.
+  char line[kChars + 4];
+  char* at = line;
+  *at++ = static_cast<char>(j7.to_char[record[0] % 91]);
   size_t pos = 0;
   int budget = kBudget;
   while (budget >= 1) {
-    uint32_t v = get_bits(body, pos, 14);
+    const GroupChars& g = t.group[get_bits(body, pos, 14)];
     pos += 14;
-    if (v < kSplit) {
-      uint32_t a = v / 123, b = v % 123;
-      put(j7.to_char[a]);
-      budget -= 2;
-      if (b < 91) {
-        put(j7.to_char[b]);
-      } else {
-        put(sjn.to_char[b - 91]);
-        put(sj2.to_char[get_bits(body, pos, 7)]);
-        pos += 7;
-        budget -= 1;
-      }
-    } else {
-      uint32_t w = v - kSplit;
-      put(sjn.to_char[w / 182]);
-      put(sj2.to_char[w % 182]);
-      budget -= 2;
+    at[0] = g.first;
+    at[1] = g.second;
+    at += 2;
+    budget -= 2;
+    if (g.takes_trail) {
+      *at++ = static_cast<char>(sj2.to_char[get_bits(body, pos, 7)]);
+      pos += 7;
+      budget -= 1;
     }
   }
   if (budget == 0) {
     uint32_t v = get_bits(body, pos, 13);
-    put(j7.to_char[v / 91]);
-    put(j7.to_char[v % 91]);
+    at[0] = static_cast<char>(j7.to_char[v / 91]);
+    at[1] = static_cast<char>(j7.to_char[v % 91]);
   } else if (budget == -1) {
-    put(j7.to_char[get_bits(body, pos, 5)]);
+    at[0] = static_cast<char>(j7.to_char[get_bits(body, pos, 5)]);
   }
   out.append(line, kChars);
 }
 
 bool decode_non_kana(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
-  const Alphabet& j7 = j7_alphabet();
-  const Alphabet& sjn = sjn_alphabet();
-  const Alphabet& sj2 = sj2_alphabet();
+  const NonKanaTables& t = tables();
+  // A copy with room after it: each step looks two characters ahead.
+  uint8_t c[kChars + 4] = {};
+  std::memcpy(c, line.data(), kChars);
   uint8_t body[kBodySize + kBitPadding] = {};
-  BitWriter bits(body);
-  // Every character read costs one unit of the budget, so `at` stays
-  // below kChars.
-  size_t at = 0;
-  // A J7 character stands for 0-90, an SJN lead byte for 91 + its index.
-  auto next_code = [&]() -> int {
-    uint8_t c = static_cast<uint8_t>(line[at++]);
-    if (j7.to_index[c] >= 0) return j7.to_index[c];
-    if (sjn.to_index[c] >= 0) return 91 + sjn.to_index[c];
-    return -1;
-  };
-  auto next_trail = [&]() -> int { return sj2.to_index[static_cast<uint8_t>(line[at++])]; };
-  int first = next_code();
+  WideBitWriter bits(body);
+  const int first = t.code[c[0]];
   if (first < 0 || first > 90) return false;
   record[0] = static_cast<uint8_t>(first);
+  // Each step is one of three forms, two or three characters long, which
+  // its first two characters tell. Whether a step from each position would
+  // take three is found first, so that the walk from step to step waits on
+  // nothing but this small array.
+  uint8_t takes[kChars + 2];
+  for (int i = 0; i < kChars + 2; ++i) takes[i] = t.ascii[c[i]] & t.lead[c[i + 1]];
+  // Every character read costs one unit of the budget, so `at` stays
+  // below kChars.
+  size_t at = 1;
   int budget = kBudget;
+  uint32_t bad = 0;
   while (budget >= 1) {
-    int c1 = next_code();
-    if (c1 < 0) return false;
-    if (c1 < 91) {
-      int c2 = next_code();
-      if (c2 < 0) return false;
-      bits.put(static_cast<uint32_t>(c1 * 123 + c2), 14);
-      budget -= 2;
-      if (c2 >= 91) {
-        int t = next_trail();
-        if (t < 0 || t > 127) return false;
-        bits.put(static_cast<uint32_t>(t), 7);
-        budget -= 1;
-      }
-    } else {
-      int t = next_trail();
-      if (t < 0) return false;
-      uint32_t v = kSplit + static_cast<uint32_t>((c1 - 91) * 182 + t);
-      if (v > 0x3FFF) return false;
-      bits.put(v, 14);
-      budget -= 2;
-    }
+    const uint32_t takes_trail = takes[at];
+    const uint8_t c1 = c[at], c2 = c[at + 1];
+    // Both forms are summed and one chosen by a mask (the compiler would
+    // branch on a choice, and random data defeats the branch). A missing
+    // character makes its sum kNoValue or more, so one test of the chosen
+    // sum catches it as well as a group beyond 14 bits.
+    const uint32_t narrow = t.as_first[c1] + t.as_second[c2];
+    const uint32_t wide = t.as_lead[c1] + t.as_trail[c2];
+    const uint32_t lead_mask = 0u - static_cast<uint32_t>(t.lead[c1]);
+    const uint32_t v = (wide & lead_mask) | (narrow & ~lead_mask);
+    const uint32_t trail = t.as_trail[c[at + 2]];
+    const uint32_t trail_mask = 0u - takes_trail;
+    bad |= (v >> 14) | ((trail >> 7) & trail_mask);
+    bits.put(v | ((trail << 14) & trail_mask), 14 + 7 * static_cast<int>(takes_trail));
+    at += 2 + takes_trail;
+    budget -= 2 + static_cast<int>(takes_trail);
   }
+  if (bad) return false;
   if (budget == 0) {
-    int a = next_code(), b = next_code();
+    const int a = t.code[c[at]], b = t.code[c[at + 1]];
     if (a < 0 || a > 90 || b < 0 || b > 90 || a * 91 + b > 8191) return false;
     bits.put(static_cast<uint32_t>(a * 91 + b), 13);
   } else if (budget == -1) {
-    int a = next_code();
+    const int a = t.code[c[at]];
     if (a < 0 || a > 31) return false;
     bits.put(static_cast<uint32_t>(a), 5);
   }

@@ -16,17 +16,20 @@ constexpr int kPairs = 38;
 constexpr int kLastBit = 7 + 15 * kPairs;  // the final 7 bits
 constexpr uint8_t kLastShift = 0x40;       // moves a final lead byte out of the lead range
 
-// For each state and index: the character (low byte) and the next state
-// (high byte), so that the encoder's walk needs no branch.
-using StepTable = std::array<std::array<uint16_t, 182>, 2>;
+// The characters of an index in each state: in the single state with a
+// mark (bit 8) when the character is a lead byte, in the trail state plain.
+struct StepChars {
+  std::array<uint16_t, 182> single{};
+  std::array<uint8_t, 182> trail{};
+};
 
-const StepTable& step_table() {
-  static const StepTable table = [] {
-    StepTable t{};
+const StepChars& step_chars() {
+  static const StepChars table = [] {
+    StepChars t;
     for (int i = 0; i < 182; ++i) {
-      uint8_t single = sj_alphabet().to_char[i];
-      t[0][i] = static_cast<uint16_t>(single | (is_sjis_lead(single) ? 0x100 : 0));
-      t[1][i] = sj2_alphabet().to_char[i];
+      const uint8_t single = sj_alphabet().to_char[i];
+      t.single[i] = static_cast<uint16_t>(single | (is_sjis_lead(single) ? 0x100 : 0));
+      t.trail[i] = sj2_alphabet().to_char[i];
     }
     return t;
   }();
@@ -38,19 +41,23 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
   std::memcpy(buf, record, kRecord);
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
+  const StepChars& step = step_chars();
   char line[kChars];
   line[0] = static_cast<char>(j8_alphabet().to_char[buf[0] & 0x7F]);
-  const StepTable& step = step_table();
   unsigned state = 0;  // 0 single, 1 after a lead byte
   char* at = line + 1;
   for (int g = 0; g < kPairs; ++g) {
-    uint32_t v = get_bits(buf, 7 + 15 * g, 15);
-    uint16_t first = step[state][v / 182];
-    *at++ = static_cast<char>(first & 0xFF);
-    state = first >> 8;
-    uint16_t second = step[state][v % 182];
-    *at++ = static_cast<char>(second & 0xFF);
-    state = second >> 8;
+    // Both states' characters are looked up before the state is known, so
+    // that only a choice waits for the group before.
+    const uint32_t v = get_bits(buf, 7 + 15 * g, 15);
+    const uint32_t q = v / 182, r = v % 182;
+    const uint16_t single_q = step.single[q], single_r = step.single[r];
+    const uint8_t trail_q = step.trail[q], trail_r = step.trail[r];
+    at[0] = static_cast<char>(state ? trail_q : (single_q & 0xFF));
+    const unsigned middle = state ? 0 : single_q >> 8;
+    at[1] = static_cast<char>(middle ? trail_r : (single_r & 0xFF));
+    state = middle ? 0 : single_r >> 8;
+    at += 2;
   }
   const bool trail = state != 0;
   uint32_t last = get_bits(buf, kLastBit, 7);
@@ -61,37 +68,61 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
   out.append(line, kChars);
 }
 
+// For each state and character: its index (low 8 bits; 0xFF none) and
+// whether a trail byte follows (bit 8).
+using CharTable = std::array<std::array<uint16_t, 256>, 2>;
+
+const CharTable& char_table() {
+  static const CharTable table = [] {
+    CharTable t{};
+    for (int c = 0; c < 256; ++c) {
+      const int16_t single = sj_alphabet().to_index[c];
+      const int16_t trail = sj2_alphabet().to_index[c];
+      t[0][c] = static_cast<uint16_t>((single < 0 ? 0xFF : single) |
+                                      (is_sjis_lead(static_cast<uint8_t>(c)) ? 0x100 : 0));
+      t[1][c] = static_cast<uint16_t>(trail < 0 ? 0xFF : trail);
+    }
+    return t;
+  }();
+  return table;
+}
+
 bool decode_shift_jis(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
-  uint8_t buf[kRecord + kBitPadding] = {};
-  BitWriter bits(buf);
-  int first = j8_alphabet().to_index[static_cast<uint8_t>(line[0])];
+  const CharTable& chars = char_table();
+  const auto* c = reinterpret_cast<const uint8_t*>(line.data());
+  uint8_t buf[kRecord + kBitPadding];
+  WideBitWriter bits(buf);
+  int first = j8_alphabet().to_index[c[0]];
   if (first < 0) return false;
   bits.put(static_cast<uint32_t>(first), 7);
-  bool trail = false;
-  auto take = [&](char ch) -> int {
-    uint8_t c = static_cast<uint8_t>(ch);
-    int v = trail ? sj2.to_index[c] : sj.to_index[c];
-    trail = !trail && is_sjis_lead(c);
-    return v;
-  };
+  // Each character is looked up in both states before the state is known,
+  // so that only a choice waits for the character before.
+  unsigned state = 0;
+  bool bad = false;
   for (int g = 0; g < kPairs; ++g) {
-    int a = take(line[1 + 2 * g]);
-    int b = take(line[2 + 2 * g]);
-    if (a < 0 || b < 0) return false;
-    int v = a * 182 + b;
-    if (v > 0x7FFF) return false;
-    bits.put(static_cast<uint32_t>(v), 15);
+    const uint8_t ca = c[1 + 2 * g], cb = c[2 + 2 * g];
+    const uint16_t a0 = chars[0][ca], a1 = chars[1][ca];
+    const uint16_t b0 = chars[0][cb], b1 = chars[1][cb];
+    const uint16_t a = state ? a1 : a0;
+    state = a >> 8;
+    const uint16_t b = state ? b1 : b0;
+    state = b >> 8;
+    const uint32_t ia = a & 0xFF, ib = b & 0xFF;
+    const uint32_t v = ia * 182 + ib;
+    bad |= ia == 0xFF || ib == 0xFF || v > 0x7FFF;
+    bits.put(v & 0x7FFF, 15);
   }
-  uint8_t c = static_cast<uint8_t>(line[kChars - 1]);
+  if (bad) return false;
+  uint8_t last_char = c[kChars - 1];
   int last;
-  if (trail) {
-    last = sj2.to_index[c];
+  if (state != 0) {
+    last = sj2.to_index[last_char];
   } else {
-    if (c >= 0xC9 && c <= 0xDF) c = static_cast<uint8_t>(c - kLastShift);
-    last = sj.to_index[c];
+    if (last_char >= 0xC9 && last_char <= 0xDF) last_char = static_cast<uint8_t>(last_char - kLastShift);
+    last = sj.to_index[last_char];
   }
   if (last < 0 || last > 127) return false;
   bits.put(static_cast<uint32_t>(last), 7);
