@@ -11,7 +11,8 @@ std::vector<RestoredText> decode_texts(std::string_view input, const DecodeProgr
   TextFinder finder(store);
   // A line not taken as it stands is tried in the other readings.
   readings::LineReadings reader([&finder](std::string_view line) { return finder.line(line); },
-                                [&finder] { return finder.texts_seen() - 1; });
+                                [&finder] { return finder.texts_seen() - 1; },
+                                [&finder] { return finder.in_text(); });
   constexpr size_t kChunk = 1u << 20;
   for (size_t at = 0; at < input.size(); at += kChunk) {
     reader.feed(input.substr(at, kChunk));

@@ -192,7 +192,7 @@ bool read_files(dos::DosServices& dos, const RestoreRequest& request, const std:
         if (!fresh) it->second.last = current_file;
         return true;
       },
-      [&finder] { return finder.texts_seen() - 1; });
+      [&finder] { return finder.texts_seen() - 1; }, [&finder] { return finder.in_text(); });
   // Texts are settled as the input goes by, but placed only once it was
   // read whole: files in a directory must not come from half an input.
   // What waits is the outcome alone; the files wait in temporary names.

@@ -19,17 +19,51 @@ constexpr size_t kPrefixLimit = 16;
 // bytes a line that can be a first piece holds.
 constexpr size_t kFirstPieceMin = 40;
 
+// No ISH line, header or data, is shorter (they hold 78 or 79 characters;
+// the decoder reads from 60 on): shorter ones are not offered at all.
+constexpr size_t kShortestLine = 60;
+
 bool is_kept(unsigned char b) { return b >= 0x20 && b != 0x7F; }
+
+// Whether a line may begin an ISH line in some reading: after a quoting
+// prefix, an ISH line begins with an ASCII character or the half-width
+// kana A1 or A3 (shift_jis check lines) - in UTF-8 those start with EF, in
+// EUC-JP with 8E, in ISO-2022-JP with ESC; a web page line may begin with a
+// tag or a reference. Prose in code page 932 or UTF-8 mostly begins with a
+// double-byte character and is passed over here at once.
+bool may_begin_ish(std::string_view raw) {
+  size_t i = 0;
+  // Quoting signs are ASCII themselves, so blanks alone need passing over.
+  while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t')) ++i;
+  if (i == raw.size()) return false;
+  const unsigned char b = static_cast<unsigned char>(raw[i]);
+  return (b > 0x20 && b < 0x7F) || b == 0xA1 || b == 0xA3 || b == 0xEF || b == 0x8E || b == 0x1B;
+}
 
 // The line as the finder reads lines: control bytes dropped, the first
 // kLineKeep kept.
 void filter(std::string_view text, std::string& out) {
-  out.clear();
-  for (char c : text) {
-    if (!is_kept(static_cast<unsigned char>(c))) continue;
-    out += c;
-    if (out.size() == kLineKeep) break;
-  }
+  // Most lines hold no control byte at all: one copy.
+  const size_t head = std::min(text.size(), kLineKeep);
+  size_t clean = 0;
+  while (clean < head && is_kept(static_cast<unsigned char>(text[clean]))) ++clean;
+  out.assign(text.data(), clean);
+  if (clean == head) return;
+  for (size_t i = clean; i < text.size() && out.size() < kLineKeep; ++i)
+    if (is_kept(static_cast<unsigned char>(text[i]))) out += text[i];
+}
+
+// Between texts only a header line can be taken, and in every reading it
+// begins, after a quoting prefix or a tag, with '!' (jis7 header lines) or
+// '#' (jis8 ones).
+bool may_be_header(std::string_view raw) {
+  const std::string_view head = raw.substr(0, 24);
+  return head.find_first_of("!#") != std::string_view::npos;
+}
+
+// Widened kana are in the rows of lead bytes 81 and 83.
+bool has_wide_kana_lead(std::string_view text) {
+  return text.find_first_of("\x81\x83") != std::string_view::npos;
 }
 
 bool is_quote_sign(char c) { return c == '>' || c == '|' || c == ' ' || c == '\t' || c == ':'; }
@@ -66,8 +100,8 @@ std::string describe(const ReadingNotes& notes) {
   return out;
 }
 
-LineReadings::LineReadings(LineSink sink, CurrentText current)
-    : sink_(std::move(sink)), current_(std::move(current)) {}
+LineReadings::LineReadings(LineSink sink, CurrentText current, InText in_text)
+    : sink_(std::move(sink)), current_(std::move(current)), in_text_(std::move(in_text)) {}
 
 ReadingNotes LineReadings::notes(uint64_t index) const {
   auto it = notes_.find(index);
@@ -83,7 +117,7 @@ void LineReadings::note(uint32_t bits, int joined) {
 
 bool LineReadings::offer(std::string_view text, uint32_t bits) {
   filter(text, filtered_);
-  if (filtered_.empty() || !sink_(filtered_)) return false;
+  if (filtered_.size() < kShortestLine || !sink_(filtered_)) return false;
   note(bits, 0);
   return true;
 }
@@ -112,15 +146,20 @@ void LineReadings::feed(std::string_view bytes) {
       const void* cr = std::memchr(start, '\r', length);
       if (cr) length = static_cast<size_t>(static_cast<const char*>(cr) - start);
     }
-    const std::string_view piece(start, length);
+    std::string_view piece(start, length);
     if (raw_.size() < kRawLimit) {
-      raw_.append(piece.substr(0, kRawLimit - raw_.size()));
-      if (raw_.size() == kRawLimit && piece.size() > 0) raw_cut_ = true;
-    } else if (!piece.empty()) {
-      raw_cut_ = true;
+      const size_t room = kRawLimit - raw_.size();
+      raw_.append(piece.substr(0, room));
+      piece.remove_prefix(std::min(room, piece.size()));
     }
-    for (size_t k = 0; k < piece.size() && kept_.size() < kLineKeep; ++k)
-      if (is_kept(static_cast<unsigned char>(piece[k]))) kept_ += piece[k];
+    if (!piece.empty()) {
+      // Past the bytes kept for the other readings, only the kept bytes of
+      // the line as it stands are still wanted.
+      if (!raw_cut_) filter(raw_, kept_);
+      raw_cut_ = true;
+      for (size_t k = 0; k < piece.size() && kept_.size() < kLineKeep; ++k)
+        if (is_kept(static_cast<unsigned char>(piece[k]))) kept_ += piece[k];
+    }
     i += length;
     if (i == size) break;
     if (bytes[i] == '\n') {
@@ -138,6 +177,7 @@ void LineReadings::feed(std::string_view bytes) {
 }
 
 void LineReadings::end_line() {
+  if (!raw_cut_) filter(raw_, kept_);
   physical_line(raw_, kept_, raw_cut_);
   raw_.clear();
   kept_.clear();
@@ -228,7 +268,8 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
   std::string converted, narrowed;
   auto add_converted = [&](uint32_t bits) {
     narrowed.clear();
-    if (narrow_widened_kana(converted, narrowed)) add_markup_and_prefix(narrowed, bits | kNarrowedKana, out);
+    if (has_wide_kana_lead(converted) && narrow_widened_kana(converted, narrowed))
+      add_markup_and_prefix(narrowed, bits | kNarrowedKana, out);
     add_markup_and_prefix(converted, bits, out);
   };
   if (escape) {
@@ -242,7 +283,8 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
     if (cp932_from_euc_jp(raw, converted)) add_converted(kEucJp);
     // Widened kana in a file kept in code page 932 itself.
     narrowed.clear();
-    if (narrow_widened_kana(raw, narrowed)) add_markup_and_prefix(narrowed, kNarrowedKana, out);
+    if (has_wide_kana_lead(raw) && narrow_widened_kana(raw, narrowed))
+      add_markup_and_prefix(narrowed, kNarrowedKana, out);
   }
   add_markup_and_prefix(std::string(raw), 0, out);
   // The reading that worked last goes first.
@@ -258,6 +300,12 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
   if (raw.find("&lt;") != std::string_view::npos) {
     std::string html;
     if (text_of_html_line(raw, html)) learn_prefix(html);
+  }
+  const bool open = !in_text_ || in_text_();
+  if (stream.pending.empty() &&
+      (raw.size() < kFirstPieceMin || !may_begin_ish(raw) || (!open && !may_be_header(raw)))) {
+    stream = Stream();
+    return;
   }
   if (!may_be_ish(raw)) {
     stream = Stream();

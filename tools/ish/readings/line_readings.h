@@ -50,10 +50,13 @@ using LineSink = std::function<bool(std::string_view)>;
 /// The number of the text the last taken line belongs to, so that notes can
 /// be kept per text.
 using CurrentText = std::function<uint64_t()>;
+/// True while a text is being read (as TextFinder::in_text tells): between
+/// texts only a header line can be taken, which spares most other readings.
+using InText = std::function<bool()>;
 
 class LineReadings {
  public:
-  LineReadings(LineSink sink, CurrentText current);
+  LineReadings(LineSink sink, CurrentText current, InText in_text = nullptr);
 
   /// The next bytes of the input, in any pieces.
   void feed(std::string_view bytes);
@@ -90,6 +93,7 @@ class LineReadings {
 
   LineSink sink_;
   CurrentText current_;
+  InText in_text_;
   MailBody mail_;
   Stream input_stream_;
   Stream mail_stream_;

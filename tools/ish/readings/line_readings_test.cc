@@ -28,7 +28,8 @@ std::string ish_text(const std::string& data, const Packing& p, const char* name
 std::vector<std::string> restore_in_pieces(std::string_view input, size_t piece) {
   MemoryPieceStore store;
   TextFinder finder(store);
-  LineReadings reader([&](std::string_view l) { return finder.line(l); }, [&] { return finder.texts_seen() - 1; });
+  LineReadings reader([&](std::string_view l) { return finder.line(l); }, [&] { return finder.texts_seen() - 1; },
+                      [&] { return finder.in_text(); });
   for (size_t at = 0; at < input.size(); at += piece) reader.feed(input.substr(at, piece));
   reader.finish();
   finder.end();
@@ -59,13 +60,18 @@ TEST(LineReadings, PiecesOfAnySizeGiveTheSameFile) {
 }
 
 // Each line is first offered as LineReader gives it, so a clean text is
-// read exactly as before.
+// read exactly as before; lines too short to be any ISH line are not
+// offered at all.
 TEST(LineReadings, FirstOffersAreTheLinesLineReaderGives) {
-  const std::string input = "first\r\n\r\n\t\x1b[32mtitle\x1b[m\n" + std::string(5000, 'x') + "\n\x01\x02\n" +
-                            "a\rb\r\n  spaced  \n" + std::string(3000, '\t') + "late\nno end";
+  const std::string w(60, 'w');
+  const std::string input = "first" + w + "\r\n\r\nshort\n\t\x1b[32mtitle\x1b[m" + w + "\n" + std::string(5000, 'x') +
+                            "\n\x01\x02\n" + "a\rb" + w + "\r\n  spaced  " + w + "\n" + std::string(3000, '\t') + "late" + w +
+                            "\n" + std::string(5000, '\t') + "beyond the bytes kept for other readings" + w + "\nno end" + w;
   std::vector<std::string> expected;
   LineReader lines(input);
-  for (std::string line; lines.next(line);) expected.push_back(line);
+  for (std::string line; lines.next(line);)
+    if (line.size() >= 60) expected.push_back(line);
+  ASSERT_EQ(expected.size(), 8u);
   std::vector<std::string> offered;
   LineReadings reader(
       [&](std::string_view l) {
