@@ -42,11 +42,27 @@ bool may_begin_ish(std::string_view raw) {
 
 // The line as the finder reads lines: control bytes dropped, the first
 // kLineKeep kept.
+// Bytes from the start of `text` (up to `limit`) before the first control
+// byte, eight at a time: a byte below 20 or equal to 7F stops it.
+size_t clean_run(std::string_view text, size_t limit) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= limit; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    const uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;
+    const uint64_t del = w ^ (kOnes * 0x7F);
+    const uint64_t is_del = (del - kOnes) & ~del & kHigh;
+    if ((below | is_del) != 0) break;
+  }
+  while (i < limit && is_kept(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
+}
+
 void filter(std::string_view text, std::string& out) {
   // Most lines hold no control byte at all: one copy.
   const size_t head = std::min(text.size(), kLineKeep);
-  size_t clean = 0;
-  while (clean < head && is_kept(static_cast<unsigned char>(text[clean]))) ++clean;
+  const size_t clean = clean_run(text, head);
   out.assign(text.data(), clean);
   if (clean == head) return;
   for (size_t i = clean; i < text.size() && out.size() < kLineKeep; ++i)
@@ -117,7 +133,11 @@ void LineReadings::note(uint32_t bits, int joined) {
 
 bool LineReadings::offer(std::string_view text, uint32_t bits) {
   filter(text, filtered_);
-  if (filtered_.size() < kShortestLine || !sink_(filtered_)) return false;
+  return offer_kept(filtered_, bits);
+}
+
+bool LineReadings::offer_kept(std::string_view kept, uint32_t bits) {
+  if (kept.size() < kShortestLine || !sink_(kept)) return false;
   note(bits, 0);
   return true;
 }
@@ -177,7 +197,11 @@ void LineReadings::feed(std::string_view bytes) {
 }
 
 void LineReadings::end_line() {
-  if (!raw_cut_) filter(raw_, kept_);
+  // A line shorter than any ISH line needs no kept form: it is not offered.
+  if (!raw_cut_) {
+    if (raw_.size() >= kShortestLine) filter(raw_, kept_);
+    else kept_.clear();
+  }
   physical_line(raw_, kept_, raw_cut_);
   raw_.clear();
   kept_.clear();
@@ -211,7 +235,7 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
   const uint32_t ends = ends_ == Ends::kCr ? uint32_t{kCrLineEnds} : 0u;
   if (cut) {
     // Too long for any other reading: only as it stands.
-    if (!kept.empty()) offer(kept, ends);
+    offer_kept(kept, ends);
     input_stream_ = Stream();
   } else {
     logical_line(raw, kept, input_stream_, ends);
@@ -292,7 +316,7 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
 }
 
 void LineReadings::logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra) {
-  if (!kept.empty() && offer(kept, extra)) {
+  if (offer_kept(kept, extra)) {
     stream = Stream();
     return;
   }
@@ -327,6 +351,12 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     }
   }
   // A line that mail software wrapped: its first piece was the line before.
+  // A short line came without its kept form: make it here.
+  std::string short_kept;
+  if (kept.empty() && !raw.empty()) {
+    filter(raw, short_kept);
+    kept = short_kept;
+  }
   for (size_t i = 0; i < stream.pending.size(); ++i) {
     const uint32_t bits = stream.pending_bits[i];
     auto try_join = [&](std::string_view second) {

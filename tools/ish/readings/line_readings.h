@@ -84,6 +84,7 @@ class LineReadings {
   void physical_line(std::string_view raw, std::string_view kept, bool cut);
   void logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra);
   bool offer(std::string_view text, uint32_t bits);
+  bool offer_kept(std::string_view kept, uint32_t bits);
   void candidates(std::string_view raw, std::vector<Candidate>& out);
   void add_markup_and_prefix(std::string text, uint32_t bits, std::vector<Candidate>& out);
   void add_prefixes(const std::string& text, uint32_t bits, std::vector<Candidate>& out);
