@@ -17,11 +17,14 @@ trap 'rm -rf "$work"' EXIT
 export DOSDRIVES="D=$work"
 mkdir -p "$work/OUT"
 
-# The sample's lines outside its texts, over and over, to 100 MB a side.
-awk '/^<<< /{skip=1} skip && /^--- .* ---\r?$/{skip=0; next} !skip' "$sample" > "$work/CHAT"
+# The sample's lines outside its texts (from a header line to the closing
+# title "--- NAME (n/n) ---"), over and over, to 100 MB a side.
+perl -ne 'if (/^<<< /) { $skip = 1 } elsif ($skip && /^--- .* \((\d+)\/(\d+)\) ---/ && $1 == $2) { $skip = 0; next } print unless $skip' \
+  "$sample" > "$work/CHAT"
+! grep -q '^<<<' "$work/CHAT" || { echo "texts left in the chatter" >&2; exit 1; }
 chatter() {
   local file=$1 bytes=$2
-  while cat "$file"; do :; done | head -c "$bytes" || true
+  perl -e 'local $/; my $c = <STDIN>; my $n = int($ARGV[0] / length($c)) + 1; print substr($c x $n, 0, $ARGV[0])' "$bytes" < "$file"
 }
 half=$((100 * 1000 * 1000))
 { chatter "$work/CHAT" $half; cat "$sample"; chatter "$work/CHAT" $half; } > "$work/CLEAN.LOG"
