@@ -167,6 +167,12 @@ void LineReadings::feed(std::string_view bytes) {
       if (cr) length = static_cast<size_t>(static_cast<const char*>(cr) - start);
     }
     std::string_view piece(start, length);
+    if (raw_.empty() && !raw_cut_ && lf != nullptr && ends_ == Ends::kLf && length <= kRawLimit) {
+      // A whole line inside the piece fed: read in place, not copied.
+      i += length + 1;
+      line_in_place(piece);
+      continue;
+    }
     if (raw_.size() < kRawLimit) {
       const size_t room = kRawLimit - raw_.size();
       raw_.append(piece.substr(0, room));
@@ -194,6 +200,13 @@ void LineReadings::feed(std::string_view bytes) {
       }
     }
   }
+}
+
+void LineReadings::line_in_place(std::string_view line) {
+  if (line.size() >= kShortestLine) filter(line, kept_);
+  else kept_.clear();
+  physical_line(line, kept_, false);
+  kept_.clear();
 }
 
 void LineReadings::end_line() {
@@ -316,6 +329,9 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
 }
 
 void LineReadings::logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra) {
+  // Too short for any reading of an ISH line or a header line, and no
+  // wrapped piece waiting for it: most lines of a log.
+  if (raw.size() < kFirstPieceMin && stream.pending.empty()) return;
   if (offer_kept(kept, extra)) {
     stream = Stream();
     return;

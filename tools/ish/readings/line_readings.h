@@ -91,6 +91,7 @@ class LineReadings {
   void learn_prefix(std::string_view text);
   void note(uint32_t bits, int joined);
   void end_line();
+  void line_in_place(std::string_view line);
 
   LineSink sink_;
   CurrentText current_;

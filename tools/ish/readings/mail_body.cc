@@ -194,6 +194,9 @@ void MailBody::body_line(std::string_view text, std::vector<std::string>& out) {
 }
 
 void MailBody::line(std::string_view physical, std::vector<std::string>& out) {
+  // Input that did not begin as a mail never becomes one: most lines of a
+  // long log end here.
+  if (state_ == State::kNotMail) return;
   std::string_view text = physical;
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   last_encoded_ = false;
