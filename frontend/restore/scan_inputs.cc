@@ -139,9 +139,14 @@ void scan_posting_of(RunState& run, ScanState& scan, const std::string& entry) {
   for (const std::string& found : scan.postings_found)
     if (found == key) return;
   for (const std::string& sibling : posting_siblings(run.dos, entry)) {
+    // Files the user did not name: one that cannot be read is passed over,
+    // it does not stop the run.
+    std::unique_ptr<dos::File> file = run.dos.open(sibling, dos::Mode::kReadText);
+    if (!file) continue;
     ScanState own;
     const size_t before = texts_filed(run);
-    scan_one(run, own, sibling, entry);
+    scan_file(run, own, *file, entry);
+    file->close();
     if (texts_filed(run) != before) break;
   }
 }
