@@ -1,11 +1,13 @@
 #include "tools/ish/block_square.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace ish {
 
 BlockSquare::BlockSquare(const Packing& packing)
     : n_(square_size(packing)), cells_(static_cast<size_t>(n_) * n_, 0) {
+  assert(n_ <= kMaxSide);
   clear();
 }
 
@@ -15,19 +17,21 @@ void BlockSquare::clear() {
 }
 
 void BlockSquare::fill_vertical() {
-  uint8_t* v = row(n_);
-  std::memset(v + 1, 0, static_cast<size_t>(n_ - 1));
+  // Summed in an array of its own: with the rows and the sums in one
+  // buffer the compiler could not prove them apart, and would not use
+  // vector operations.
+  uint8_t sums[kMaxSide] = {};
   for (int r = 1; r < n_; ++r) {
     const uint8_t* m = row(r);
-    for (int c = 1; c < n_; ++c) v[c] = static_cast<uint8_t>(v[c] - m[c]);
+    for (int c = 1; c < n_; ++c) sums[c] = static_cast<uint8_t>(sums[c] - m[c]);
   }
+  std::memcpy(row(n_) + 1, sums + 1, static_cast<size_t>(n_ - 1));
 }
 
 std::vector<uint8_t> BlockSquare::horizontal_sums() const {
   // Cell (r, c) lies on diagonal ((c - r + 1) mod n) + 1: along a row the
   // diagonals are the columns rotated by 1 - r, taken in two straight runs.
-  std::vector<uint8_t> h(static_cast<size_t>(n_) + 1, 0);
-  uint8_t* sums = h.data() + 1;
+  uint8_t sums[kMaxSide] = {};
   for (int r = 1; r <= n_; ++r) {
     const uint8_t* m = row(r);
     const int shift = ((1 - r) % n_ + n_) % n_;
@@ -35,6 +39,8 @@ std::vector<uint8_t> BlockSquare::horizontal_sums() const {
     for (int c = 0; c < split; ++c) sums[c + shift] = static_cast<uint8_t>(sums[c + shift] - m[c]);
     for (int c = split; c < n_; ++c) sums[c - split] = static_cast<uint8_t>(sums[c - split] - m[c]);
   }
+  std::vector<uint8_t> h(static_cast<size_t>(n_) + 1, 0);
+  std::memcpy(h.data() + 1, sums, static_cast<size_t>(n_));
   return h;
 }
 

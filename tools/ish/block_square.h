@@ -14,6 +14,9 @@ namespace ish {
 
 class BlockSquare {
  public:
+  /// The largest side a packing gives (records are at most 80 bytes).
+  static constexpr int kMaxSide = 80;
+
   /// An empty block: every row r is [r, 0, ..., 0].
   explicit BlockSquare(const Packing& packing);
 

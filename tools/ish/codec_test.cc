@@ -73,6 +73,21 @@ TEST(Crc, TablesAgreeWithTheBitwiseDefinition) {
   EXPECT_EQ(crc16(data), crc16_bits(data));
 }
 
+TEST(Crc, ZerosMoveARegisterOn) {
+  const std::string zeros(70, '\0');
+  for (size_t n : {size_t{0}, size_t{1}, size_t{60}, size_t{70}}) {
+    Crc16Zeros z(n);
+    for (uint32_t v : {0u, 1u, 0x8000u, 0x1234u, 0xFFFFu, 0xBEEFu}) {
+      const uint16_t reg = static_cast<uint16_t>(v);
+      // crc16 starts from the complement of `previous` and complements its end.
+      const uint16_t through_bytes =
+          static_cast<uint16_t>(crc16(std::string_view(zeros).substr(0, n), static_cast<uint16_t>(reg ^ 0xFFFF)) ^ 0xFFFF);
+      EXPECT_EQ(z(reg), through_bytes) << n << " " << v;
+    }
+  }
+  EXPECT_EQ(crc16_register_of_byte(0x31), static_cast<uint16_t>(crc16("1", 0xFFFF) ^ 0xFFFF));
+}
+
 TEST(WorkedExample, Jis7TextLineByLine) {
   EncodeResult r = encode_hello(jis7_packing());
   ASSERT_TRUE(r.ok);

@@ -75,6 +75,19 @@ uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
   return static_cast<uint16_t>(r ^ 0xFFFF);
 }
 
+uint16_t crc16_register_of_byte(uint8_t byte) { return kCrc16[0][byte]; }
+
+Crc16Zeros::Crc16Zeros(size_t n) {
+  auto zeros = [n](uint16_t r) {
+    for (size_t i = 0; i < n; ++i) r = static_cast<uint16_t>((r << 8) ^ kCrc16[0][r >> 8]);
+    return r;
+  };
+  for (unsigned v = 0; v < 256; ++v) {
+    high_[v] = zeros(static_cast<uint16_t>(v << 8));
+    low_[v] = zeros(static_cast<uint16_t>(v));
+  }
+}
+
 uint16_t crc16(std::string_view bytes, uint16_t previous) {
   return crc16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), previous);
 }

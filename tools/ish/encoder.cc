@@ -51,30 +51,51 @@ class DataReader {
 };
 
 // The line stream of one text or volume: `size` file bytes, then their
-// CRC-16, which is known by the time it is due.
+// CRC-16, which is known by the time it is due. The CRC of a row of file
+// bytes is not taken twice: the row's record CRC, taken anyway, gives it
+// (see absorb).
 class StreamFeed {
  public:
-  StreamFeed(DataReader& reader, uint64_t size) : reader_(reader), left_(size) {}
+  StreamFeed(DataReader& reader, uint64_t size, size_t row)
+      : reader_(reader), left_(size), row_(row), row_zeros_(row), record_zeros_(row + 1) {
+    // What the record CRC's start value adds to it over a whole record.
+    start_term_ = record_zeros_(0xFFFF);
+  }
 
   uint64_t stream_size() const { return left_ + 2 - crc_given_; }
   /// The next `size` stream bytes; false when the file ended too soon.
-  bool fill(uint8_t* out, size_t size) {
+  /// `deferred` tells that the bytes are one whole row of file bytes whose
+  /// CRC is left to absorb().
+  bool fill(uint8_t* out, size_t size, bool& deferred) {
     size_t data = static_cast<size_t>(std::min<uint64_t>(size, left_));
+    deferred = data == row_ && size == row_;
     if (data > 0) {
       if (!reader_.take(out, data)) return false;
-      crc_ = crc16(out, data, crc_);
+      if (!deferred) reg_ = static_cast<uint16_t>(crc16(out, data, static_cast<uint16_t>(reg_ ^ 0xFFFF)) ^ 0xFFFF);
       left_ -= data;
     }
     for (size_t i = data; i < size && crc_given_ < 2; ++i, ++crc_given_)
-      out[i] = static_cast<uint8_t>(crc_given_ == 0 ? crc_ >> 8 : crc_ & 0xFF);
+      out[i] = static_cast<uint8_t>(crc_given_ == 0 ? crc() >> 8 : crc() & 0xFF);
     return true;
   }
-  uint16_t crc() const { return crc_; }
+  /// Takes a deferred row in by the CRC of its record (line number, then
+  /// the row): the register over the row alone is that CRC less what the
+  /// start value and the line number add to it.
+  void absorb(uint8_t number, uint16_t record_crc) {
+    const uint16_t record_reg = static_cast<uint16_t>(record_crc ^ 0xFFFF);
+    reg_ = static_cast<uint16_t>(row_zeros_(static_cast<uint16_t>(reg_ ^ crc16_register_of_byte(number))) ^
+                                 record_reg ^ start_term_);
+  }
+  uint16_t crc() const { return static_cast<uint16_t>(reg_ ^ 0xFFFF); }
 
  private:
   DataReader& reader_;
   uint64_t left_;
-  uint16_t crc_ = 0;
+  size_t row_;
+  Crc16Zeros row_zeros_;
+  Crc16Zeros record_zeros_;
+  uint16_t start_term_ = 0;
+  uint16_t reg_ = 0xFFFF;  // the CRC register, started as crc16 starts it
   int crc_given_ = 0;
 };
 
@@ -105,9 +126,17 @@ class TextOut {
 class TextWriter {
  public:
   TextWriter(const EncodeOptions& o, std::string& out, uint64_t title_total)
-      : o_(o), out_(out), title_total_(title_total) {}
+      : o_(o), out_(out), title_total_(title_total) {
+    set_counter(0);
+  }
 
-  void set_counter(uint64_t c) { counter_ = c; }
+  void set_counter(uint64_t c) {
+    counter_ = c;
+    if (o_.title_every > 0) {
+      const uint64_t t = static_cast<uint64_t>(o_.title_every);
+      next_title_ = (c / t + 1) * t;
+    }
+  }
   void raw(std::string_view s) { out_.append(s); }
   void end_line() { out_.append(o_.line_end); }
 
@@ -116,12 +145,19 @@ class TextWriter {
     end_line();
     count();
   }
+  /// A record's line, packed straight into the text.
+  void counted_record(const Packing& p, const uint8_t* record) {
+    p.encode(record, out_);
+    end_line();
+    count();
+  }
   void count() {
     if (o_.title_every <= 0) return;
-    ++counter_;
-    if (counter_ % static_cast<uint64_t>(o_.title_every) == 0) {
+    // The next multiple is kept rather than a division made every line.
+    if (++counter_ == next_title_) {
       title(counter_);
       ++counter_;
+      next_title_ += static_cast<uint64_t>(o_.title_every);
     }
   }
   void closing_title() {
@@ -141,6 +177,7 @@ class TextWriter {
   std::string& out_;
   uint64_t title_total_;
   uint64_t counter_ = 0;
+  uint64_t next_title_ = 0;
 };
 
 // Data lines, then the vertical and horizontal check lines, block by block.
@@ -152,15 +189,13 @@ bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& ou
   uint64_t left = stream;
   BlockSquare square(p);
   std::vector<uint8_t> record(l);
-  std::string chars;
-  chars.reserve(static_cast<size_t>(p.line_length) + 8);
+  // The record's CRC, for a row whose own CRC the feed takes from it.
   auto emit = [&](const uint8_t* body, uint8_t number) {
     record[0] = number;
     std::copy(body + 1, body + d + 1, record.begin() + 1);
     seal_record(record.data(), l);
-    chars.clear();
-    p.encode(record.data(), chars);
-    w.counted_line(chars);
+    w.counted_record(p, record.data());
+    return static_cast<uint16_t>(record[l - 2] << 8 | record[l - 1]);
   };
   for (uint64_t first = 0; first < lines; first += d) {
     square.clear();
@@ -168,9 +203,11 @@ bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& ou
     for (size_t i = 0; i < in_block; ++i) {
       size_t take = static_cast<size_t>(std::min<uint64_t>(d, left));
       uint8_t* row = square.row(static_cast<int>(i + 1));
-      if (!feed.fill(row + 1, take)) return false;
+      bool deferred = false;
+      if (!feed.fill(row + 1, take, deferred)) return false;
       left -= take;
-      emit(row, static_cast<uint8_t>(i + 1));
+      const uint16_t record_crc = emit(row, static_cast<uint8_t>(i + 1));
+      if (deferred) feed.absorb(static_cast<uint8_t>(i + 1), record_crc);
     }
     square.fill_vertical();
     const int n = square.n();
@@ -215,7 +252,7 @@ bool encode_single(DataReader& reader, uint64_t size, const EncodeOptions& o, Te
   std::string record_line = header_record_line(base_header(size, o), p);
   for (int copy = 0; copy < 3; ++copy) w.counted_line(record_line);
   w.set_counter(5);
-  StreamFeed feed(reader, size);
+  StreamFeed feed(reader, size, static_cast<size_t>(data_bytes(p)));
   if (!write_blocks(feed, p, w, out)) return false;
   w.closing_title();
   return true;
@@ -246,7 +283,7 @@ bool encode_volume(DataReader& reader, const EncodePlan& plan, const FileSums& s
   w.set_counter(3);
   for (int copy = 0; copy < 3; ++copy) w.counted_line(record_line);
   w.set_counter(6);
-  StreamFeed feed(reader, piece);
+  StreamFeed feed(reader, piece, static_cast<size_t>(data_bytes(p)));
   if (!write_blocks(feed, p, w, out)) return false;
   // The header promised the CRC of the first reading.
   if (feed.crc() != h.volume_crc16) return false;

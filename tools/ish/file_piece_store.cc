@@ -28,8 +28,11 @@ bool FilePieceStore::fail() {
 }
 
 int FilePieceStore::create() {
-  for (; next_number_ < kNames; ++next_number_) {
-    const std::string path = join_path(dir_, temporary_name(next_number_));
+  // From the number after the last one taken, round to the first again: the
+  // names of pieces discarded on the way are free once more.
+  for (int tries = 0; tries < kNames; ++tries) {
+    const int number = (next_number_ + tries) % kNames;
+    const std::string path = join_path(dir_, temporary_name(number));
     std::unique_ptr<dos::File> file = dos_.open(path, dos::Mode::kCreateNewBinary);
     if (!file) {
       // Held by another file or another run: the next number. Any other
@@ -39,7 +42,7 @@ int FilePieceStore::create() {
       return -1;
     }
     dos_.remove_on_interrupt(path);
-    ++next_number_;
+    next_number_ = (number + 1) % kNames;
     const int id = next_++;
     Piece& p = pieces_[id];
     p.path = path;

@@ -1,12 +1,9 @@
 #include "tools/ish/ish_command.h"
 
-#include <algorithm>
 #include <ctime>
 #include <new>
 #include <optional>
 
-#include "dos/dos_rules.h"
-#include "tools/ish/crc.h"
 #include "tools/ish/dos_paths.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/header_record.h"
@@ -16,7 +13,6 @@ namespace ish {
 namespace {
 
 constexpr int kDone = 0;
-constexpr int kSkipped = 1;
 constexpr int kUnusable = 2;
 constexpr size_t kReadBuffer = 1 << 18;
 constexpr size_t kWriteBuffer = 1 << 20;

@@ -88,6 +88,23 @@ TEST(IshStreaming, AFewMegabytesThroughSmallBuffers) {
   }
 }
 
+// More cut texts than there are temporary names, then a whole one: the
+// names of the pieces given up are taken again.
+TEST(IshStreaming, TemporaryNamesComeRoundAgain) {
+  std::string log;
+  for (int i = 0; i < 10050; ++i) {
+    std::vector<std::string> lines = lines_of(ish_text("x", jis7_packing(), "C" + std::to_string(i) + ".BIN"));
+    for (size_t l = 0; l < 4; ++l) log += lines[l] + "\n";  // the header lines, no data
+  }
+  log += ish_text(sample().small, jis7_packing(), "SMALL.BIN");
+  dos::MemoryDos dos;
+  dos.add_file("C:\\LOG.TXT", log);
+  RestoreRequest request{"C:\\LOG.TXT", "", OsFilter::kAll, 1 << 16};
+  EXPECT_EQ(restore_texts(dos, request), 1);
+  EXPECT_TRUE(dos.file("C:\\SMALL.BIN") == sample().small) << line_about(dos.console_error_text(), "SMALL.BIN");
+  EXPECT_EQ(temporaries(dos), 0u);
+}
+
 // The disk fills while a temporary file is written: no final name, no
 // temporary left, and the status says so.
 class FullDiskDos : public ForwardingDos {

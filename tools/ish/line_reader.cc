@@ -72,25 +72,51 @@ void LineReader::keep(const char* from, const char* to) {
   }
 }
 
-bool LineReader::next(std::string& line) {
+// True when none of the `size` bytes at `p` is dropped.
+bool all_clean(const char* p, size_t size) {
+  // A plain loop without a way out, which the compiler turns into vector
+  // compares: a clean line (the usual case) reads every byte anyway.
+  unsigned dropped = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char b = static_cast<unsigned char>(p[i]);
+    dropped |= static_cast<unsigned>(b < 0x20) | static_cast<unsigned>(b == 0x7F);
+  }
+  return dropped == 0;
+}
+
+bool LineReader::next(std::string_view& line) {
   count_ = 0;
   for (;;) {
     if (at_ == end_ && !refill()) break;
-    const void* lf = std::memchr(at_, '\n', static_cast<size_t>(end_ - at_));
-    if (lf == nullptr) {
+    const char* stop = static_cast<const char*>(std::memchr(at_, '\n', static_cast<size_t>(end_ - at_)));
+    if (stop == nullptr) {
       // The line goes on in the next buffer; bytes past the kept ones are
       // still read, so a long line cannot grow anything.
       keep(at_, end_);
       at_ = end_;
       continue;
     }
-    const char* stop = static_cast<const char*>(lf);
+    // A clean line wholly in the buffer (the usual case) is handed out
+    // where it lies, without a copy.
+    const size_t take = std::min(static_cast<size_t>(stop - at_), kLineKeep);
+    if (count_ == 0 && take > 0 && all_clean(at_, take)) {
+      line = std::string_view(at_, take);
+      at_ = stop + 1;
+      return true;
+    }
     keep(at_, stop);
     at_ = stop + 1;
     if (count_ > 0) break;
   }
-  line.assign(kept_, count_);
+  line = std::string_view(kept_, count_);
   return count_ > 0;
+}
+
+bool LineReader::next(std::string& line) {
+  std::string_view view;
+  bool got = next(view);
+  line.assign(view);
+  return got;
 }
 
 }  // namespace ish

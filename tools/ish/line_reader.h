@@ -27,7 +27,9 @@ class LineReader {
   /// Lines of a source read `buffer_size` bytes at a time.
   LineReader(ByteSource source, size_t buffer_size);
 
-  /// The next non-empty line; false at the end of the input.
+  /// The next non-empty line; false at the end of the input. The view
+  /// holds until the next call (it may point into the reader's buffer).
+  bool next(std::string_view& line);
   bool next(std::string& line);
   /// Bytes consumed so far (for progress).
   size_t position() const { return consumed_ + static_cast<size_t>(at_ - begin_); }

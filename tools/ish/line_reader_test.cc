@@ -16,6 +16,14 @@ std::vector<std::string> all_lines(LineReader& reader) {
   return lines;
 }
 
+// The same through the views, copied before the next call ends them.
+std::vector<std::string> all_views(LineReader& reader) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
+  return lines;
+}
+
 ByteSource source_of(const std::string& input) {
   return [&input, at = size_t{0}](char* buffer, size_t size) mutable {
     size_t take = std::min(size, input.size() - at);
@@ -51,11 +59,15 @@ TEST(LineReader, DropsControlBytesAndEmptyLines) {
     LineReader memory(c.input);
     EXPECT_EQ(all_lines(memory), c.lines);
     EXPECT_EQ(memory.position(), c.input.size());
+    LineReader memory_views(c.input);
+    EXPECT_EQ(all_views(memory_views), c.lines);
     for (size_t buffer : {1, 2, 5, 64, 4096}) {
       SCOPED_TRACE(buffer);
       LineReader streamed(source_of(c.input), buffer);
       EXPECT_EQ(all_lines(streamed), c.lines);
       EXPECT_EQ(streamed.position(), c.input.size());
+      LineReader viewed(source_of(c.input), buffer);
+      EXPECT_EQ(all_views(viewed), c.lines);
     }
   }
 }

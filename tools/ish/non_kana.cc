@@ -18,28 +18,30 @@ constexpr uint32_t kSplit = 91 * 123;  // below: an ASCII first character
 // The bit string of the loop starts at byte 1.
 constexpr size_t kBodySize = kRecord - 1;
 
-// A 14-bit group as characters: two of them, and whether the second is a
-// lead byte that takes 7 more bits in a trail byte.
+// A 14-bit group as its two characters, kept in 2 bytes so that the table
+// stays small. Whether 7 more bits follow in a trail byte needs no mark: it
+// is when an ASCII first character comes before a lead byte.
 struct GroupChars {
   char first;
   char second;
-  bool takes_trail;
+  bool takes_trail() const {
+    return static_cast<unsigned char>(first) < 0x80 && static_cast<unsigned char>(second) >= 0x80;
+  }
 };
+static_assert(sizeof(GroupChars) == 2);
 
 struct NonKanaTables {
   std::array<GroupChars, 1 << 14> group{};
   std::array<int16_t, 256> code{};   // J7 index 0-90, 91 + SJN index, or -1
-  std::array<uint8_t, 256> ascii{};  // 1 for a J7 character
-  std::array<uint8_t, 256> lead{};   // 1 for an SJN lead byte
-  // For the decoder's arithmetic: a character's value in each role, or
-  // kNoValue, which no sum of valid values reaches.
-  std::array<uint32_t, 256> as_first{};   // J7 index * 123
-  std::array<uint32_t, 256> as_lead{};    // kSplit + SJN index * 182
-  std::array<uint32_t, 256> as_second{};  // J7 index, or 91 + SJN index
-  std::array<uint32_t, 256> as_trail{};   // SJ2 index
+  // For the decoder's arithmetic, a character's value in each role, 16
+  // bits each: J7 index * 123 as a first character (bits 0-15), kSplit +
+  // SJN index * 182 as a lead byte (16-31), J7 index or 91 + SJN index as a
+  // second character (32-47), SJ2 index as a trail byte (48-63); kNoValue
+  // where it has none, which no sum of two valid values reaches.
+  std::array<uint64_t, 256> roles{};
 };
 
-constexpr uint32_t kNoValue = 1u << 20;
+constexpr uint64_t kNoValue = 0x8000;
 
 
 const NonKanaTables& tables() {
@@ -54,24 +56,21 @@ const NonKanaTables& tables() {
         const uint32_t a = v / 123, b = v % 123;
         g.first = static_cast<char>(j7.to_char[a]);
         g.second = static_cast<char>(b < 91 ? j7.to_char[b] : sjn.to_char[b - 91]);
-        g.takes_trail = b >= 91;
       } else {
         const uint32_t w = v - kSplit;
         g.first = static_cast<char>(sjn.to_char[w / 182]);
         g.second = static_cast<char>(sj2.to_char[w % 182]);
-        g.takes_trail = false;
       }
     }
     made.code.fill(-1);
     for (int b = 0; b < 256; ++b) {
       if (j7.to_index[b] >= 0) made.code[b] = j7.to_index[b];
       if (sjn.to_index[b] >= 0) made.code[b] = static_cast<int16_t>(91 + sjn.to_index[b]);
-      made.ascii[b] = j7.to_index[b] >= 0 ? 1 : 0;
-      made.lead[b] = sjn.to_index[b] >= 0 ? 1 : 0;
-      made.as_first[b] = j7.to_index[b] >= 0 ? static_cast<uint32_t>(j7.to_index[b]) * 123 : kNoValue;
-      made.as_lead[b] = sjn.to_index[b] >= 0 ? kSplit + static_cast<uint32_t>(sjn.to_index[b]) * 182 : kNoValue;
-      made.as_second[b] = made.code[b] >= 0 ? static_cast<uint32_t>(made.code[b]) : kNoValue;
-      made.as_trail[b] = sj2.to_index[b] >= 0 ? static_cast<uint32_t>(sj2.to_index[b]) : kNoValue;
+      const uint64_t first = j7.to_index[b] >= 0 ? static_cast<uint64_t>(j7.to_index[b]) * 123 : kNoValue;
+      const uint64_t lead = sjn.to_index[b] >= 0 ? kSplit + static_cast<uint64_t>(sjn.to_index[b]) * 182 : kNoValue;
+      const uint64_t second = made.code[b] >= 0 ? static_cast<uint64_t>(made.code[b]) : kNoValue;
+      const uint64_t trail = sj2.to_index[b] >= 0 ? static_cast<uint64_t>(sj2.to_index[b]) : kNoValue;
+      made.roles[b] = first | lead << 16 | second << 32 | trail << 48;
     }
     return made;
   }();
@@ -97,7 +96,7 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
     at[1] = g.second;
     at += 2;
     budget -= 2;
-    if (g.takes_trail) {
+    if (g.takes_trail()) {
       *at++ = static_cast<char>(sj2.to_char[get_bits(body, pos, 7)]);
       pos += 7;
       budget -= 1;
@@ -128,28 +127,32 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   // its first two characters tell. Whether a step from each position would
   // take three is found first, so that the walk from step to step waits on
   // nothing but this small array.
+  uint64_t roles[kChars + 4];
+  for (int i = 0; i < kChars + 4; ++i) roles[i] = t.roles[c[i]];
   uint8_t takes[kChars + 2];
-  for (int i = 0; i < kChars + 2; ++i) takes[i] = t.ascii[c[i]] & t.lead[c[i + 1]];
+  // A first character with a first value, then one with a lead value.
+  for (int i = 0; i < kChars + 2; ++i)
+    takes[i] = static_cast<uint8_t>((~roles[i] >> 15) & (~roles[i + 1] >> 31) & 1);
   // Every character read costs one unit of the budget, so `at` stays
   // below kChars.
   size_t at = 1;
   int budget = kBudget;
-  uint32_t bad = 0;
+  uint64_t bad = 0;
   while (budget >= 1) {
     const uint32_t takes_trail = takes[at];
-    const uint8_t c1 = c[at], c2 = c[at + 1];
+    const uint64_t r1 = roles[at], r2 = roles[at + 1], r3 = roles[at + 2];
     // Both forms are summed and one chosen by a mask (the compiler would
     // branch on a choice, and random data defeats the branch). A missing
     // character makes its sum kNoValue or more, so one test of the chosen
     // sum catches it as well as a group beyond 14 bits.
-    const uint32_t narrow = t.as_first[c1] + t.as_second[c2];
-    const uint32_t wide = t.as_lead[c1] + t.as_trail[c2];
-    const uint32_t lead_mask = 0u - static_cast<uint32_t>(t.lead[c1]);
-    const uint32_t v = (wide & lead_mask) | (narrow & ~lead_mask);
-    const uint32_t trail = t.as_trail[c[at + 2]];
-    const uint32_t trail_mask = 0u - takes_trail;
+    const uint64_t narrow = (r1 & 0xFFFF) + ((r2 >> 32) & 0xFFFF);
+    const uint64_t wide = ((r1 >> 16) & 0xFFFF) + (r2 >> 48);
+    const uint64_t lead_mask = 0 - (((r1 >> 31) & 1) ^ 1);
+    const uint64_t v = (wide & lead_mask) | (narrow & ~lead_mask);
+    const uint64_t trail = r3 >> 48;
+    const uint64_t trail_mask = 0 - static_cast<uint64_t>(takes_trail);
     bad |= (v >> 14) | ((trail >> 7) & trail_mask);
-    bits.put(v | ((trail << 14) & trail_mask), 14 + 7 * static_cast<int>(takes_trail));
+    bits.put(static_cast<uint32_t>(v | ((trail << 14) & trail_mask)), 14 + 7 * static_cast<int>(takes_trail));
     at += 2 + takes_trail;
     budget -= 2 + static_cast<int>(takes_trail);
   }

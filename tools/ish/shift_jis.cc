@@ -16,20 +16,32 @@ constexpr int kPairs = 38;
 constexpr int kLastBit = 7 + 15 * kPairs;  // the final 7 bits
 constexpr uint8_t kLastShift = 0x40;       // moves a final lead byte out of the lead range
 
-// The characters of an index in each state: in the single state with a
-// mark (bit 8) when the character is a lead byte, in the trail state plain.
-struct StepChars {
-  std::array<uint16_t, 182> single{};
-  std::array<uint8_t, 182> trail{};
-};
+// A 15-bit group written from either state: the two characters from the
+// single state (bits 0-15, first lowest), the two from the trail state
+// (bits 16-31), and the state each leaves behind (bit 32, bit 33). Both
+// are looked up at once, so that the walk waits on a choice, not a load.
+using GroupTable = std::array<uint64_t, 1 << 15>;
 
-const StepChars& step_chars() {
-  static const StepChars table = [] {
-    StepChars t;
-    for (int i = 0; i < 182; ++i) {
-      const uint8_t single = sj_alphabet().to_char[i];
-      t.single[i] = static_cast<uint16_t>(single | (is_sjis_lead(single) ? 0x100 : 0));
-      t.trail[i] = sj2_alphabet().to_char[i];
+const GroupTable& group_table() {
+  static const GroupTable table = [] {
+    const Alphabet& sj = sj_alphabet();
+    const Alphabet& sj2 = sj2_alphabet();
+    auto step = [&](unsigned state, uint32_t index, unsigned& next) {
+      const uint8_t c = state == 0 ? sj.to_char[index] : sj2.to_char[index];
+      next = state == 0 && is_sjis_lead(c) ? 1 : 0;
+      return c;
+    };
+    GroupTable t{};
+    for (uint32_t v = 0; v < (1u << 15); ++v) {
+      uint64_t e = 0;
+      for (unsigned state = 0; state < 2; ++state) {
+        unsigned middle = 0, after = 0;
+        const uint8_t a = step(state, v / 182, middle);
+        const uint8_t b = step(middle, v % 182, after);
+        e |= (uint64_t{a} | uint64_t{b} << 8) << (16 * state);
+        e |= uint64_t{after} << (32 + state);
+      }
+      t[v] = e;
     }
     return t;
   }();
@@ -41,22 +53,17 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
   std::memcpy(buf, record, kRecord);
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
-  const StepChars& step = step_chars();
+  const GroupTable& groups = group_table();
   char line[kChars];
   line[0] = static_cast<char>(j8_alphabet().to_char[buf[0] & 0x7F]);
   unsigned state = 0;  // 0 single, 1 after a lead byte
   char* at = line + 1;
   for (int g = 0; g < kPairs; ++g) {
-    // Both states' characters are looked up before the state is known, so
-    // that only a choice waits for the group before.
-    const uint32_t v = get_bits(buf, 7 + 15 * g, 15);
-    const uint32_t q = v / 182, r = v % 182;
-    const uint16_t single_q = step.single[q], single_r = step.single[r];
-    const uint8_t trail_q = step.trail[q], trail_r = step.trail[r];
-    at[0] = static_cast<char>(state ? trail_q : (single_q & 0xFF));
-    const unsigned middle = state ? 0 : single_q >> 8;
-    at[1] = static_cast<char>(middle ? trail_r : (single_r & 0xFF));
-    state = middle ? 0 : single_r >> 8;
+    const uint64_t e = groups[get_bits(buf, 7 + 15 * g, 15)];
+    const uint32_t pair = static_cast<uint32_t>(e >> (16 * state));
+    at[0] = static_cast<char>(pair & 0xFF);
+    at[1] = static_cast<char>((pair >> 8) & 0xFF);
+    state = static_cast<unsigned>(e >> (32 + state)) & 1;
     at += 2;
   }
   const bool trail = state != 0;

@@ -50,8 +50,9 @@ bool TextCollector::offer(std::string_view line) {
   const int n = square_.n();
   if (number == 0 || (number > n && number != l)) return false;
   // Numbers rise within a block; a fall means the next block has begun.
+  // A line that closes the text that way is still one of its lines.
   if (number < last_number_) end_block();
-  if (done_) return false;
+  if (done_) return true;
   last_number_ = number;
   if (number == l) {
     std::copy(record + 1, record + n, horizontal_.begin());

@@ -36,9 +36,11 @@ class TextFinder {
 
   /// One line with its control bytes dropped (as LineReader gives them).
   /// True when it was taken: a header, a copy of one, or a data line of the
-  /// current text whose CRC held. A line not taken changed nothing.
+  /// current text whose CRC held (also one that only closed the text). A
+  /// line not taken changed nothing.
   bool line(std::string_view text);
   /// The input ended: the open text is closed and volume sets are joined.
+  /// Called once, after the last line of the last source.
   void end();
   /// The texts whose outcome is settled, in the order their first headers
   /// appeared; they leave the finder (and their pieces pass to the caller).

@@ -47,6 +47,40 @@ TEST(TextFinder, TellsWhichLinesItTook) {
   EXPECT_EQ(store.count(), 0u);
 }
 
+// Lines not taken leave no trace: a text read with a broken copy before
+// each of its lines and a line of another packing after each restores as
+// it does alone, with the same marks.
+TEST(TextFinder, LinesNotTakenChangeNothing) {
+  const std::string data = pseudo_random(9000, 8);
+  std::vector<std::string> lines = text_lines(data, shift_jis_packing());
+  std::vector<std::string> other = text_lines(pseudo_random(2000, 9), jis8_packing());
+  MemoryPieceStore store;
+  TextFinder finder(store);
+  size_t refused = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string broken = lines[i];
+    if (broken.size() > 30) broken[30] = broken[30] == 'A' ? 'B' : 'A';
+    if (!finder.line(broken)) ++refused;
+    finder.line(lines[i]);
+    const std::string& stray = other[5 + i % 20];  // data lines only, no header
+    if (!finder.line(stray)) ++refused;
+  }
+  finder.end();
+  EXPECT_GE(refused, 2 * lines.size() - 2);
+  std::deque<RestoredText> texts = finder.take_ready();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].status, TextStatus::kRestored);
+  EXPECT_EQ(store.take(texts[0].piece), data);
+  MemoryPieceStore alone_store;
+  TextFinder alone(alone_store);
+  for (const std::string& l : lines) alone.line(l);
+  alone.end();
+  std::deque<RestoredText> clean = alone.take_ready();
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(texts[0].marks, clean[0].marks);
+  EXPECT_EQ(texts[0].marks.size(), 2u) << "two blocks";
+}
+
 TEST(TextFinder, SeveralSourcesInARowMakeOneText) {
   // The volumes of one set arrive from separate sources in reverse order,
   // with an unrelated single text in between.
