@@ -62,6 +62,8 @@ std::vector<Form> forms() {
       {"UTF-8", [](const std::string& t) { return as_utf8(t); }, ""},
       {"EUC-JP", [](const std::string& t) { return as_euc_jp(t); }, ""},
       {"ISO-2022-JP, kana widened", [](const std::string& t) { return as_widened_iso_2022_jp(t); }, ""},
+      {"widened kana, saved back in code page 932",
+       [](const std::string& t) { return iconv_convert(as_widened_iso_2022_jp(t), "CP932", "ISO-2022-JP"); }, ""},
       {"LF alone", lf_only, ""},
       {"CR alone", cr_only, ""},
       {"blanks and tabs added at line ends",
@@ -110,7 +112,7 @@ TEST(DegradedForms, EachRestoresByteForByte) {
       ++cases;
     }
   }
-  EXPECT_EQ(cases, 7 * 24);
+  EXPECT_EQ(cases, 7 * 25);
 }
 
 // The forms change something: a form that left the text as it was would
