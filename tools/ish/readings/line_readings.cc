@@ -70,11 +70,24 @@ void filter(std::string_view text, std::string& out) {
 }
 
 // Between texts only a header line can be taken, and in every reading it
-// begins, after a quoting prefix or a tag, with '!' (jis7 header lines) or
-// '#' (jis8 ones).
+// begins with '!' (jis7 header lines) or '#' (jis8 ones) once a quoting
+// prefix, tags and the references of a web page's quoting are passed over.
 bool may_be_header(std::string_view raw) {
-  const std::string_view head = raw.substr(0, 24);
-  return head.find_first_of("!#") != std::string_view::npos;
+  size_t i = 0;
+  while (i < raw.size() && i < 64) {
+    const char c = raw[i];
+    if (c == '!' || c == '#') return true;
+    if (c == '>' || c == '|' || c == ' ' || c == '\t' || c == ':') {
+      ++i;
+    } else if (c == '<' || c == '&') {
+      const size_t end = raw.find(c == '<' ? '>' : ';', i + 1);
+      if (end == std::string_view::npos) return false;
+      i = end + 1;
+    } else {
+      return false;
+    }
+  }
+  return false;
 }
 
 // Widened kana are in the rows of lead bytes 81 and 83.
