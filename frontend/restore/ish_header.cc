@@ -4,6 +4,8 @@
 
 #include "common/sjis.h"
 #include "common/upper_sjis.h"
+#include "tools/ish/readings/cp932_from.h"
+#include "tools/ish/readings/html_text.h"
 
 namespace frontend {
 namespace {
@@ -43,9 +45,8 @@ std::optional<std::string_view> second_word(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<int16_t> is_ish_header(std::string_view line) {
+// The test on a line in code page 932.
+std::optional<int16_t> header_kind(std::string_view line) {
   // "<<< " first: it is the rarest of the three in ordinary text, so most
   // lines of a long log are settled by one search.
   if (!contains_sjis(line, "<<< ") || !contains_sjis(line, " lines ] >>>") ||
@@ -55,6 +56,79 @@ std::optional<int16_t> is_ish_header(std::string_view line) {
   if (contains_sjis(line, "for MS-DOS")) return kOsMsDos;
   if (contains_sjis(line, "Mac")) return kOsMacintosh;
   return std::nullopt;
+}
+
+constexpr std::string_view kHtmlOpening = "&lt;&lt;&lt; ";
+constexpr size_t kPrefixLimit = 16;
+
+bool has_multibyte_utf8(std::string_view line, std::string& cp932) {
+  bool high = false;
+  for (char c : line) high |= static_cast<unsigned char>(c) >= 0x80;
+  return high && ish::readings::cp932_from_utf8(line, cp932);
+}
+
+// Bytes 80-A0 lead most code page 932 Japanese characters (kana, signs,
+// the common kanji) but appear in EUC-JP only as 8E before a half-width kana.
+bool looks_like_euc_jp(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    if (b == 0x8E && i + 1 < line.size()) {
+      ++i;
+    } else if (b >= 0x80 && b <= 0xA0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The line in code page 932 as the character set it is in gives it: UTF-8
+// where it is valid UTF-8 with characters beyond ASCII (code page 932
+// Japanese text almost never is), ISO-2022-JP where it switches sets,
+// EUC-JP where it is valid EUC-JP without the bytes that lead most code page
+// 932 characters, else as it stands.
+std::optional<std::string> in_code_page(std::string_view line) {
+  std::string converted;
+  if (has_multibyte_utf8(line, converted)) return converted;
+  converted.clear();
+  if (line.find('\x1b') != std::string_view::npos && ish::readings::cp932_from_iso_2022_jp(line, converted)) return converted;
+  converted.clear();
+  if (looks_like_euc_jp(line) && ish::readings::cp932_from_euc_jp(line, converted)) return converted;
+  return std::string(line);
+}
+
+}  // namespace
+
+std::optional<std::string> ish_header_text(std::string_view line, HeaderForm* form) {
+  // The one search that settles almost every line of a log.
+  const bool plain = line.find("<<< ") != std::string_view::npos;
+  if (!plain && line.find(kHtmlOpening) == std::string_view::npos) return std::nullopt;
+  std::optional<std::string> text = in_code_page(line);
+  if (!text) return std::nullopt;
+  bool html = false;
+  if (!header_kind(*text)) {
+    std::string page;
+    if (!ish::readings::text_of_html_line(*text, page) || !header_kind(page)) return std::nullopt;
+    *text = std::move(page);
+    html = true;
+  }
+  if (form != nullptr) {
+    form->html = html;
+    const size_t at = text->find("<<< ");
+    form->prefix = at <= kPrefixLimit ? text->substr(0, at) : std::string();
+  }
+  return text;
+}
+
+std::optional<int16_t> is_ish_header(std::string_view line) {
+  std::optional<std::string> text = ish_header_text(line);
+  return text ? header_kind(*text) : std::nullopt;
+}
+
+std::string in_header_form(std::string_view line, const HeaderForm& form) {
+  std::string out;
+  if (!form.html || !ish::readings::text_of_html_line(line, out)) out.assign(line);
+  if (!form.prefix.empty() && out.compare(0, form.prefix.size(), form.prefix) == 0) out.erase(0, form.prefix.size());
+  return out;
 }
 
 std::optional<std::string> take_restored_name(std::string_view header) {

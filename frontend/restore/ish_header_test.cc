@@ -126,3 +126,60 @@ TEST(CheckPlainName, Cases) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+struct FormCase {
+  std::string line;
+  std::optional<std::string> text;  // ish_header_text
+  std::string prefix;
+  bool html;
+  const char* guards;
+};
+
+TEST(IshHeaderText, HeaderLinesInOtherForms) {
+  const std::string plain = "<<< \xB1\x95\x5C.LZH for MS-DOS ( use jis8 ish ) [ 9 lines ] >>>";  // ｱ表.LZH
+  const FormCase cases[] = {
+      {plain, plain, "", false, "code page 932 as it stands"},
+      {"> " + plain, "> " + plain, "> ", false, "quoted: the prefix is what stands before <<<"},
+      {"\xEF\xBD\xB1\xE8\xA1\xA8 <<< A for Mac ( use jis7 ish ) [ 1 lines ] >>>",
+       "\xB1\x95\x5C <<< A for Mac ( use jis7 ish ) [ 1 lines ] >>>", "\xB1\x95\x5C ", false, "UTF-8"},
+      {"<<< \x8E\xB1\xC9\xBD.LZH for MS-DOS ( use jis8 ish ) [ 9 lines ] >>>", plain, "", false, "EUC-JP"},
+      {"<<< \x1b$BI=\x1b(B.LZH for MS-DOS ( use jis8 ish ) [ 9 lines ] >>>",
+       "<<< \x95\x5C.LZH for MS-DOS ( use jis8 ish ) [ 9 lines ] >>>", "", false, "ISO-2022-JP"},
+      {"&gt; &lt;&lt;&lt; A for MS-DOS ( use jis7 ish ) [ 1 lines ] &gt;&gt;&gt;<br>",
+       "> <<< A for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", "> ", true, "a quoted web page line"},
+      {"&lt;&lt;&lt;A for MS-DOS ( use jis7 ish ) [ 1 lines ] &gt;&gt;&gt;", std::nullopt, "", false,
+       "no blank after the escaped <<<"},
+      {"&lt;&lt;&lt; A for MS-DOS ( use jis7 ish ) [ 1 lines ] >>&gt;&broken", std::nullopt, "", false,
+       "markup that does not read"},
+      {"&#60;&#60;&#60; A for MS-DOS ( use jis7 ish ) [ 1 lines ] &gt;&gt;&gt;", std::nullopt, "", false,
+       "only the named form of < opens a web page header"},
+      {"\x1b[32m<<< A for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>\x1b[m",
+       "\x1b[32m<<< A for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>\x1b[m", "\x1b[32m", false,
+       "colour escapes are no ISO-2022-JP"},
+      {"<<< A for OS/2 ( use jis7 ish ) [ 1 lines ] >>>", std::nullopt, "", false, "no system named"},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.guards);
+    HeaderForm form;
+    EXPECT_EQ(ish_header_text(c.line, &form), c.text);
+    EXPECT_EQ(is_ish_header(c.line).has_value(), c.text.has_value());
+    if (c.text) {
+      EXPECT_EQ(form.prefix, c.prefix);
+      EXPECT_EQ(form.html, c.html);
+    }
+  }
+}
+
+TEST(InHeaderForm, MarkLinesReadAsTheHeaderWasWritten) {
+  EXPECT_EQ(in_header_form("> !!S!!\n", {"> ", false}), "!!S!!\n");
+  EXPECT_EQ(in_header_form(">> !!S!!\n", {"> ", false}), ">> !!S!!\n") << "another prefix stays";
+  EXPECT_EQ(in_header_form("!!S&quot;!!<br>\n", {"", true}), "!!S\"!!\n");
+  EXPECT_EQ(in_header_form("&gt; !!S&amp;<br>", {"> ", true}), "!!S&");
+  EXPECT_EQ(in_header_form("!!S&quot;!!<br>", {"", false}), "!!S&quot;!!<br>") << "no web page: as it stands";
+}
+
+}  // namespace
+}  // namespace frontend

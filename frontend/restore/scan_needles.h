@@ -10,7 +10,9 @@ namespace frontend {
 /// Every line that is_ish_header accepts holds at least one of these. A new
 /// form of header (quoted, HTML-escaped, ...) adds its own opening here, or
 /// the scan never shows it such a line.
-inline constexpr std::array<std::string_view, 1> kHeaderNeedles = {"<<< "};
+/// Quoted, re-encoded (UTF-8, EUC-JP, ISO-2022-JP) headers keep the ASCII
+/// opening; a web page escapes it.
+inline constexpr std::array<std::string_view, 2> kHeaderNeedles = {"<<< ", "&lt;&lt;&lt; "};
 
 /// The header needles and what every mark line holds ("!!!"): what the scan
 /// looks for while a header is pending.

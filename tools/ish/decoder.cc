@@ -1,27 +1,31 @@
 #include "tools/ish/decoder.h"
 
-#include "tools/ish/line_reader.h"
+#include <algorithm>
+
+#include "tools/ish/readings/line_readings.h"
 
 namespace ish {
 
 std::vector<RestoredText> decode_texts(std::string_view input, const DecodeProgress& progress) {
   MemoryPieceStore store;
   TextFinder finder(store);
-  LineReader reader(input);
-  std::string_view line;
-  size_t reported = 0;
-  while (reader.next(line)) {
-    finder.line(line);
-    if (progress && reader.position() - reported >= (1u << 20)) {
-      reported = reader.position();
-      progress(reported, input.size());
-    }
+  // A line not taken as it stands is tried in the other readings.
+  readings::LineReadings reader([&finder](std::string_view line) { return finder.line(line); },
+                                [&finder] { return finder.texts_seen() - 1; },
+                                [&finder] { return finder.in_text(); });
+  constexpr size_t kChunk = 1u << 20;
+  for (size_t at = 0; at < input.size(); at += kChunk) {
+    reader.feed(input.substr(at, kChunk));
+    if (progress) progress(std::min(input.size(), at + kChunk), input.size());
   }
+  reader.finish();
   finder.end();
   std::vector<RestoredText> texts;
+  uint64_t index = 0;
   for (RestoredText& r : finder.take_ready()) {
     if (r.piece >= 0) r.data = store.take(r.piece);
     r.piece = -1;
+    r.readings = readings::describe(reader.notes(index++));
     texts.push_back(std::move(r));
   }
   return texts;

@@ -1,12 +1,15 @@
 #include "tools/ish/ish_restore.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "tools/ish/dos_paths.h"
 #include "tools/ish/file_piece_store.h"
-#include "tools/ish/line_reader.h"
+#include "tools/ish/crc.h"
+#include "tools/ish/posting_files.h"
+#include "tools/ish/readings/line_readings.h"
 #include "tools/ish/restored_name.h"
 #include "tools/ish/text_finder.h"
 #include "tools/ish/time_stamp.h"
@@ -101,6 +104,12 @@ class Restorer {
       }
     }
     if (exists(dos_, path)) {
+      // An earlier command of the same run may have restored this posting
+      // from its other files already: the same bytes are no clash.
+      if (holds(path, file.size, file.crc)) {
+        dos_.console_error("ISH: " + shown + " : the same text again, restored already.\n");
+        return kDone;
+      }
       dos_.console_error("ISH: " + shown + " : file already exists. Skip it.\n");
       return kSkipped;
     }
@@ -115,8 +124,24 @@ class Restorer {
     if (mtime && !dos_.set_modification_time(path, *mtime)) {
       dos_.console_error("ISH: " + shown + " : time stamp not set (" + dos_.last_error_text() + ")\n");
     }
-    dos_.console_error("ISH: " + shown + " : " + r.marks + " Finished.\n");
+    const std::string how = r.readings.empty() ? "" : " (" + r.readings + ")";
+    dos_.console_error("ISH: " + shown + " : " + r.marks + " Finished" + how + ".\n");
     return kDone;
+  }
+
+  // True when the file at `path` holds `size` bytes with that CRC-32.
+  bool holds(const std::string& path, uint64_t size, uint32_t crc) {
+    if (dos_.entry_kind(path) != dos::EntryKind::kFile) return false;
+    std::unique_ptr<dos::File> f = dos_.open(path, dos::Mode::kReadBinary);
+    if (!f) return false;
+    std::vector<char> buffer(request_.buffer_size);
+    uint64_t seen = 0;
+    uint32_t sum = 0;
+    for (size_t got; seen <= size && (got = f->read(buffer.data(), buffer.size())) > 0; seen += got)
+      sum = crc32(std::string_view(buffer.data(), got), sum);
+    const bool failed = f->read_failed();
+    f->close();
+    return !failed && seen == size && sum == crc;
   }
 
   dos::DosServices& dos_;
@@ -134,6 +159,96 @@ KeepText keep_for(OsFilter filter) {
   };
 }
 
+// Both paths name one file: the named one found again among the files of
+// its posting, perhaps in another case.
+bool same_path(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Reads `files` one after the other as one input, each line offered as it
+// stands and then in the other readings; the settled texts go to `settled`
+// (with the readings that restored them, and the files they spanned).
+// False, said, when a file cannot be read whole.
+bool read_files(dos::DosServices& dos, const RestoreRequest& request, const std::vector<std::string>& files,
+                Restorer& restorer, std::vector<RestoredText>& settled) {
+  TextFinder finder(restorer.store(), keep_for(request.filter));
+  struct Span {
+    size_t first = 0, last = 0;
+  };
+  std::map<uint64_t, Span> spans;  // by text number: the files its lines came from
+  size_t current_file = 0;
+  readings::LineReadings reader(
+      [&](std::string_view line) {
+        if (!finder.line(line)) return false;
+        const uint64_t text = finder.texts_seen() - 1;
+        auto [it, fresh] = spans.try_emplace(text, Span{current_file, current_file});
+        if (!fresh) it->second.last = current_file;
+        return true;
+      },
+      [&finder] { return finder.texts_seen() - 1; }, [&finder] { return finder.in_text(); });
+  // Texts are settled as the input goes by, but placed only once it was
+  // read whole: files in a directory must not come from half an input.
+  // What waits is the outcome alone; the files wait in temporary names.
+  uint64_t index = 0;
+  auto settle = [&] {
+    if (!finder.has_ready()) return;
+    for (RestoredText& r : finder.take_ready()) {
+      std::string how = readings::describe(reader.notes(index));
+      auto span = spans.find(index);
+      if (span != spans.end() && span->second.first != span->second.last) {
+        const std::string from = "from " + base_name(files[span->second.first]) + " to " +
+                                 base_name(files[span->second.last]);
+        how = how.empty() ? from : from + ", " + how;
+      }
+      r.readings = how;
+      ++index;
+      settled.push_back(std::move(r));
+    }
+  };
+  std::vector<char> buffer(request.buffer_size);
+  for (current_file = 0; current_file < files.size(); ++current_file) {
+    const std::string& path = files[current_file];
+    std::unique_ptr<dos::File> file = dos.open(path, dos::Mode::kReadBinary);
+    if (!file) {
+      dos.console_error("ISH: cannot read " + path + "\n");
+      return false;
+    }
+    std::vector<dos::FoundEntry> found = dos.find(path, 0);
+    const uint64_t total = found.empty() ? 0 : found.front().size;
+    const bool progress = total >= kProgressFrom && dos.console_error_is_terminal();
+    uint64_t done = 0, reported = 0;
+    for (size_t got; (got = file->read(buffer.data(), buffer.size())) > 0;) {
+      reader.feed(std::string_view(buffer.data(), got));
+      settle();
+      done += got;
+      if (progress && done - reported >= kProgressStep) {
+        reported = done;
+        dos.console_error("\rISH: " + std::to_string(std::min<uint64_t>(reported * 100 / total, 100)) + "%");
+      }
+    }
+    if (progress) dos.console_error("\r         \r");
+    // Part of a file is no input at all: a text cut by a read error would
+    // pass for one cut in the file.
+    if (file->read_failed()) {
+      dos.console_error("ISH: cannot read " + path + "\n");
+      return false;
+    }
+    file->close();
+    reader.finish();
+    settle();
+  }
+  finder.end();
+  settle();
+  return true;
+}
+
 }  // namespace
 
 int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
@@ -149,42 +264,25 @@ int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
     dos.console_error("ISH: cannot read " + input + "\n");
     return kUnusable;
   }
-  std::vector<dos::FoundEntry> found = dos.find(input, 0);
-  const uint64_t total = found.empty() ? 0 : found.front().size;
-  const bool progress = total >= kProgressFrom && dos.console_error_is_terminal();
+  file->close();
 
   Restorer restorer(dos, request);
-  TextFinder finder(restorer.store(), keep_for(request.filter));
-  LineReader reader([&file](char* buffer, size_t size) { return file->read(buffer, size); },
-                    request.buffer_size);
-  // Texts are settled as the input goes by, but placed only once it was
-  // read whole: files in a directory must not come from half an input.
-  // What waits is the outcome alone; the files wait in temporary names.
   std::vector<RestoredText> settled;
-  auto settle = [&] {
-    if (!finder.has_ready()) return;
-    for (RestoredText& r : finder.take_ready()) settled.push_back(std::move(r));
-  };
-  std::string_view line;
-  uint64_t reported = 0;
-  while (reader.next(line)) {
-    finder.line(line);
-    settle();
-    if (progress && reader.position() - reported >= kProgressStep) {
-      reported = reader.position();
-      dos.console_error("\rISH: " + std::to_string(std::min<uint64_t>(reported * 100 / total, 100)) + "%");
-    }
+  if (!read_files(dos, request, {input}, restorer, settled)) return kUnusable;
+  // A text that does not end in the named file, or a set of volumes without
+  // all of them: the posting may have been saved as separate files, read
+  // them all, in volume order, from the first.
+  const bool unfinished = settled.empty() || std::any_of(settled.begin(), settled.end(), [](const RestoredText& r) {
+    return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing ||
+           r.volumes_found < r.volumes_expected;
+  });
+  std::vector<std::string> files = unfinished ? posting_files(dos, input) : std::vector<std::string>{};
+  if (files.size() > 1 || (files.size() == 1 && !same_path(files[0], input))) {
+    for (const RestoredText& r : settled)
+      if (r.piece >= 0) restorer.store().discard(r.piece);
+    settled.clear();
+    if (!read_files(dos, request, files, restorer, settled)) return kUnusable;
   }
-  if (progress) dos.console_error("\r         \r");
-  // Part of a file is no input at all: a text cut by a read error would
-  // pass for one cut in the file.
-  if (file->read_failed()) {
-    dos.console_error("ISH: cannot read " + input + "\n");
-    return kUnusable;
-  }
-  file->close();
-  finder.end();
-  settle();
   if (settled.empty()) {
     dos.console_error("ISH: cannot find ish header in " + input + "\n");
     return kUnusable;

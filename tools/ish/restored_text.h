@@ -35,6 +35,7 @@ struct RestoredText {
   std::vector<int> lost_lines;   // kBlockFailed: the lines missing in it
   int volumes_expected = 0;      // multi-volume only
   int volumes_found = 0;
+  std::string readings;          // how its lines were read, when not as they stood
 };
 
 }  // namespace ish

@@ -48,6 +48,9 @@ class TextFinder {
   std::deque<RestoredText> take_ready();
   /// True when take_ready() would hand out a text.
   bool has_ready() const { return !settled_.empty() && settled_.front(); }
+  /// True while a text is being read: only then can a data line be taken,
+  /// at other times only a header line.
+  bool in_text() const { return current_ && !current_->done(); }
   /// Texts seen so far, taken or not.
   uint64_t texts_seen() const { return first_index_ + results_.size(); }
 

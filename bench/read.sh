@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# ISH.COM reading logs as people hold them: a clean 200 MB log (Japanese
+# chatter in code page 932 with the sample's three texts in its middle) read
+# as fast as an ISH.COM without the other readings, and the same log in
+# UTF-8 at no less than half that speed. Usage: bench/read.sh BUILD_DIR
+# With BASE_ISH set to an earlier ISH.COM, the clean log is timed against it.
+set -euo pipefail
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/measure.sh"
+ish="$build/bin/ISH.COM"
+[ -x "$ish" ] || { echo "no $ish: build first" >&2; exit 1; }
+sample="$here/../samples/CONF-LOG.TXT"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export DOSDRIVES="D=$work"
+mkdir -p "$work/OUT"
+
+# The sample's lines outside its texts (from a header line to the closing
+# title "--- NAME (n/n) ---"), over and over, to 100 MB a side.
+perl -ne 'if (/^<<< /) { $skip = 1 } elsif ($skip && /^--- .* \((\d+)\/(\d+)\) ---/ && $1 == $2) { $skip = 0; next } print unless $skip' \
+  "$sample" > "$work/CHAT"
+! grep -q '^<<<' "$work/CHAT" || { echo "texts left in the chatter" >&2; exit 1; }
+chatter() {
+  local file=$1 bytes=$2
+  perl -e 'local $/; my $c = <STDIN>; my $n = int($ARGV[0] / length($c)) + 1; print substr($c x $n, 0, $ARGV[0])' "$bytes" < "$file"
+}
+half=$((100 * 1000 * 1000))
+{ chatter "$work/CHAT" $half; cat "$sample"; chatter "$work/CHAT" $half; } > "$work/CLEAN.LOG"
+iconv -f CP932 -t UTF-8 "$work/CHAT" > "$work/CHAT8"
+iconv -f CP932 -t UTF-8 "$sample" > "$work/SAMPLE8"
+{ chatter "$work/CHAT8" $half; cat "$work/SAMPLE8"; chatter "$work/CHAT8" $half; } > "$work/UTF8.LOG"
+
+restore() { echo "rm -f \"$work\"/OUT/*; \"$1\" 'D:\\$2' /r 'D:\\OUT'"; }
+"$ish" 'D:\UTF8.LOG' /r 'D:\OUT' >/dev/null 2>&1 || true
+[ "$(ls "$work/OUT" | wc -l)" = 3 ] || { echo "the UTF-8 log did not give its three files" >&2; exit 1; }
+
+if [ -n "${BASE_ISH:-}" ]; then
+  compare "ISH clean 200 MB log / ISH without readings" 1.0 "$(restore "$ish" CLEAN.LOG)" "$(restore "$BASE_ISH" CLEAN.LOG)"
+fi
+compare "ISH UTF-8 200 MB log / the clean one" 2.0 "$(restore "$ish" UTF8.LOG)" "$(restore "$ish" CLEAN.LOG)"
+compare "ISH clean 200 MB log / grep -c" "n/a" "$(restore "$ish" CLEAN.LOG)" "grep -c '^<<<' \"$work/CLEAN.LOG\""
+rm -f "$work"/OUT/*
+peak_mib "ISH restore from the 200 MB UTF-8 log" 16 "\"$ish\" 'D:\\UTF8.LOG' /r 'D:\\OUT'"

@@ -1,0 +1,77 @@
+// The sample conference log as people hold it today, re-encoded by an
+// editor, saved from a web page or received as mail, restored through the
+// front end into its three files.
+#include <gtest/gtest.h>
+
+#include "dos/code_page.h"
+#include "e2e/user_run.h"
+#include "testing/test_data.h"
+#include "tools/ish/readings/degrade_for_tests.h"
+
+namespace e2e {
+namespace {
+
+namespace forms = ish::readings::testing_forms;
+
+struct Restored {
+  const char* name;
+  const char* sha256;
+};
+constexpr Restored kSampleFiles[] = {
+    {"GPL-2", "8177f97513213526df2cf6184d8ff986c675afb514d4e68a404010521b880643"},
+    {"LONG.TXT", "1211b353951c19b6e69a28c1f7ed5bdf123015e6e22b5d3109135c76f8488188"},
+    {"MEMO.TXT", "52dcf610683ae7b07f31073b60e93ac02bf2540dc312753cf66ef706eb0dd7c6"},
+};
+
+// The log cut before the header lines of its second and third texts: one
+// mail a text.
+std::vector<std::string> log_in_three(const std::string& log) {
+  const size_t second = log.find("<<< PLAYS.LZH");
+  const size_t third = log.find("<<< MEMO.TXT");
+  return {log.substr(0, second), log.substr(second, third - second), log.substr(third)};
+}
+
+std::string mbox_of_three(const std::string& log) {
+  std::vector<std::string> parts = log_in_three(log);
+  return forms::mail(parts[0], "quoted-printable") + forms::mail(parts[1], "base64") +
+         forms::mail(forms::as_widened_iso_2022_jp(parts[2]), "quoted-printable", "ISO-2022-JP");
+}
+
+struct LogForm {
+  const char* label;
+  std::string (*make)(const std::string&);
+};
+
+const LogForm kForms[] = {
+    {"UTF-8", [](const std::string& l) { return forms::as_utf8(l); }},
+    {"EUC-JP", [](const std::string& l) { return forms::as_euc_jp(l); }},
+    {"ISO-2022-JP, kana widened", [](const std::string& l) { return forms::as_widened_iso_2022_jp(l); }},
+    {"a web page", [](const std::string& l) { return forms::as_web_page(l); }},
+    {"an mbox of three mails", mbox_of_three},
+    {"UTF-8, LF alone, quoted", [](const std::string& l) { return forms::as_utf8(forms::quoted(l, "> ")); }},
+};
+
+TEST(ReadForms, TheSampleLogInEachFormGivesItsThreeFiles) {
+  const std::string log = test_support::sample_conference_log();
+  for (const LogForm& form : kForms) {
+    SCOPED_TRACE(form.label);
+    UserRun user;
+    const std::string text = form.make(log);
+    ASSERT_NE(text, log);
+    user.drive().write_file("WORK/SAVED.TXT", text);
+    user.drive().make_directory("OUT");
+    test_support::ProgramOutcome outcome = user.front_end("WORK", {"SAVED.TXT"}, {"ZUVDIR=C:\\OUT"});
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.status, 0) << outcome.error;
+    for (const Restored& file : kSampleFiles) {
+      SCOPED_TRACE(file.name);
+      EXPECT_EQ(user.sha256(std::string("OUT/") + file.name), file.sha256)
+          << dos::cp932_to_utf8(work_log(user.drive(), "WORK"));
+    }
+    std::string work = work_log(user.drive(), "WORK");
+    EXPECT_EQ(work.find(dos::utf8_to_cp932("■")), std::string::npos) << dos::cp932_to_utf8(work);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,66 @@
+#include "tools/ish/posting_files.h"
+
+#include <algorithm>
+
+#include "tools/ish/dos_paths.h"
+
+namespace ish {
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool same_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// The last dot of a name that is no second byte (names are 8.3 here: a
+// dot is never a second byte of code page 932).
+size_t extension_dot(std::string_view name) { return name.rfind('.'); }
+
+}  // namespace
+
+std::optional<int> volume_order(std::string_view name) {
+  const size_t dot = extension_dot(name);
+  if (dot == std::string_view::npos || name.size() - dot != 4) return std::nullopt;
+  const std::string_view ext = name.substr(dot + 1);
+  if (same_nocase(ext, "ISH")) return 0;
+  if (upper(ext[0]) != 'I') return std::nullopt;
+  const char a = ext[1], b = ext[2];
+  if (b < '0' || b > '9') return std::nullopt;
+  if (a >= '0' && a <= '9') {
+    const int n = (a - '0') * 10 + (b - '0');
+    return n >= 1 ? std::optional<int>(n) : std::nullopt;
+  }
+  const char tens = static_cast<char>(upper(a) - 'A');
+  if (tens < 0 || tens > 15) return std::nullopt;
+  const int n = 100 + tens * 10 + (b - '0');
+  return n <= 250 ? std::optional<int>(n) : std::nullopt;
+}
+
+std::vector<std::string> posting_files(dos::DosServices& dos, const std::string& path) {
+  const size_t start = name_start(path);
+  const std::string dir = path.substr(0, start);
+  const std::string name = path.substr(start);
+  const size_t dot = extension_dot(name);
+  const std::string main = dot == std::string::npos ? name : name.substr(0, dot);
+  std::vector<std::pair<int, std::string>> found;
+  for (const dos::FoundEntry& e : dos.find(dir + main + ".*", 0)) {
+    const size_t e_dot = extension_dot(e.name);
+    if (e_dot == std::string::npos || !same_nocase(std::string_view(e.name).substr(0, e_dot), main)) continue;
+    std::optional<int> order = volume_order(e.name);
+    if (!order) continue;
+    const std::string full = dir + e.name;
+    if (dos.entry_kind(full) != dos::EntryKind::kFile) continue;
+    found.emplace_back(*order, full);
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::string> files;
+  for (auto& [order, file] : found) files.push_back(std::move(file));
+  return files;
+}
+
+}  // namespace ish

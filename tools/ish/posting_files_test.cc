@@ -1,0 +1,180 @@
+// Postings saved as separate files: which files belong to one, in which
+// order, and ISH.COM restoring the whole posting from any one of them.
+#include "tools/ish/posting_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dos/memory/memory_dos.h"
+#include "testing/test_data.h"
+#include "tools/ish/encoder.h"
+#include "tools/ish/ish_command.h"
+
+namespace ish {
+namespace {
+
+TEST(VolumeOrder, Extensions) {
+  struct Case {
+    const char* name;
+    std::optional<int> order;
+  };
+  const Case cases[] = {
+      {"BIG.ISH", 0},   {"big.ish", 0},  {"BIG.I01", 1},      {"big.i09", 9},       {"BIG.I99", 99},
+      {"BIG.ia0", 100}, {"BIG.IA9", 109}, {"BIG.io9", 249},    {"BIG.ip0", 250},     {"BIG.ip1", std::nullopt},
+      {"BIG.iq0", std::nullopt},         {"BIG.I00", std::nullopt}, {"BIG.I1", std::nullopt},
+      {"BIG.TXT", std::nullopt},         {"BIG", std::nullopt},     {"BIG.I1A", std::nullopt},
+      {"BIG.J01", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(volume_order(c.name), c.order) << c.name;
+}
+
+TEST(PostingFiles, TheVolumesBesideAFileInVolumeOrder) {
+  dos::MemoryDos dos;
+  for (const char* name : {"BIG.I10", "BIG.ia0", "BIG.I02", "big.i01", "BIG.ISH", "BIG.TXT", "BIGGER.I03", "BI.I04"})
+    dos.add_file(std::string("C:\\P\\") + name, "x");
+  dos.add_directory("C:\\P\\BIG.I05");
+  dos.add_device("C:\\P\\BIG.I06");
+  EXPECT_EQ(posting_files(dos, "C:\\P\\BIG.I02"),
+            (std::vector<std::string>{"C:\\P\\BIG.ISH", "C:\\P\\big.i01", "C:\\P\\BIG.I02", "C:\\P\\BIG.I10",
+                                      "C:\\P\\BIG.ia0"}));
+  EXPECT_EQ(posting_files(dos, "C:\\P\\BIG.TXT").size(), 5u) << "the named file need not be a volume";
+  EXPECT_TRUE(posting_files(dos, "C:\\P\\OTHER.I01").empty());
+}
+
+struct IshRun {
+  int status;
+  std::string console;
+};
+
+IshRun run(dos::MemoryDos& dos, const std::string& file) {
+  const size_t before = dos.console_error_text().size();
+  int status = run_ish(dos, {file, "/r", "C:\\OUT"}, [](std::string_view) { return true; });
+  return {status, dos.console_error_text().substr(before)};
+}
+
+std::string encoded(const std::string& data, int line_limit) {
+  EncodeOptions o;
+  o.packing = &shift_jis_packing();
+  o.name = "BIG.LZH";
+  o.line_limit = line_limit;
+  o.line_end = "\r\n";
+  EncodeResult r = encode(data, o);
+  EXPECT_TRUE(r.ok) << r.reason;
+  return r.text;
+}
+
+// The posting as separate files: one text cut into `files` pieces of lines
+// (each file with a title line of its own, as a posting's files have), a
+// multi-volume text cut the same way (volumes then begin inside files), or
+// with `files` 0 a multi-volume text with one volume a file.
+std::vector<std::string> posting(const std::string& data, bool volumes, size_t files) {
+  std::vector<std::string> out;
+  if (volumes && files == 0) {
+    const std::string text = encoded(data, 400);
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t next = text.find("<<< ", text.find('\n', text.find(">>>", at)) + 1);
+      // A volume's header line and its Part line stay together.
+      while (next != std::string::npos && text.compare(next, 9, "<<< Part ") == 0) next = text.find("<<< ", next + 1);
+      out.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+      if (next == std::string::npos) break;
+      at = next;
+    }
+    return out;
+  }
+  std::vector<std::string> lines = test_support::lines_of(encoded(data, volumes ? 400 : 0));
+  const size_t per = (lines.size() + files - 1) / files;
+  for (size_t f = 0; f * per < lines.size(); ++f) {
+    std::string file = "--- posting, file " + std::to_string(f + 1) + " ---\r\n";
+    for (size_t i = f * per; i < std::min(lines.size(), (f + 1) * per); ++i) file += lines[i] + "\n";
+    out.push_back(file);
+  }
+  return out;
+}
+
+std::string volume_name(size_t k) {
+  char name[16];
+  std::snprintf(name, sizeof name, "BIG.I%02zu", k + 1);
+  return std::string("C:\\P\\") + name;
+}
+
+TEST(IshRestore, APostingInSeparateFilesFromAnyOfThem) {
+  const std::string data = test_support::pseudo_random(120000, 77);
+  struct Layout {
+    bool volumes;
+    size_t files;
+    const char* name;
+  };
+  const Layout layouts[] = {{false, 6, "one text cut"}, {true, 0, "a volume a file"}, {true, 7, "volumes cut"}};
+  for (const Layout& layout : layouts) {
+    const std::vector<std::string> files = posting(data, layout.volumes, layout.files);
+    ASSERT_GE(files.size(), 4u);
+    for (size_t named : {size_t{0}, files.size() / 2, files.size() - 1}) {
+      SCOPED_TRACE(std::string(layout.name) + ", named file " + std::to_string(named));
+      dos::MemoryDos dos;
+      dos.add_directory("C:\\OUT");
+      for (size_t k = 0; k < files.size(); ++k) dos.add_file(volume_name(k), files[k]);
+      IshRun r = run(dos, volume_name(named));
+      EXPECT_EQ(r.status, 0) << r.console;
+      EXPECT_TRUE(dos.file("C:\\OUT\\BIG.LZH") == data);
+      EXPECT_NE(r.console.find("from BIG.I01 to " + volume_name(files.size() - 1).substr(5)), std::string::npos)
+          << r.console;
+    }
+  }
+}
+
+TEST(IshRestore, EachFileOfAPostingInTurnRestoresOnceAndCallsTheRestDone) {
+  const std::string data = test_support::pseudo_random(60000, 78);
+  const std::vector<std::string> files = posting(data, true, 0);
+  dos::MemoryDos dos;
+  dos.add_directory("C:\\OUT");
+  for (size_t k = 0; k < files.size(); ++k) dos.add_file(volume_name(k), files[k]);
+  std::vector<size_t> order(files.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = (k * 3 + 1) % order.size();
+  std::sort(order.begin(), order.end());
+  std::rotate(order.begin(), order.begin() + 2, order.end());  // not in volume order
+  for (size_t k : order) {
+    IshRun r = run(dos, volume_name(k));
+    EXPECT_EQ(r.status, 0) << r.console;
+    if (k != order.front()) {
+      EXPECT_NE(r.console.find("restored already"), std::string::npos) << r.console;
+    }
+  }
+  EXPECT_TRUE(dos.file("C:\\OUT\\BIG.LZH") == data);
+}
+
+TEST(IshRestore, APostingWithAFileMissingGivesNoFile) {
+  const std::string data = test_support::pseudo_random(120000, 79);
+  for (size_t cut : {size_t{0}, size_t{6}}) {
+    SCOPED_TRACE(cut == 0 ? "a volume a file" : "one text cut");
+    const std::vector<std::string> files = posting(data, cut == 0, cut);
+    dos::MemoryDos dos;
+    dos.add_directory("C:\\OUT");
+    for (size_t k = 0; k < files.size(); ++k)
+      if (k != 2) dos.add_file(volume_name(k), files[k]);
+    IshRun r = run(dos, volume_name(0));
+    EXPECT_EQ(r.status, 1) << r.console;
+    EXPECT_FALSE(dos.file("C:\\OUT\\BIG.LZH").has_value());
+    std::vector<std::string> expected{"C:\\OUT\\", "C:\\P\\"};
+    for (size_t k = 0; k < files.size(); ++k)
+      if (k != 2) expected.push_back(volume_name(k));
+    EXPECT_EQ(dos.listing(), expected) << "no temporary file left";
+  }
+}
+
+TEST(IshRestore, AnotherFileUnderTheNameIsStillAClash) {
+  const std::string data = test_support::pseudo_random(60000, 80);
+  const std::vector<std::string> files = posting(data, false, 3);
+  dos::MemoryDos dos;
+  dos.add_directory("C:\\OUT");
+  dos.add_file("C:\\OUT\\BIG.LZH", data.substr(0, data.size() - 1) + "!");
+  for (size_t k = 0; k < files.size(); ++k) dos.add_file(volume_name(k), files[k]);
+  IshRun r = run(dos, volume_name(0));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find("file already exists"), std::string::npos) << r.console;
+  EXPECT_EQ(dos.file("C:\\OUT\\BIG.LZH"), data.substr(0, data.size() - 1) + "!");
+}
+
+}  // namespace
+}  // namespace ish

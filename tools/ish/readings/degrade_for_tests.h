@@ -1,0 +1,228 @@
+// The ways texts are changed on their way to people today, made in tests
+// from the project's own texts with converters that are not the ones under
+// test: the C library's iconv for the character sets (its transliteration
+// widens half-width kana as mail software did), and plain encoders for
+// quoting, wrapping, web pages and mail bodies.
+#pragma once
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdint>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ish::readings::testing_forms {
+
+/// Each line of `text` (LF-ended; a CR before the LF stays with the line)
+/// through `change`, joined again with `end`.
+inline std::string per_line(std::string_view text, const std::function<std::string(std::string_view)>& change,
+                            std::string_view end = "\n") {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t lf = text.find('\n', at);
+    std::string_view line = text.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out += change(line);
+    out += end;
+    if (lf == std::string_view::npos) break;
+    at = lf + 1;
+  }
+  return out;
+}
+
+/// `text` converted by iconv; a byte that does not convert is kept as it is
+/// (prose of a log may hold characters the target lacks; ISH lines never do).
+inline std::string iconv_convert(std::string_view text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "(no converter)";
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(text.data());
+  size_t left = text.size();
+  while (left > 0) {
+    char* dst = buffer;
+    size_t room = sizeof buffer;
+    size_t r = iconv(cd, &in, &left, &dst, &room);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += *in++;
+      --left;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  char* dst = buffer;
+  size_t room = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &dst, &room);
+  out.append(buffer, static_cast<size_t>(dst - buffer));
+  iconv_close(cd);
+  return out;
+}
+
+inline std::string as_utf8(std::string_view cp932) { return iconv_convert(cp932, "UTF-8", "CP932"); }
+inline std::string as_euc_jp(std::string_view cp932) { return iconv_convert(cp932, "EUC-JP", "CP932"); }
+
+/// One line as ISO-2022-JP mail: half-width kana widened by iconv's
+/// transliteration, and a kana with its voicing mark joined into one
+/// character as mail software did (in JIS X 0208 the voiced kana follows its
+/// plain one, the semi-voiced the voiced; ヴ stands apart); a mark that
+/// joins nothing is written as the full-width mark.
+inline std::string as_widened_iso_2022_jp_line(std::string_view cp932) {
+  // The transliteration tables come with a locale.
+  static const bool locale_set = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  (void)locale_set;
+  static const int kVoiceable[] = {0x2B, 0x2D, 0x2F, 0x31, 0x33, 0x35, 0x37, 0x39, 0x3B, 0x3D,
+                                   0x3F, 0x41, 0x44, 0x46, 0x48, 0x4F, 0x52, 0x55, 0x58, 0x5B};
+  std::string out;
+  for (size_t i = 0; i < cp932.size();) {
+    const unsigned char b = static_cast<unsigned char>(cp932[i]);
+    size_t length = 1;
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) length = 2;
+    const bool kana = b >= 0xA1 && b <= 0xDF;
+    std::string wide = b == 0xDE ? "\x1b$B!+\x1b(B" : b == 0xDF ? "\x1b$B!,\x1b(B"
+                       : iconv_convert(cp932.substr(i, length), kana ? "ISO-2022-JP//TRANSLIT" : "ISO-2022-JP", "CP932");
+    i += length;
+    const unsigned char mark = i < cp932.size() ? static_cast<unsigned char>(cp932[i]) : 0;
+    if (kana && (mark == 0xDE || mark == 0xDF) && wide.size() == 8 && wide[3] == 0x25) {
+      const int cell = static_cast<unsigned char>(wide[4]);
+      bool joins = false;
+      for (int v : kVoiceable) joins |= v == cell && (mark == 0xDE || cell >= 0x4F);
+      if (joins) {
+        wide[4] = static_cast<char>(cell + (mark == 0xDE ? 1 : 2));
+        ++i;
+      } else if (cell == 0x26 && mark == 0xDE) {
+        wide[4] = 0x74;
+        ++i;
+      }
+    }
+    out += wide;
+  }
+  return out;
+}
+
+inline std::string as_widened_iso_2022_jp(std::string_view cp932) {
+  return per_line(cp932, as_widened_iso_2022_jp_line);
+}
+
+/// Lines longer than `width` columns cut as mail software wraps them, never
+/// inside a double-byte character.
+inline std::string wrapped(std::string_view text, size_t width) {
+  return per_line(text, [width](std::string_view line) {
+    std::string out;
+    size_t column = 0;
+    for (size_t i = 0; i < line.size();) {
+      const unsigned char b = static_cast<unsigned char>(line[i]);
+      const size_t length = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+      if (column + length > width) {
+        out += '\n';
+        column = 0;
+      }
+      out.append(line.substr(i, length));
+      column += length;
+      i += length;
+    }
+    return out;
+  });
+}
+
+inline std::string quoted(std::string_view text, std::string_view prefix) {
+  return per_line(text, [prefix](std::string_view line) { return std::string(prefix) + std::string(line); });
+}
+
+inline std::string as_web_page(std::string_view text) {
+  std::string body = per_line(text, [](std::string_view line) {
+    std::string out;
+    for (char c : line) {
+      switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+      }
+    }
+    return out + "<br>";
+  });
+  return "<html><head><title>log</title></head><body>\n<p>\n" + body + "</p>\n</body></html>\n";
+}
+
+inline std::string quoted_printable(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  return per_line(text, [](std::string_view line) {
+    std::string out;
+    size_t column = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(line[i]);
+      std::string piece;
+      if (b == '=' || b >= 0x7F || b < 0x20 || (b == ' ' && i + 1 == line.size())) {
+        piece = {'=', kHex[b >> 4], kHex[b & 15]};
+      } else {
+        piece = std::string(1, static_cast<char>(b));
+      }
+      if (column + piece.size() > 75) {
+        out += "=\r\n";
+        column = 0;
+      }
+      out += piece;
+      column += piece.size();
+    }
+    return out;
+  }, "\r\n");
+}
+
+inline std::string base64(std::string_view bytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t column = 0;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
+    if ((column += 4) == 76) {
+      out += "\r\n";
+      column = 0;
+    }
+  }
+  if (column != 0) out += "\r\n";
+  return out;
+}
+
+/// One mail of an mbox file carrying `body` (already in `charset`).
+inline std::string mail(std::string_view body, std::string_view coding, std::string_view charset = "Shift_JIS") {
+  std::string out =
+      "From someone@example.net Sat Mar 16 12:00:00 1996\n"
+      "From: someone@example.net\n"
+      "Subject: the posting\n"
+      "MIME-Version: 1.0\n"
+      "Content-Type: text/plain;\n charset=\"" + std::string(charset) + "\"\n"
+      "Content-Transfer-Encoding: " + std::string(coding) + "\n\n";
+  out += coding == "base64" ? base64(body) : coding == "quoted-printable" ? quoted_printable(body) : std::string(body);
+  return out + "\n";
+}
+
+/// A multipart mail: a short text part, then `body` as a base64 attachment.
+inline std::string multipart_mail(std::string_view body) {
+  return "From: someone@example.net\n"
+         "Subject: two parts\n"
+         "MIME-Version: 1.0\n"
+         "Content-Type: multipart/mixed; boundary=\"=_cut here_\"\n\n"
+         "This is a multi-part message.\n"
+         "--=_cut here_\n"
+         "Content-Type: text/plain; charset=us-ascii\n\n"
+         "The posting is attached.\n"
+         "--=_cut here_\n"
+         "Content-Type: text/plain; charset=Shift_JIS; name=\"post.txt\"\n"
+         "Content-Transfer-Encoding: base64\n\n" +
+         base64(body) + "--=_cut here_--\nepilogue\n";
+}
+
+}  // namespace ish::readings::testing_forms
