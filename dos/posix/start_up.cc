@@ -1,11 +1,11 @@
-// The layer of this host and the DOS view of the program start-up.
+// The layer of this host and what the shared start-up needs from it.
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 
 #include "dos/code_page.h"
-#include "dos/dos_rules.h"
+#include "dos/host_start_up.h"
 #include "dos/posix/posix_dos.h"
 
 namespace dos {
@@ -19,47 +19,18 @@ std::unique_ptr<DosServices> make_host_dos() {
   return std::make_unique<posix::PosixDos>(std::move(options));
 }
 
-std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** argv,
-                                            bool slashes_as_backslashes) {
-  std::vector<std::string> arguments;
+std::optional<std::string> own_program_host_path() {
   char own[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", own, sizeof own - 1);
-  std::optional<std::string> name;
-  if (length > 0) name = dos.dos_path(std::string(own, static_cast<size_t>(length)));
-  // Without /proc the name as started is the best there is.
-  arguments.push_back(name ? *name : (argc > 0 ? argv[0] : ""));
-  for (int i = 1; i < argc; ++i) {
-    std::string text = argv[i];
-    if (slashes_as_backslashes) {
-      for (char& c : text) {
-        if (c == '/') c = '\\';
-      }
-    }
-    arguments.push_back(std::move(text));
-  }
-  return arguments;
+  if (length <= 0) return std::nullopt;
+  return std::string(own, static_cast<size_t>(length));
 }
 
-std::vector<std::string> start_up_words(DosServices& dos, int argc, char** argv) {
-  std::vector<std::string> arguments = start_up_arguments(dos, argc, argv, false);
-  std::optional<std::string> typed = dos.environment("CMDLINE");
-  if (!typed) return arguments;
-  // A CMDLINE left in the environment by some other start must not replace
-  // what this program was really given: every word without wildcards has to
-  // stand in argv, in order, and expansion only ever adds words.
-  std::vector<TailWord> words = split_command_tail(*typed);
-  size_t next = 1;
-  for (const TailWord& word : words) {
-    bool pattern = !word.quoted && has_wildcards(word.text);
-    if (pattern) continue;
-    while (next < arguments.size() && arguments[next] != word.text) ++next;
-    if (next == arguments.size()) return arguments;
-    ++next;
-  }
-  if (arguments.size() - 1 < words.size()) return arguments;
-  std::vector<std::string> typed_arguments = {arguments[0]};
-  for (const TailWord& word : words) typed_arguments.push_back(word.text);
-  return typed_arguments;
+// The shell has matched the wildcards already: every word stands as given.
+std::vector<TailWord> host_argument_words(int argc, char** argv) {
+  std::vector<TailWord> words;
+  for (int i = 1; i < argc; ++i) words.push_back({argv[i], true});
+  return words;
 }
 
 }  // namespace dos
