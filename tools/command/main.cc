@@ -8,7 +8,10 @@
 
 int main(int argc, char** argv) {
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
-  std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, false);
+  // The tail whole: on Windows the text after "/C" keeps its quotes and
+  // wildcards for the interpreter's own rules, as it does on Linux, where
+  // the layer hands it over as one argument.
+  std::vector<std::string> arguments = {argc > 0 ? argv[0] : "", dos::start_up_tail(argc, argv)};
   std::optional<std::string> text = command::command_text(arguments);
   if (!text) {
     // Only the form the programs use is built: there is no interactive shell.
