@@ -166,9 +166,8 @@ std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** a
 /// their wildcards unexpanded.
 std::vector<std::string> start_up_words(DosServices& dos, int argc, char** argv);
 
-/// The command tail as the program was given it, for an interpreter that
-/// reads its "/C" text whole: the command line after the program name where
-/// the host hands one over, else the arguments joined by blanks.
+/// Arguments 1 onwards joined by blanks, no wildcard matched, for an
+/// interpreter that reads its "/C" text whole.
 std::string start_up_tail(int argc, char** argv);
 
 }  // namespace dos

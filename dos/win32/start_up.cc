@@ -49,18 +49,4 @@ std::vector<TailWord> host_argument_words(int, char**) {
   return words;
 }
 
-std::string start_up_tail(int, char**) {
-  std::wstring_view line = GetCommandLineW();
-  size_t i = 0;
-  if (i < line.size() && line[i] == L'"') {
-    ++i;
-    while (i < line.size() && line[i] != L'"') ++i;
-    if (i < line.size()) ++i;
-  } else {
-    while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
-  }
-  while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
-  return win32::from_wide(line.substr(i));
-}
-
 }  // namespace dos

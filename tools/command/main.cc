@@ -8,9 +8,7 @@
 
 int main(int argc, char** argv) {
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
-  // The tail whole: on Windows the text after "/C" keeps its quotes and
-  // wildcards for the interpreter's own rules, as it does on Linux, where
-  // the layer hands it over as one argument.
+  // The words unmatched: wildcards in the text are the commands' business.
   std::vector<std::string> arguments = {argc > 0 ? argv[0] : "", dos::start_up_tail(argc, argv)};
   std::optional<std::string> text = command::command_text(arguments);
   if (!text) {
