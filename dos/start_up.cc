@@ -79,15 +79,4 @@ std::vector<std::string> start_up_words(DosServices& dos, int argc, char** argv)
   return typed_arguments;
 }
 
-// Each host's own splitting, joined again: the text that the layer's
-// run_command handed over as one argument after "/C" comes back whole.
-std::string start_up_tail(int argc, char** argv) {
-  std::string tail;
-  for (const TailWord& word : host_argument_words(argc, argv)) {
-    if (!tail.empty()) tail += ' ';
-    tail += word.text;
-  }
-  return tail;
-}
-
 }  // namespace dos

@@ -33,4 +33,15 @@ std::vector<TailWord> host_argument_words(int argc, char** argv) {
   return words;
 }
 
+// The shell has split the line: joining the words gives back the text that
+// the layer's run_command handed over as one argument after "/C".
+std::string start_up_tail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
 }  // namespace dos

@@ -1,25 +1,23 @@
 // Windows command lines: a program receives one text and splits it itself.
-// These follow the rules of the C run-time's start-up, which every program
-// built with it (and so every program these ones start) uses.
+// The programs of this project split theirs with the DOS start-up's rules
+// (blanks separate, double quotes group and go, a backslash is an ordinary
+// character), which is what the front end's commands are written for: a
+// folder "C:\MY OUT\" in quotes keeps its last backslash.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace dos::win32 {
 
-struct CommandWord {
-  std::wstring text;
-  bool quoted = false;  // some of it stood in double quotes
-};
+/// The text after the program name (which ends at its closing quote or the
+/// first blank), leading blanks and tabs skipped.
+std::wstring_view command_tail(std::wstring_view line);
 
-/// The words after the program name: blanks and tabs separate outside
-/// quotes; 2n backslashes before a quote give n and the quote groups, 2n+1
-/// give n and a literal quote; "" inside quotes is a literal quote.
-std::vector<CommandWord> split_command_line(std::wstring_view line);
-
-/// One argument quoted so that split_command_line gives it back unchanged.
+/// One argument written so that the DOS start-up gives it back: in double
+/// quotes when it holds a blank or a tab or is empty. An argument holding a
+/// double quote has no DOS form; it is written with the C run-time's escapes
+/// for the programs that follow those.
 std::wstring quote_argument(std::wstring_view argument);
 
 }  // namespace dos::win32

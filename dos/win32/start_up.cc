@@ -39,14 +39,25 @@ std::optional<std::string> own_program_host_path() {
   }
 }
 
-// The run-time's argv went through the ANSI code page; the wide command line
-// is what was really typed.
+// The run-time's argv went through the ANSI code page and its own quoting
+// rules; the wide command line is what was really typed.
 std::vector<TailWord> host_argument_words(int, char**) {
-  std::vector<TailWord> words;
-  for (const win32::CommandWord& word : win32::split_command_line(GetCommandLineW())) {
-    words.push_back({win32::from_wide(word.text), word.quoted});
+  return split_command_tail(win32::from_wide(win32::command_tail(GetCommandLineW())));
+}
+
+// The tail as typed. A program that hands the interpreter its text as one
+// argument puts it in quotes; that one pair goes, as cmd.exe takes it away
+// after /S /C, when nothing else in the text is quoted.
+std::string start_up_tail(int, char**) {
+  std::string tail = win32::from_wide(win32::command_tail(GetCommandLineW()));
+  size_t blank = tail.find_first_of(" \t");
+  if (blank == std::string::npos) return tail;
+  std::string rest(skip_blanks(std::string_view(tail).substr(blank)));
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
+      rest.find('"', 1) == rest.size() - 1) {
+    return tail.substr(0, blank) + ' ' + rest.substr(1, rest.size() - 2);
   }
-  return words;
+  return tail;
 }
 
 }  // namespace dos

@@ -132,8 +132,8 @@ int WinDos::run_command(std::string_view text) {
     // the text inside as written, whatever quotes it holds.
     line += L" /S /C \"" + to_wide(text) + L"\"";
   } else {
-    // One argument, which the interpreter's start-up gives back unchanged.
-    line += L" /C " + quote_argument(to_wide(text));
+    // The text as it is: the interpreter reads its tail whole.
+    line += L" /C " + to_wide(text);
   }
   child.command_line = line;
   child.environment = child_environment();

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
-  // The words unmatched: wildcards in the text are the commands' business.
+  // The tail whole: quotes and wildcards in the text are the commands' business.
   std::vector<std::string> arguments = {argc > 0 ? argv[0] : "", dos::start_up_tail(argc, argv)};
   std::optional<std::string> text = command::command_text(arguments);
   if (!text) {
