@@ -37,13 +37,19 @@ std::vector<std::string> split_components(std::string_view rest) {
 std::string normal_host_path(std::string_view path) {
   std::string text;
   text.reserve(path.size());
+  // Whether the last character written was a separator: its last byte may
+  // be the 0x5C of a double-byte character instead.
+  bool after_separator = false;
   for (size_t i = 0; i < path.size();) {
     size_t length = char_length(path, i);
     char c = path[i];
     if (length == 1 && (c == '/' || c == '\\')) {
-      if (text.empty() || text.back() != '\\' || text.size() < 2) text += '\\';
+      // A leading pair stays: it begins a network path.
+      if (!after_separator || text.size() < 2) text += '\\';
+      after_separator = true;
     } else {
       text.append(path.substr(i, length));
+      after_separator = false;
     }
     i += length;
   }

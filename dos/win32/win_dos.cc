@@ -312,6 +312,22 @@ bool WinDos::rename(std::string_view from, std::string_view to) {
     }
     if (source_wide == target_wide) return true;
   }
+  bool case_only = host_attributes(target_host).has_value();
+  if (case_only) {
+    // Not every file system changes the case of a name in one move (Wine
+    // keeps the old one): the file goes through a name of its own first.
+    std::wstring step = source_wide + L".~rn";
+    for (int n = 0; GetFileAttributesW(step.c_str()) != INVALID_FILE_ATTRIBUTES; ++n) {
+      step = source_wide + L".~r" + std::to_wstring(n);
+    }
+    if (!MoveFileExW(source_wide.c_str(), step.c_str(), 0)) return fail_with_windows_error(GetLastError());
+    if (!MoveFileExW(step.c_str(), target_wide.c_str(), 0)) {
+      DWORD error = GetLastError();
+      MoveFileExW(step.c_str(), source_wide.c_str(), 0);
+      return fail_with_windows_error(error);
+    }
+    return true;
+  }
   // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file.
   if (!MoveFileExW(source_wide.c_str(), target_wide.c_str(), 0)) {
     return fail_with_windows_error(GetLastError());
