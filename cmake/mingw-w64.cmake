@@ -11,9 +11,12 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # One file per program: no MinGW run-time DLLs to ship or to find under Wine.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# The compiler checks read this file again in folders of their own, where
+# CMAKE_BINARY_DIR is elsewhere: they get the same prefix handed on.
 if(NOT ZUV_WINDOWS_DEPS)
-  set(ZUV_WINDOWS_DEPS "${CMAKE_BINARY_DIR}/deps")
+  set(ZUV_WINDOWS_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "GoogleTest and liblhasa for MinGW")
 endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZUV_WINDOWS_DEPS)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 "${ZUV_WINDOWS_DEPS}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
