@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -75,34 +76,59 @@ bool is_device_name(std::string_view name) {
          base[3] >= '1' && base[3] <= '9';
 }
 
-const char* stdio_mode(Mode mode) {
-  // 'N': the stream's handle is not inherited by the programs we start.
+struct OpenWay {
+  DWORD access;
+  DWORD creation;
+  int flags;         // for _open_osfhandle
+  const char* mode;  // for _fdopen
+  bool truncate;
+};
+
+OpenWay open_way(Mode mode) {
   switch (mode) {
     case Mode::kReadText:
-    case Mode::kReadBinary: return "rbN";
+    case Mode::kReadBinary: return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb", false};
     case Mode::kWriteText:
-    case Mode::kWriteBinary:
+    case Mode::kWriteBinary: return {GENERIC_WRITE, OPEN_ALWAYS, 0, "wb", true};
+    // One call that fails when anything holds the name (Windows names ignore
+    // case, so a twin differing in case counts): two runs never share a file.
     case Mode::kCreateNewText:
-    case Mode::kCreateNewBinary: return "wbN";
+    case Mode::kCreateNewBinary: return {GENERIC_WRITE, CREATE_NEW, 0, "wb", false};
     case Mode::kAppendText:
-    case Mode::kAppendBinary: return "abN";
-    case Mode::kUpdateBinary: return "r+bN";
+    case Mode::kAppendBinary: return {GENERIC_WRITE, OPEN_ALWAYS, _O_APPEND, "ab", false};
+    case Mode::kUpdateBinary:
+      return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 0, "r+b", false};
   }
-  return "rbN";
+  return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb", false};
 }
 
+// Through CreateFileW rather than the run-time's fopen: the handle is not
+// inherited by the programs we start, and it lets the file be deleted while
+// open, which the console control handler needs for a file being written
+// when Ctrl-C comes (the name goes at once, the data when the handle closes).
 std::FILE* open_stream(const std::string& host, Mode mode) {
-  std::wstring wide = to_wide(host);
-  if (!is_create_new_mode(mode)) {
-    std::wstring wide_mode = to_wide(stdio_mode(mode));
-    return _wfopen(wide.c_str(), wide_mode.c_str());
+  OpenWay way = open_way(mode);
+  HANDLE handle = CreateFileW(to_wide(host).c_str(), way.access,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              way.creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    fail_with_windows_error(GetLastError());
+    return nullptr;
   }
-  // One call that fails when anything holds the name (Windows names ignore
-  // case, so a twin differing in case counts): two runs never share a file.
-  int fd = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  std::FILE* stream = _fdopen(fd, "wb");
+  // Replacing cuts the file in place: CREATE_ALWAYS would refuse a hidden one.
+  if (way.truncate && !SetEndOfFile(handle)) {
+    DWORD error = GetLastError();
+    CloseHandle(handle);
+    fail_with_windows_error(error);
+    return nullptr;
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), way.flags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, way.mode);
   if (stream == nullptr) {
     int error = errno;
     _close(fd);

@@ -126,6 +126,20 @@ TEST(WinInterrupt, RegisteredFilesAreRemovedForgottenOnesKept) {
   forget_on_interrupt(a);
 }
 
+TEST_F(WinDosTest, AnInterruptRemovesAFileStillBeingWritten) {
+  DosServices& dos = make_dos();
+  std::unique_ptr<File> file = dos.open("C:\\WORK0000.TMP", Mode::kCreateNewBinary);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->write("partial"));
+  ASSERT_TRUE(dos.remove_on_interrupt("C:\\WORK0000.TMP"));
+  // Deleted while open (the system lets the name stand until the handle
+  // closes, which the end of the process does).
+  remove_registered_files();
+  file->close();
+  EXPECT_FALSE(c_.exists("WORK0000.TMP"));
+  dos.forget_on_interrupt("C:\\WORK0000.TMP");
+}
+
 // The probe prints its arguments after the start-up, one per line.
 std::string probe_output(const test_support::TempDrive& drive, const std::wstring& tail) {
   WindowsChild child;
