@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/copy_blocks.h"
 #include "dos/stdio_file.h"
 #include "dos/win32/interrupt_cleanup.h"
 #include "dos/win32/wide_text.h"
@@ -249,6 +250,12 @@ std::optional<std::pair<std::string, uint8_t>> WinDos::existing_file(std::string
     return std::nullopt;
   }
   return std::make_pair(host, dos_bits(*value));
+}
+
+// Large blocks through the files: fast enough on Windows, and a failure is
+// told as the read or the write it is.
+bool WinDos::copy_file_tail(File& from, int64_t offset, File& to) {
+  return copy_tail_by_blocks(from, offset, to);
 }
 
 bool WinDos::set_modification_time(std::string_view path, int64_t mtime) {

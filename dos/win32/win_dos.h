@@ -39,6 +39,7 @@ class WinDos : public DosServices {
   bool set_attributes(std::string_view path, uint8_t attributes) override;
   EntryKind entry_kind(std::string_view path) override;
   bool set_modification_time(std::string_view path, int64_t mtime) override;
+  bool copy_file_tail(File& from, int64_t offset, File& to) override;
   std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
   bool remove(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;
