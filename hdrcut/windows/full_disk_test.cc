@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "hdrcut/hdrcut_test_support.h"
 #include "testing/run_program.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HdrcutFullDisk, EndsWithStatusOneAndKeepsTheBackup) {
+TEST(HdrcutFullDisk, EndsWithStatusOneAndLeavesTheFileAsItWas) {
   const char* drive = std::getenv("ZUV_FULL_DISK");
   if (drive == nullptr || *drive == '\0') {
     GTEST_SKIP() << "no small drive: ZUV_FULL_DISK names none (scripts/test-windows sets one up as root)";
@@ -39,14 +40,16 @@ TEST(HdrcutFullDisk, EndsWithStatusOneAndKeepsTheBackup) {
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.error.find("BIG.BIN"), std::string::npos) << outcome.error;
-  EXPECT_NE(outcome.error.find("BIG.000"), std::string::npos) << outcome.error;
-  std::ifstream backup(root / "IN" / "BIG.000", std::ios::binary);
-  std::string kept((std::istreambuf_iterator<char>(backup)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(kept == a) << kept.size() << " bytes kept";
-  if (fs::exists(root / "IN" / "BIG.BIN")) {
-    EXPECT_LT(fs::file_size(root / "IN" / "BIG.BIN"), a.size() - 128) << "the new file cannot be whole";
+  std::ifstream kept_file(root / "IN" / "BIG.BIN", std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(kept_file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(kept == a) << kept.size() << " bytes under the file's own name";
+  kept_file.close();
+  // No cut copy, no backup: the folder as before.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root / "IN")) {
+    names.push_back(entry.path().filename().string());
   }
-  backup.close();
+  EXPECT_EQ(names, (std::vector<std::string>{"BIG.BIN"}));
   std::error_code error;
   fs::remove_all(root, error);
 }
