@@ -9,10 +9,10 @@
 namespace common {
 namespace {
 
-// The C library's memmem, for what the block loop below leaves over.
+// The standard search, for what the block loop below leaves over (memmem
+// is no part of every host's C library).
 size_t library_find(const char* data, size_t size, std::string_view needle) {
-  const void* hit = memmem(data, size, needle.data(), needle.size());
-  return hit == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(hit) - data);
+  return std::string_view(data, size).find(needle);
 }
 
 }  // namespace

@@ -89,14 +89,20 @@ std::optional<std::string_view> directory_argument(std::string_view text) {
 
 }  // namespace
 
+// A list that names a drive ("C:\BIN") is a DOS or Windows one, where ':'
+// belongs to the drive and ';' separates; a POSIX list never names one.
 std::vector<std::string> split_search_path(std::string_view path) {
+  bool drive_list = path.find(';') != std::string_view::npos ||
+                    (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/') &&
+                     upper_ascii(path[0]) >= 'A' && upper_ascii(path[0]) <= 'Z');
+  char separator = drive_list ? ';' : ':';
   std::vector<std::string> dirs;
   size_t start = 0;
   while (start <= path.size()) {
-    size_t colon = path.find(':', start);
-    if (colon == std::string_view::npos) colon = path.size();
-    if (colon > start) dirs.emplace_back(path.substr(start, colon - start));
-    start = colon + 1;
+    size_t end = path.find(separator, start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) dirs.emplace_back(path.substr(start, end - start));
+    start = end + 1;
   }
   return dirs;
 }

@@ -72,8 +72,10 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b);
 std::optional<std::string> pick_component(std::string_view component,
                                           const std::vector<std::string>& names);
 
-/// The host folders of a PATH value, in order: ':' separates, and empty
-/// entries (the current directory, which callers search first anyway) go.
+/// The host folders of a PATH value, in order: ':' separates a POSIX list,
+/// ';' a Windows one (a value holding ';' or beginning with a drive such as
+/// "C:\"), and empty entries (the current directory, which callers search
+/// first anyway) go.
 std::vector<std::string> split_search_path(std::string_view path);
 
 /// A DOS path resolved against the current drive and directories.

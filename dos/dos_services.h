@@ -181,4 +181,10 @@ std::vector<std::string> start_up_arguments(DosServices& dos, int argc, char** a
 /// their wildcards unexpanded.
 std::vector<std::string> start_up_words(DosServices& dos, int argc, char** argv);
 
+/// The command tail for an interpreter that reads its "/C" text whole, no
+/// wildcard matched: where the host hands over a command line, that line
+/// after the program name (a rest wholly in one pair of quotes without them);
+/// where a shell split the words, the arguments joined by blanks.
+std::string start_up_tail(int argc, char** argv);
+
 }  // namespace dos

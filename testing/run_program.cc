@@ -1,6 +1,6 @@
 #include "testing/run_program.h"
 
-#include "dos/posix/child_process.h"
+#include "dos/child_process.h"
 #include "testing/temp_drive.h"
 
 namespace test_support {
@@ -22,7 +22,7 @@ ProgramOutcome run_program(const ProgramCall& call) {
   // The streams go through files: no pipe can fill up and stall the child.
   TempDrive streams;
   streams.write_file("input", call.input);
-  dos::posix::ChildRun child;
+  dos::ChildRun child;
   child.program = call.program;
   child.arguments.push_back(call.program);
   child.arguments.insert(child.arguments.end(), call.arguments.begin(), call.arguments.end());
@@ -38,7 +38,7 @@ ProgramOutcome run_program(const ProgramCall& call) {
   child.time_limit_seconds = call.time_limit_seconds;
   child.kill_after_microseconds = call.kill_after_microseconds;
   ProgramOutcome outcome;
-  outcome.status = dos::posix::run_child(child);
+  outcome.status = dos::run_child(child);
   outcome.started = outcome.status >= 0;
   outcome.output = streams.read_file("output").value_or("");
   outcome.error = streams.read_file("error").value_or("");

@@ -26,7 +26,8 @@ struct ProgramCall {
   std::vector<std::string> arguments;  // argument 1 onwards
   /// "NAME=value" entries: the child's whole environment. LC_ALL=C and
   /// TZ=UTC are added unless given here; nothing else is inherited (add
-  /// PATH yourself when the program must search it).
+  /// PATH yourself when the program must search it) but, on Windows,
+  /// SystemRoot and windir, without which no program starts there.
   std::vector<std::string> environment;
   std::string directory;  // host directory to start in; empty: the test's own
   std::string input;      // bytes on standard input (empty: an empty input)

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "testing/test_data.h"
+#include "testing/host_fs_path.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +30,7 @@ TempDrive::TempDrive() {
   for (;;) {
     fs::path candidate = base / fresh_name();
     if (fs::create_directory(candidate)) {
-      host_dir_ = candidate.string();
+      host_dir_ = host_string(candidate);
       return;
     }
   }
@@ -39,17 +39,23 @@ TempDrive::TempDrive() {
 TempDrive::~TempDrive() {
   std::error_code error;
   fs::path here = fs::current_path(error);
-  if (!error && here.string().rfind(host_dir_, 0) == 0) {
+  if (!error && host_string(here).rfind(host_dir_, 0) == 0) {
     fs::current_path(fs::temp_directory_path(), error);
   }
   // remove_all needs the folders writable, whatever a test did to them.
-  for (auto it = fs::recursive_directory_iterator(host_dir_, error);
+  for (auto it = fs::recursive_directory_iterator(host_fs_path(host_dir_), error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (it->is_directory(error)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
   }
-  fs::remove_all(host_dir_, error);
+  // Windows refuses to remove a read-only file: the bit goes first.
+  for (auto it = fs::recursive_directory_iterator(host_fs_path(host_dir_), error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+  }
+  error.clear();
+  fs::remove_all(host_fs_path(host_dir_), error);
 }
 
 std::string TempDrive::host(std::string_view relative) const {
@@ -60,30 +66,34 @@ std::string TempDrive::host(std::string_view relative) const {
 std::string TempDrive::drive_entry(char letter) const { return std::string{letter, '='} + host_dir_; }
 
 void TempDrive::write_file(std::string_view relative, std::string_view bytes) const {
-  fs::path path = host(relative);
+  fs::path path = host_fs_path(host(relative));
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::optional<std::string> TempDrive::read_file(std::string_view relative) const {
-  return read_host_file(host(relative));
+  std::ifstream in(host_fs_path(host(relative)), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 void TempDrive::make_directory(std::string_view relative) const {
-  fs::create_directories(host(relative));
+  fs::create_directories(host_fs_path(host(relative)));
 }
 
 bool TempDrive::exists(std::string_view relative) const {
   std::error_code error;
-  return fs::exists(fs::symlink_status(host(relative), error));
+  return fs::exists(fs::symlink_status(host_fs_path(host(relative)), error));
 }
 
 std::vector<std::string> TempDrive::names(std::string_view relative) const {
   std::vector<std::string> result;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(host(relative), error)) {
-    result.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(host_fs_path(host(relative)), error)) {
+    result.push_back(host_string(entry.path().filename()));
   }
   std::sort(result.begin(), result.end());
   return result;

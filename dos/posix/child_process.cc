@@ -1,4 +1,4 @@
-#include "dos/posix/child_process.h"
+#include "dos/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace dos::posix {
+namespace dos {
 namespace {
 
 // Descriptors opened in the parent, so that a redirection that cannot be
@@ -135,4 +135,4 @@ int run_child(const ChildRun& child) {
   return status;
 }
 
-}  // namespace dos::posix
+}  // namespace dos

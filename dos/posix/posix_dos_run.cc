@@ -7,7 +7,7 @@
 
 #include "dos/code_page.h"
 #include "dos/dos_rules.h"
-#include "dos/posix/child_process.h"
+#include "dos/child_process.h"
 #include "dos/posix/host_names.h"
 #include "dos/posix/posix_dos.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/memory/memory_dos.h"
 #include "frontend/run/run_state.h"
@@ -61,6 +62,15 @@ inline std::string dos_header(std::string_view name) {
 
 inline std::string mac_header(std::string_view name) {
   return "<<< " + std::string(name) + " for Macintosh ( use jis7 ish ) [ 12 lines ] >>>";
+}
+
+/// The restore list as "INPUT:OS" rows, for comparisons in one line.
+inline std::vector<std::string> restore_rows(const RunState& run) {
+  std::vector<std::string> rows;
+  for (const RestoreEntry& e : run.lists.restore_list) {
+    rows.push_back(e.input_name + ":" + std::to_string(e.os_kind));
+  }
+  return rows;
 }
 
 }  // namespace frontend::testing

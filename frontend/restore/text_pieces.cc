@@ -49,8 +49,9 @@ size_t TextPieces::piece_start_of(size_t at) const {
   // a piece start and the line's pieces follow it every 1023 bytes.
   size_t line = pos_;
   if (at > pos_) {
-    const void* newline = memrchr(buffer_.data() + pos_, '\n', at - pos_);
-    if (newline != nullptr) line = static_cast<size_t>(static_cast<const char*>(newline) - buffer_.data()) + 1;
+    // The standard search backwards (memrchr is no part of every C library).
+    size_t newline = std::string_view(buffer_.data() + pos_, at - pos_).rfind('\n');
+    if (newline != std::string_view::npos) line = pos_ + newline + 1;
   }
   return line + (at - line) / kPieceLimit * kPieceLimit;
 }

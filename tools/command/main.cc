@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::unique_ptr<dos::DosServices> dos = dos::make_host_dos();
-  std::vector<std::string> arguments = dos::start_up_arguments(*dos, argc, argv, false);
+  // The tail whole: quotes and wildcards in the text are the commands' business.
+  std::vector<std::string> arguments = {argc > 0 ? argv[0] : "", dos::start_up_tail(argc, argv)};
   std::optional<std::string> text = command::command_text(arguments);
   if (!text) {
     // Only the form the programs use is built: there is no interactive shell.

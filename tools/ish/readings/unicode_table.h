@@ -1,5 +1,5 @@
 // The code page 932 form of each character of the Basic Multilingual Plane,
-// taken once from the C library's converter.
+// as the build machine's C library converts it (a table made at build time).
 #pragma once
 
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dos::posix {
+namespace dos {
 
 struct ChildRun {
   std::string program;                 // host path of the program file
@@ -19,7 +19,9 @@ struct ChildRun {
   std::string output_path;  // host file for standard output; empty: inherited
   bool append_output = false;
   std::string error_path;   // host file for standard error; empty: inherited
-  uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; 0: none
+  /// Bytes a file of the child may grow to (RLIMIT_FSIZE, SIGXFSZ ignored);
+  /// 0: none. A host without such a limit refuses to start the child (ENOSYS).
+  uint64_t file_size_limit = 0;
   unsigned time_limit_seconds = 0;  // the child is killed after this; 0: none
   /// When set, instead: the child is ended by SIGALRM this many microseconds
   /// after its start, which no program of ours handles: a kill at a chosen
@@ -33,4 +35,4 @@ struct ChildRun {
 /// not executable), which the child reports back through a close-on-exec pipe.
 int run_child(const ChildRun& child);
 
-}  // namespace dos::posix
+}  // namespace dos

@@ -1,0 +1,91 @@
+# Test files and single tests (Suite.Name) that need what only a POSIX host
+# has, with the reason; on Windows they are left out, each named in the
+# configure output, and the Windows counterparts stand in dos/win32 and
+# e2e/windows.
+set(ZUV_POSIX_ONLY_TESTS
+  "tools/lha/program_test.cc|runs 7-Zip, bsdtar and lhasa through a POSIX shell"
+  "CommandComTest.ProgramAlongPathGetsDosArguments|its program along PATH is a shell script"
+  "CommandComTest.ProgramOutputRedirected|its program along PATH is a shell script"
+  "CommandComTest.ChildStatusIsPassedOn|its program along PATH is a shell script"
+  "HdrcutProgram.FullDiskEndsWithStatusOneAndLeavesTheFileAsItWas|a full disk through RLIMIT_FSIZE"
+  "HdrcutProgram.AKillNeverLeavesACutFileUnderTheName|a kill by SIGALRM at a set moment"
+  "HdrcutProgram.DevicesFifosAndUnreadableListsAreRefused|mkfifo, mknod and /proc"
+  "CommandComTest.HostProgramGetsHostPathsOfExistingEntries|its host program is a shell script"
+  "IshProgram.AFifoOrADeviceIsRefusedAtOnce|mkfifo and the host's /dev"
+  "IshProgram.AFullDiskLeavesNoCutFile|a full disk through RLIMIT_FSIZE"
+  "IshProgram.ATextCutByAFullDiskIsAFailure|a full disk through RLIMIT_FSIZE"
+  "JapaneseNames.PostedAndRestoredUnderTheirHostNames|UTF-8 host names are the Linux layer's mapping"
+  "HostFiles.AFifoAmongTheInputsIsRefusedWithoutAHang|mkfifo"
+  "HostFiles.LinksPlantedUnderTheNamesTheFrontEndWritesAreNotFollowed|symbolic links"
+  "HostPaths.*|Linux host paths and a shell-script editor"
+  "FullDisk.*|a full disk through RLIMIT_FSIZE"
+  "Interrupted.*|POSIX signals at set moments"
+  "TwoRuns.ALockLeftByAKilledRunStopsTheNextRunByName|a kill by SIGKILL"
+  "tools/ish/readings/cp932_from_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/line_readings_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/mail_body_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
+  "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
+  "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
+)
+
+# zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single
+# tests of the list on this host ("" when none).
+function(zuv_host_test_filter var)
+  set(filter "")
+  if(WIN32)
+    foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 name)
+      list(GET parts 1 why)
+      if(NOT name MATCHES "\\.cc$")
+        list(APPEND names "${name}")
+      endif()
+    endforeach()
+    if(names)
+      list(JOIN names ":" joined)
+      set(filter "-${joined}")
+    endif()
+  endif()
+  set(${var} "${filter}" PARENT_SCOPE)
+endfunction()
+
+if(WIN32)
+  foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 why)
+    if(NOT name MATCHES "\\.cc$")
+      message(STATUS "Left out on Windows: ${name} (${why})")
+    endif()
+  endforeach()
+endif()
+
+# zuv_leave_out_host_tests(LIST_VAR): takes out of the list the files that
+# cannot run on the target host.
+function(zuv_leave_out_host_tests list_var)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(kept)
+  foreach(file IN LISTS ${list_var})
+    get_filename_component(absolute "${file}" ABSOLUTE)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
+    set(reason "")
+    foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 name)
+      list(GET parts 1 why)
+      if(relative STREQUAL name)
+        set(reason "${why}")
+      endif()
+    endforeach()
+    if(reason)
+      message(STATUS "Left out on Windows: ${relative} (${reason})")
+    else()
+      list(APPEND kept "${file}")
+    endif()
+  endforeach()
+  set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,188 @@
+// The Windows programs as a Windows user runs them, with the system's cmd.exe
+// as COMSPEC: every command the front end issues (drive changes, cd, quoted
+// names, redirections) goes through cmd.exe on real drives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/code_page.h"
+#include "e2e/windows/cmd_exe_run.h"
+#include "testing/test_data.h"
+#include "tools/ish/sha256_for_tests.h"
+
+namespace e2e {
+namespace {
+
+std::string sha256(CmdExeRun& run, const std::string& relative) {
+  std::optional<std::string> bytes = run.folder().read_file(relative);
+  return bytes ? ish::testing_support::sha256_hex(*bytes) : std::string();
+}
+
+std::string work_log(CmdExeRun& run, const std::string& dir) {
+  return run.folder().read_file(dir + "/ZUV-ISH.LOG").value_or("");
+}
+
+// The log of a run that went well ends with the clean report and holds no
+// numbered message.
+void expect_clean_log(const std::string& log) {
+  std::string clean_end = dos::utf8_to_cp932("はエラーを検知せず(たぶん正常に)終了しました.\r\n");
+  ASSERT_GE(log.size(), clean_end.size()) << dos::cp932_to_utf8(log);
+  EXPECT_EQ(log.substr(log.size() - clean_end.size()), clean_end) << dos::cp932_to_utf8(log);
+  EXPECT_EQ(log.find(dos::utf8_to_cp932("■")), std::string::npos) << dos::cp932_to_utf8(log);
+}
+
+struct Restored {
+  const char* name;
+  const char* sha256;
+};
+constexpr Restored kSampleFiles[] = {
+    {"GPL-2", "8177f97513213526df2cf6184d8ff986c675afb514d4e68a404010521b880643"},
+    {"LONG.TXT", "1211b353951c19b6e69a28c1f7ed5bdf123015e6e22b5d3109135c76f8488188"},
+    {"MEMO.TXT", "52dcf610683ae7b07f31073b60e93ac02bf2540dc312753cf66ef706eb0dd7c6"},
+};
+
+TEST(CmdExe, ConferenceLogRestoresItsThreeFiles) {
+  CmdExeRun run;
+  run.folder().write_file("WORK/CONF-LOG.TXT", test_support::sample_conference_log());
+  // A restore folder with a blank: the front end must quote it for cmd.exe.
+  run.folder().make_directory("MY OUT");
+  test_support::ProgramOutcome outcome =
+      run.tool("ZUV-ISH.EXE", "WORK", {"CONF-LOG.TXT"}, {"ZUVDIR=" + run.path("MY OUT")});
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  for (const Restored& file : kSampleFiles) {
+    SCOPED_TRACE(file.name);
+    EXPECT_EQ(sha256(run, std::string("MY OUT/") + file.name), file.sha256)
+        << dos::cp932_to_utf8(work_log(run, "WORK"));
+  }
+  EXPECT_FALSE(run.folder().exists("MY OUT/GPL2.LZH"));
+  EXPECT_FALSE(run.folder().exists("MY OUT/PLAYS.LZH"));
+  expect_clean_log(work_log(run, "WORK"));
+}
+
+// What the front end writes to its console, redirected to a file by cmd.exe,
+// is the same code page 932 bytes that it hands to a file it is given
+// directly: no conversion on the way, no doubled CR.
+TEST(CmdExe, ConsoleOutputToAFileIsCodePage932) {
+  CmdExeRun run;
+  for (const char* dir : {"DIRECT", "REDIRECTED"}) {
+    run.folder().write_file(std::string(dir) + "/CONF-LOG.TXT", test_support::sample_conference_log());
+  }
+  test_support::ProgramOutcome direct = run.tool("ZUV-ISH.EXE", "DIRECT", {"CONF-LOG.TXT"});
+  ASSERT_EQ(direct.status, 0) << direct.error;
+  std::string console = direct.output + direct.error;
+  std::string where = dos::utf8_to_cp932("作業過程は ");
+  std::string done = dos::utf8_to_cp932(" に出力しました.\r\n");
+  EXPECT_NE(console.find(where), std::string::npos) << dos::cp932_to_utf8(console);
+  EXPECT_NE(console.find(done), std::string::npos) << dos::cp932_to_utf8(console);
+  EXPECT_EQ(console.find("\r\r"), std::string::npos);
+
+  test_support::ProgramOutcome redirected =
+      run.cmd("REDIRECTED", "ZUV-ISH.EXE CONF-LOG.TXT > CONSOLE.TXT 2>&1");
+  ASSERT_EQ(redirected.status, 0) << redirected.error;
+  std::optional<std::string> file = run.folder().read_file("REDIRECTED/CONSOLE.TXT");
+  ASSERT_TRUE(file.has_value());
+  // The two runs differ only in their folder's name.
+  std::string expected = console;
+  for (size_t at = expected.find("DIRECT"); at != std::string::npos; at = expected.find("DIRECT", at + 10)) {
+    expected.replace(at, 6, "REDIRECTED");
+  }
+  EXPECT_EQ(*file, expected) << dos::cp932_to_utf8(*file);
+}
+
+std::string japanese_text() {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += dos::utf8_to_cp932("これは投稿のテスト行です。ｶﾀｶﾅ、表示、ソフト ") + std::to_string(i) + "\r\n";
+  }
+  return text;
+}
+
+struct Layout {
+  const char* name;
+  std::vector<std::string> settings;
+  bool one_file;  // one posting file expected
+};
+
+const Layout kLayouts[] = {
+    {"single file", {"MAXLINES=3000"}, true},
+    {"one file per volume", {"MAXLINES=100"}, false},
+    {"all volumes in one NIFTERM file", {"MAXLINES=100", "MYTERM=NIFTERM"}, true},
+    {"volumes split by ISH.COM", {"MAXLINES=100", "MULTIVOLIUM=ON"}, false},
+};
+
+// Posted in every layout and restored from a reader's saved log: the files
+// come back byte for byte, the Shift-JIS names 表.TXT and 表.LZH (whose 95 5C
+// holds a backslash byte) among them.
+TEST(CmdExe, PostingsRoundTripInEveryLayout) {
+  const std::vector<std::pair<std::string, std::string>> originals = {
+      {"TEXT.TXT", japanese_text()},
+      {"DATA.BIN", test_support::pseudo_random(20000, 12345)},
+      {dos::utf8_to_cp932("表.TXT"), japanese_text().substr(0, 700)},
+      {dos::utf8_to_cp932("表.LZH"), test_support::pseudo_random(3000, 99)},
+  };
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    CmdExeRun run;
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : originals) {
+      run.folder().write_file("SRC/" + name, bytes);
+      names.push_back(name);
+    }
+    run.folder().make_directory("POST");
+    std::vector<std::string> settings = layout.settings;
+    settings.push_back("ISHDIR=" + run.path("POST"));
+    test_support::ProgramOutcome made = run.tool("ZUV-ISH.EXE", "SRC", names, settings);
+    ASSERT_EQ(made.status, 0) << made.error << dos::cp932_to_utf8(work_log(run, "SRC"));
+    expect_clean_log(work_log(run, "SRC"));
+
+    std::vector<std::string> postings = run.folder().names("POST");
+    ASSERT_FALSE(postings.empty());
+    EXPECT_EQ(postings.size() == 1, layout.one_file) << postings.size() << " posting files";
+    std::string log = "Conference room ISH, saved log\r\n";
+    int number = 0;
+    for (const std::string& posting : postings) {
+      log += "---- message " + std::to_string(++number) + " ----\r\n";
+      log += run.folder().read_file("POST/" + posting).value_or("");
+      log += "\r\n";
+    }
+    run.folder().write_file("READ/SAVED.LOG", log);
+    run.folder().make_directory("GOT");
+    test_support::ProgramOutcome restored =
+        run.tool("ZUV-ISH.EXE", "READ", {"SAVED.LOG"}, {"ZUVDIR=" + run.path("GOT")});
+    ASSERT_EQ(restored.status, 0) << restored.error;
+    for (const auto& [name, bytes] : originals) {
+      SCOPED_TRACE(dos::cp932_to_utf8(name));
+      std::optional<std::string> got = run.folder().read_file("GOT/" + name);
+      ASSERT_TRUE(got.has_value()) << dos::cp932_to_utf8(work_log(run, "READ"));
+      EXPECT_TRUE(*got == bytes) << got->size() << " bytes against " << bytes.size();
+    }
+  }
+}
+
+TEST(CmdExe, MacintoshPostingLosesItsHeaderThroughHdrcut) {
+  CmdExeRun run;
+  std::string header(128, '\0');
+  header[1] = 9;
+  header.replace(2, 9, "PICTURE.B");
+  std::string data;
+  for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 7);
+  const std::string wrapped = header + data;
+  run.folder().write_file("MAKE/PICTURE.BIN", wrapped);
+  ASSERT_EQ(run.tool("LHA.EXE", "MAKE", {"a", "MAC", "PICTURE.BIN"}).status, 0);
+  test_support::ProgramOutcome ish = run.tool("ISH.COM", "MAKE", {"MAC.LZH", "/ma/s7/n/t0/@"});
+  ASSERT_EQ(ish.status, 0) << ish.error;
+  run.folder().write_file("READ/MAIL.TXT", "From: someone\r\n\r\n" + ish.output + "\r\n");
+
+  run.folder().make_directory("GOT");
+  test_support::ProgramOutcome outcome =
+      run.tool("ZUV-ISH.EXE", "READ", {"MAIL.TXT"}, {"ZUVDIR=" + run.path("GOT"), "HDRCUTARY=BIN"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(run.folder().read_file("GOT/PICTURE.BIN"), data) << dos::cp932_to_utf8(work_log(run, "READ"));
+  EXPECT_EQ(run.folder().read_file("GOT/PICTURE.000"), wrapped);
+  EXPECT_FALSE(run.folder().exists("GOT/MAC.LZH"));
+}
+
+}  // namespace
+}  // namespace e2e
