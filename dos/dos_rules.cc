@@ -291,4 +291,22 @@ RedirectedCommand split_redirection(std::string_view text) {
   return result;
 }
 
+namespace {
+
+bool is_drive_prefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' && upper_ascii(path[0]) >= 'A' && upper_ascii(path[0]) <= 'Z';
+}
+
+}  // namespace
+
+std::optional<ResolvedPath> resolve_on_layer(std::string_view path, char current_drive, bool current_known,
+                                             const std::vector<std::vector<std::string>>& current_dirs,
+                                             std::string_view drives) {
+  bool on_current = !is_drive_prefix(path) || upper_ascii(path[0]) == current_drive;
+  std::string_view rest = is_drive_prefix(path) ? path.substr(2) : path;
+  bool relative = rest.empty() || (rest[0] != '\\' && rest[0] != '/');
+  if (on_current && relative && !current_known && !path.empty()) return std::nullopt;
+  return resolve_path(path, current_drive, current_dirs, drives);
+}
+
 }  // namespace dos

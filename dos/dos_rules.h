@@ -92,6 +92,16 @@ std::optional<ResolvedPath> resolve_path(std::string_view path, char current_dri
                                          const std::vector<std::vector<std::string>>& current_dirs,
                                          std::string_view drives);
 
+/// resolve_path for a host layer: a relative path on the current drive is
+/// refused (nullopt) while the current directory is unknown, as guessing
+/// the root could write elsewhere.
+std::optional<ResolvedPath> resolve_on_layer(std::string_view path, char current_drive, bool current_known,
+                                             const std::vector<std::vector<std::string>>& current_dirs,
+                                             std::string_view drives);
+
+/// True for the writing modes (all but the two reading ones).
+inline bool is_writing_mode(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
+
 /// "C:\A\B" for a resolved path ("C:\" at the root).
 std::string format_path(const ResolvedPath& path);
 

@@ -31,9 +31,7 @@ struct MemoryDos::Impl {
 
 namespace {
 
-bool is_write_mode(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
-
-bool creates(Mode mode) { return is_write_mode(mode) && mode != Mode::kUpdateBinary; }
+bool creates(Mode mode) { return is_writing_mode(mode) && mode != Mode::kUpdateBinary; }
 
 bool creates_new(Mode mode) { return is_create_new_mode(mode); }
 
@@ -205,7 +203,7 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
     errno = ENXIO;
     return nullptr;
   }
-  if (is_write_mode(mode) && (found->attributes & kReadOnly) != 0) {
+  if (is_writing_mode(mode) && (found->attributes & kReadOnly) != 0) {
     errno = EACCES;
     return nullptr;
   }

@@ -53,20 +53,6 @@ std::vector<DriveMapping> parse_dos_drives(std::optional<std::string_view> value
   return drives;
 }
 
-const DriveMapping* find_drive(const std::vector<DriveMapping>& drives, char letter) {
-  letter = upper_ascii(letter);
-  for (const DriveMapping& drive : drives) {
-    if (drive.letter == letter) return &drive;
-  }
-  return nullptr;
-}
-
-std::string drive_letters(const std::vector<DriveMapping>& drives) {
-  std::string letters;
-  for (const DriveMapping& drive : drives) letters += drive.letter;
-  return letters;
-}
-
 std::optional<HostLocation> locate_host_path(const std::vector<DriveMapping>& drives,
                                              std::string_view host_path) {
   const DriveMapping* best = nullptr;

@@ -28,17 +28,10 @@ bool fail(int error) {
   return false;
 }
 
-bool is_writing(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
-
 std::optional<std::string> host_current_directory() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
   return std::string(buffer);
-}
-
-bool is_drive_prefix(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 }  // namespace
@@ -52,16 +45,8 @@ PosixDos::PosixDos(PosixDosOptions options)
 }
 
 std::optional<ResolvedPath> PosixDos::resolve(std::string_view path) {
-  // A relative path on the current drive cannot be placed while the host's
-  // current directory is unknown; guessing the root could write elsewhere.
-  bool on_current = !is_drive_prefix(path) || upper_ascii(path[0]) == current_drive_;
-  std::string_view rest = is_drive_prefix(path) ? path.substr(2) : path;
-  bool relative = rest.empty() || (rest[0] != '\\' && rest[0] != '/');
-  if (on_current && relative && !current_known_ && !path.empty()) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
-  std::optional<ResolvedPath> resolved = resolve_path(path, current_drive_, current_dirs_, letters_);
+  std::optional<ResolvedPath> resolved =
+      resolve_on_layer(path, current_drive_, current_known_, current_dirs_, letters_);
   if (!resolved) errno = ENOENT;
   return resolved;
 }
@@ -75,7 +60,7 @@ std::unique_ptr<File> PosixDos::open(std::string_view path, Mode mode) {
   std::optional<ResolvedPath> resolved = resolve(path);
   if (!resolved) return nullptr;
   std::string host = host_of(*resolved);
-  if (is_writing(mode)) {
+  if (is_writing_mode(mode)) {
     // Root ignores permission bits, so the DOS refusal is checked here.
     std::optional<uint8_t> existing = host_attributes(host);
     if (existing && (*existing & kReadOnly) != 0) {

@@ -30,13 +30,6 @@ bool fail(int error) {
   return false;
 }
 
-bool is_writing(Mode mode) { return mode != Mode::kReadText && mode != Mode::kReadBinary; }
-
-bool is_drive_prefix(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' && upper_ascii(path[0]) >= 'A' &&
-         upper_ascii(path[0]) <= 'Z';
-}
-
 std::string join_host(const std::string& dir, std::string_view name) {
   std::string path = dir;
   if (!ends_in_backslash(path)) path += '\\';
@@ -161,16 +154,8 @@ WinDos::WinDos(WinDosOptions options)
 }
 
 std::optional<ResolvedPath> WinDos::resolve(std::string_view path) {
-  // A relative path on the current drive cannot be placed while the current
-  // directory is unknown; guessing the root could write elsewhere.
-  bool on_current = !is_drive_prefix(path) || upper_ascii(path[0]) == current_drive_;
-  std::string_view rest = is_drive_prefix(path) ? path.substr(2) : path;
-  bool relative = rest.empty() || (rest[0] != '\\' && rest[0] != '/');
-  if (on_current && relative && !current_known_ && !path.empty()) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
-  std::optional<ResolvedPath> resolved = resolve_path(path, current_drive_, current_dirs_, letters_);
+  std::optional<ResolvedPath> resolved =
+      resolve_on_layer(path, current_drive_, current_known_, current_dirs_, letters_);
   if (!resolved) errno = ENOENT;
   return resolved;
 }
@@ -192,7 +177,7 @@ std::unique_ptr<File> WinDos::open(std::string_view path, Mode mode) {
     errno = EISDIR;
     return nullptr;
   }
-  if (existing && is_writing(mode) && (*existing & FILE_ATTRIBUTE_READONLY) != 0) {
+  if (existing && is_writing_mode(mode) && (*existing & FILE_ATTRIBUTE_READONLY) != 0) {
     errno = EACCES;
     return nullptr;
   }
