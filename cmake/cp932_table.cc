@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
       add(code, 2);
     }
   }
+  iconv_close(to_unicode);
+  iconv_close(to_cp932);
   // Shift_JIS converters read 5C and 7E as the yen sign and the overline.
   if ((*table)[0xA5] == 0) (*table)[0xA5] = 0x5C;
   if ((*table)[0x203E] == 0) (*table)[0x203E] = 0x7E;
