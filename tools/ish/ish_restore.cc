@@ -8,7 +8,7 @@
 #include "tools/ish/dos_paths.h"
 #include "tools/ish/file_piece_store.h"
 #include "tools/ish/crc.h"
-#include "tools/ish/posting_files.h"
+#include "common/posting_files.h"
 #include "tools/ish/readings/line_readings.h"
 #include "tools/ish/restored_name.h"
 #include "tools/ish/text_finder.h"
@@ -276,7 +276,7 @@ int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
     return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing ||
            r.volumes_found < r.volumes_expected;
   });
-  std::vector<std::string> files = unfinished ? posting_files(dos, input) : std::vector<std::string>{};
+  std::vector<std::string> files = unfinished ? common::posting_files(dos, input) : std::vector<std::string>{};
   if (files.size() > 1 || (files.size() == 1 && !same_path(files[0], input))) {
     for (const RestoredText& r : settled)
       if (r.piece >= 0) restorer.store().discard(r.piece);

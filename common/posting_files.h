@@ -10,7 +10,11 @@
 
 #include "dos/dos_services.h"
 
-namespace ish {
+namespace common {
+
+/// Where the name after the last separator (\ / :) of a DOS path starts; a
+/// 0x5C second byte is no separator.
+size_t name_start(std::string_view path);
 
 /// The place in volume order of a file name's extension: 0 for .ISH, 1 to
 /// 250 for the volume extensions, nullopt for any other name.
@@ -22,4 +26,4 @@ std::optional<int> volume_order(std::string_view name);
 /// that tells case) both come, in the host's order.
 std::vector<std::string> posting_files(dos::DosServices& dos, const std::string& path);
 
-}  // namespace ish
+}  // namespace common

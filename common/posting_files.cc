@@ -1,20 +1,15 @@
-#include "tools/ish/posting_files.h"
+#include "common/posting_files.h"
 
 #include <algorithm>
 
-#include "tools/ish/dos_paths.h"
+#include "common/sjis.h"
+#include "dos/dos_rules.h"
 
-namespace ish {
+namespace common {
 namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
 
 // The last dot of a name that is no second byte (names are 8.3 here: a
 // dot is never a second byte of code page 932).
@@ -22,11 +17,23 @@ size_t extension_dot(std::string_view name) { return name.rfind('.'); }
 
 }  // namespace
 
+size_t name_start(std::string_view path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (is_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') start = i + 1;
+  }
+  return start;
+}
+
 std::optional<int> volume_order(std::string_view name) {
   const size_t dot = extension_dot(name);
   if (dot == std::string_view::npos || name.size() - dot != 4) return std::nullopt;
   const std::string_view ext = name.substr(dot + 1);
-  if (same_nocase(ext, "ISH")) return 0;
+  if (dos::same_name_ignoring_case(ext, "ISH")) return 0;
   if (upper(ext[0]) != 'I') return std::nullopt;
   const char a = ext[1], b = ext[2];
   if (b < '0' || b > '9') return std::nullopt;
@@ -49,7 +56,7 @@ std::vector<std::string> posting_files(dos::DosServices& dos, const std::string&
   std::vector<std::pair<int, std::string>> found;
   for (const dos::FoundEntry& e : dos.find(dir + main + ".*", 0)) {
     const size_t e_dot = extension_dot(e.name);
-    if (e_dot == std::string::npos || !same_nocase(std::string_view(e.name).substr(0, e_dot), main)) continue;
+    if (e_dot == std::string::npos || !dos::same_name_ignoring_case(std::string_view(e.name).substr(0, e_dot), main)) continue;
     std::optional<int> order = volume_order(e.name);
     if (!order) continue;
     const std::string full = dir + e.name;
@@ -63,4 +70,4 @@ std::vector<std::string> posting_files(dos::DosServices& dos, const std::string&
   return files;
 }
 
-}  // namespace ish
+}  // namespace common
