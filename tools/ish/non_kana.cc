@@ -154,9 +154,10 @@ inline void store_le32(uint8_t* p, uint32_t v) {
 // of its own: a word read over the narrower stores that made them would
 // have to wait for them.
 inline uint64_t join_units(const uint8_t* u) {
-  uint64_t v = 0;
-  for (int j = 0; j < 8; ++j) v |= static_cast<uint64_t>(u[j]) << (7 * j);
-  return v;
+  // Written out: g++ keeps a loop here, with its counter on the critical path.
+  return static_cast<uint64_t>(u[0]) | static_cast<uint64_t>(u[1]) << 7 | static_cast<uint64_t>(u[2]) << 14 |
+         static_cast<uint64_t>(u[3]) << 21 | static_cast<uint64_t>(u[4]) << 28 | static_cast<uint64_t>(u[5]) << 35 |
+         static_cast<uint64_t>(u[6]) << 42 | static_cast<uint64_t>(u[7]) << 49;
 }
 
 bool decode_non_kana(std::string_view line, uint8_t* record) {
@@ -172,17 +173,19 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   // and the two where the characters left over may start.
   uint64_t starts[2] = {0, 0};
   uint32_t from = 0;
-  for (int i = 0; i < 10; ++i) {
-    // The last step would read past the line: its characters come from the
-    // line's last word, moved down, with zeros above (no flag).
-    const uint64_t x = i < 9 ? load_le64(c + 1 + 8 * i) : load_le64(c + kChars - 8) >> 16;
-    const uint64_t y = i < 9 ? load_le64(c + 2 + 8 * i) : load_le64(c + kChars - 8) >> 24;
+  // One step: x holds characters 1 + 8i on, y those one further on.
+  auto step = [&](int i, uint64_t x, uint64_t y) {
     const uint64_t flags = (~x & y & 0x8080808080808080ull) >> 7;
     const uint32_t takes = static_cast<uint32_t>((flags * 0x0102040810204080ull) >> 56);
     const uint32_t w = t.walk[from * 256 + takes];
     starts[i >> 3] |= static_cast<uint64_t>(w & 0xFF) << (8 * (i & 7));
     from = w >> 8;
-  }
+  };
+  for (int i = 0; i < 9; ++i) step(i, load_le64(c + 1 + 8 * i), load_le64(c + 2 + 8 * i));
+  // The last step would read past the line: its characters come from the
+  // line's last word, moved down, with zeros above (no flag).
+  const uint64_t last_word = load_le64(c + kChars - 8);
+  step(9, last_word >> 16, last_word >> 24);
   // Where the groups end: the first start at unit 76 or after, else 78.
   const uint32_t tail_starts = static_cast<uint32_t>(starts[1] >> (kUnits - 64)) & 3;
   const int end = tail_starts & 1 ? kUnits : tail_starts & 2 ? kUnits + 1 : kUnits + 2;
