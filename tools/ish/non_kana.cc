@@ -138,11 +138,12 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
 // start a group is found eight units a step, from one flag a unit and a
 // small table; each group is then read on its own and its bits put in place.
 //
-// The flag is that of a well-formed line: a character below 80 (which can
-// only be ASCII) before one of 80 or above (which can only be a lead byte).
-// Where it says three characters and the pair is no ASCII-lead pair, that
-// pair is no group at all and the line is refused, so a spoilt line never
-// takes a path of its own.
+// The flag is that of a well-formed line: a byte below 0x80 (which can only
+// be ASCII there) before one of 0x80 or above (which can only be a lead
+// byte). Where it says three characters but the pair is not ASCII then lead
+// byte, the pair is no group of any form and the line is refused; so a
+// spoilt line is refused exactly where a reading that checks every pair's
+// form would refuse it.
 constexpr int kUnits = kBudget;  // units where a group may start
 
 inline void store_le32(uint8_t* p, uint32_t v) {
