@@ -6,6 +6,7 @@
 #include "tools/ish/packing.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace ish {
@@ -33,12 +34,20 @@ static_assert(sizeof(GroupChars) == 2);
 struct NonKanaTables {
   std::array<GroupChars, 1 << 14> group{};
   std::array<int16_t, 256> code{};   // J7 index 0-90, 91 + SJN index, or -1
-  // For the decoder's arithmetic, a character's value in each role, 16
-  // bits each: J7 index * 123 as a first character (bits 0-15), kSplit +
-  // SJN index * 182 as a lead byte (16-31), J7 index or 91 + SJN index as a
-  // second character (32-47), SJ2 index as a trail byte (48-63); kNoValue
-  // where it has none, which no sum of two valid values reaches.
-  std::array<uint64_t, 256> roles{};
+  // The walk over eight units at once: from where the first group of the
+  // eight starts (0-2) and which of the eight would take a trail character
+  // (bit i for unit i), the units where groups start (bits 0-7) and where
+  // the first group of the next eight starts (bits 8-9).
+  std::array<uint16_t, 3 * 256> walk{};
+  // For the groups the walk found, one word a character: its value as the
+  // group's first character (bits 0-15: J7 index * 123, or kSplit + SJN
+  // index * 182 for a lead byte), and as the second character after an
+  // ASCII one (J7 index or 91 + SJN index, bits 32-47) or after a lead byte
+  // (SJ2 index, bits 48-63, also the value as a trail byte); bits 16-21
+  // hold 48 for a lead byte and 32 otherwise, the shift that picks the
+  // field its second character is read from. kNoValue where a value is
+  // missing, which no sum of two valid values reaches.
+  std::array<uint64_t, 256> as_group{};
 };
 
 constexpr uint64_t kNoValue = 0x8000;
@@ -70,7 +79,19 @@ const NonKanaTables& tables() {
       const uint64_t lead = sjn.to_index[b] >= 0 ? kSplit + static_cast<uint64_t>(sjn.to_index[b]) * 182 : kNoValue;
       const uint64_t second = made.code[b] >= 0 ? static_cast<uint64_t>(made.code[b]) : kNoValue;
       const uint64_t trail = sj2.to_index[b] >= 0 ? static_cast<uint64_t>(sj2.to_index[b]) : kNoValue;
-      made.roles[b] = first | lead << 16 | second << 32 | trail << 48;
+      const uint64_t opening = j7.to_index[b] >= 0 ? first : lead;
+      const uint64_t shift = sjn.to_index[b] >= 0 ? 48 : 32;
+      made.as_group[b] = opening | shift << 16 | second << 32 | trail << 48;
+    }
+    for (int from = 0; from < 3; ++from) {
+      for (int takes = 0; takes < 256; ++takes) {
+        int at = from, starts = 0;
+        while (at < 8) {
+          starts |= 1 << at;
+          at += 2 + (takes >> at & 1);
+        }
+        made.walk[from * 256 + takes] = static_cast<uint16_t>(starts | (at - 8) << 8);
+      }
     }
     return made;
   }();
@@ -112,62 +133,100 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   out.append(line, kChars);
 }
 
+// A group takes 14 or 21 bits and 2 or 3 characters, so the group that
+// starts at character 1 + k starts at bit 7k of the body. Which units k
+// start a group is found eight units a step, from one flag a unit and a
+// small table; each group is then read on its own and its bits put in place.
+//
+// The flag is that of a well-formed line: a byte below 0x80 (which can only
+// be ASCII there) before one of 0x80 or above (which can only be a lead
+// byte). Where it says three characters but the pair is not ASCII then lead
+// byte, the pair is no group of any form and the line is refused; so a
+// spoilt line is refused exactly where a reading that checks every pair's
+// form would refuse it.
+constexpr int kUnits = kBudget;  // units where a group may start
+
+inline void store_le32(uint8_t* p, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Eight 7-bit units as 56 bits, lowest first. Each unit is read as a byte
+// of its own: a word read over the narrower stores that made them would
+// have to wait for them.
+inline uint64_t join_units(const uint8_t* u) {
+  // Written out: g++ keeps a loop here, with its counter on the critical path.
+  return static_cast<uint64_t>(u[0]) | static_cast<uint64_t>(u[1]) << 7 | static_cast<uint64_t>(u[2]) << 14 |
+         static_cast<uint64_t>(u[3]) << 21 | static_cast<uint64_t>(u[4]) << 28 | static_cast<uint64_t>(u[5]) << 35 |
+         static_cast<uint64_t>(u[6]) << 42 | static_cast<uint64_t>(u[7]) << 49;
+}
+
 bool decode_non_kana(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const NonKanaTables& t = tables();
-  // A copy with room after it: each step looks two characters ahead.
-  uint8_t c[kChars + 4] = {};
-  std::memcpy(c, line.data(), kChars);
-  uint8_t body[kBodySize + kBitPadding] = {};
-  WideBitWriter bits(body);
+  // Read in place: a copy would be read back in words before its bytes
+  // were settled, which stalls.
+  const auto* c = reinterpret_cast<const uint8_t*>(line.data());
   const int first = t.code[c[0]];
   if (first < 0 || first > 90) return false;
   record[0] = static_cast<uint8_t>(first);
-  // Each step is one of three forms, two or three characters long, which
-  // its first two characters tell. Whether a step from each position would
-  // take three is found first, so that the walk from step to step waits on
-  // nothing but this small array.
-  uint64_t roles[kChars + 4];
-  for (int i = 0; i < kChars + 4; ++i) roles[i] = t.roles[c[i]];
-  uint8_t takes[kChars + 2];
-  // A first character with a first value, then one with a lead value.
-  for (int i = 0; i < kChars + 2; ++i)
-    takes[i] = static_cast<uint8_t>((~roles[i] >> 15) & (~roles[i + 1] >> 31) & 1);
-  // Every character read costs one unit of the budget, so `at` stays
-  // below kChars.
-  size_t at = 1;
-  int budget = kBudget;
+  // Bit k: unit k starts a group. Ten steps of eight cover the 76 units
+  // and the two where the characters left over may start.
+  uint64_t starts[2] = {0, 0};
+  uint32_t from = 0;
+  // One step: x holds characters 1 + 8i on, y those one further on.
+  auto step = [&](int i, uint64_t x, uint64_t y) {
+    const uint64_t flags = (~x & y & 0x8080808080808080ull) >> 7;
+    const uint32_t takes = static_cast<uint32_t>((flags * 0x0102040810204080ull) >> 56);
+    const uint32_t w = t.walk[from * 256 + takes];
+    starts[i >> 3] |= static_cast<uint64_t>(w & 0xFF) << (8 * (i & 7));
+    from = w >> 8;
+  };
+  for (int i = 0; i < 9; ++i) step(i, load_le64(c + 1 + 8 * i), load_le64(c + 2 + 8 * i));
+  // The last step would read past the line: its characters come from the
+  // line's last word, moved down, with zeros above (no flag).
+  const uint64_t last_word = load_le64(c + kChars - 8);
+  step(9, last_word >> 16, last_word >> 24);
+  // Where the groups end: the first start at unit 76 or after, else 78.
+  const uint32_t tail_starts = static_cast<uint32_t>(starts[1] >> (kUnits - 64)) & 3;
+  const int end = tail_starts & 1 ? kUnits : tail_starts & 2 ? kUnits + 1 : kUnits + 2;
+  starts[1] &= (uint64_t{1} << (kUnits - 64)) - 1;
+  // The body as 7-bit units, one a byte. Each group writes its units and a
+  // spare, which the next group writes over, so that every unit up to the
+  // end is written; only the two past it are set here.
+  uint8_t units[kUnits + 4];
+  units[kUnits + 2] = units[kUnits + 3] = 0;
   uint64_t bad = 0;
-  while (budget >= 1) {
-    const uint32_t takes_trail = takes[at];
-    const uint64_t r1 = roles[at], r2 = roles[at + 1], r3 = roles[at + 2];
-    // Both forms are summed and one chosen by a mask (the compiler would
-    // branch on a choice, and random data defeats the branch). A missing
-    // character makes its sum kNoValue or more, so one test of the chosen
-    // sum catches it as well as a group beyond 14 bits.
-    const uint64_t narrow = (r1 & 0xFFFF) + ((r2 >> 32) & 0xFFFF);
-    const uint64_t wide = ((r1 >> 16) & 0xFFFF) + (r2 >> 48);
-    const uint64_t lead_mask = 0 - (((r1 >> 31) & 1) ^ 1);
-    const uint64_t v = (wide & lead_mask) | (narrow & ~lead_mask);
-    const uint64_t trail = r3 >> 48;
-    const uint64_t trail_mask = 0 - static_cast<uint64_t>(takes_trail);
-    bad |= (v >> 14) | ((trail >> 7) & trail_mask);
-    bits.put(static_cast<uint32_t>(v | ((trail << 14) & trail_mask)), 14 + 7 * static_cast<int>(takes_trail));
-    at += 2 + takes_trail;
-    budget -= 2 + static_cast<int>(takes_trail);
+  for (int half = 0; half < 2; ++half) {
+    for (uint64_t s = starts[half]; s != 0; s &= s - 1) {
+      const unsigned k = 64u * static_cast<unsigned>(half) + static_cast<unsigned>(std::countr_zero(s));
+      const uint64_t r1 = t.as_group[c[1 + k]], r2 = t.as_group[c[2 + k]];
+      const uint64_t v = (r1 & 0xFFFF) + ((r2 >> ((r1 >> 16) & 63)) & 0xFFFF);
+      // The walk's flag; where it differs from an ASCII-lead pair, v is bad.
+      const uint64_t trail_mask = 0 - (((~c[1 + k] & c[2 + k]) >> 7) & 1u);
+      const uint64_t trail = t.as_group[c[3 + k]] >> 48;
+      bad |= (v >> 14) | ((trail >> 7) & trail_mask);
+      store_le32(units + k, static_cast<uint32_t>((v & 0x7F) | (v >> 7 & 0x7F) << 8 | (trail & 0x7F) << 16));
+    }
   }
   if (bad) return false;
-  if (budget == 0) {
-    const int a = t.code[c[at]], b = t.code[c[at + 1]];
+  if (end == kUnits) {
+    const int a = t.code[c[1 + end]], b = t.code[c[2 + end]];
     if (a < 0 || a > 90 || b < 0 || b > 90 || a * 91 + b > 8191) return false;
-    bits.put(static_cast<uint32_t>(a * 91 + b), 13);
-  } else if (budget == -1) {
-    const int a = t.code[c[at]];
+    units[end] = static_cast<uint8_t>((a * 91 + b) & 0x7F);
+    units[end + 1] = static_cast<uint8_t>((a * 91 + b) >> 7);
+  } else if (end == kUnits + 1) {
+    const int a = t.code[c[1 + end]];
     if (a < 0 || a > 31) return false;
-    bits.put(static_cast<uint32_t>(a), 5);
+    units[end] = static_cast<uint8_t>(a);
   }
-  bits.flush();
-  std::memcpy(record + 1, body, kBodySize);
+  // The 68 bytes of the body, 7 a step of eight units; each step writes
+  // one byte past its own, which the next step writes over, and the last
+  // step's bytes past the body stay out of the record.
+  for (int i = 0; i < 9; ++i) store_le64(record + 1 + 7 * i, join_units(units + 8 * i));
+  uint8_t last[8];
+  store_le64(last, join_units(units + 72));
+  std::memcpy(record + 1 + 63, last, kBodySize - 63);
   return true;
 }
 
