@@ -13,12 +13,13 @@ constexpr size_t kSlots = 300;  // a posting of 250 volumes and its work files
 constexpr size_t kPathBytes = 4096;
 
 struct Slot {
-  std::atomic<bool> used{false};
+  std::atomic<bool> used;
   char path[kPathBytes];
 };
 
 // The one table of the process: a signal handler can reach nothing else.
-Slot g_slots[kSlots];
+// Zero-initialised storage, so that no start-up code touches its pages.
+constinit Slot g_slots[kSlots] = {};
 std::atomic<bool> g_installed{false};
 
 void on_interrupt(int signal_number) {
