@@ -92,10 +92,20 @@ struct CandidateCache {
 // would be cleared by the system again every time.
 // How the cheapest parse found so far reaches a position: its bits, and
 // the last code's length (1 for a literal) and distance.
+// All three sit in one word, the bits highest, so that keeping the cheaper
+// of two ways is a single comparison without a branch: which way wins is
+// as good as random, and a mispredicted branch per weighed length cost
+// more than the weighing itself. Of equal costs the longer code is kept
+// (the length is stored inverted), which is the one from the earliest
+// position: the way that was found first.
 struct Arrival {
-  uint32_t cost = std::numeric_limits<uint32_t>::max();
-  uint16_t length = 1;
-  uint16_t distance = 0;
+  uint64_t word = ~uint64_t{0};
+  uint32_t cost() const { return static_cast<uint32_t>(word >> 32); }
+  uint16_t length() const { return static_cast<uint16_t>(~(word >> 16)); }
+  uint16_t distance() const { return static_cast<uint16_t>(word); }
+  static uint64_t of(uint32_t cost, uint32_t length, uint32_t distance) {
+    return uint64_t{cost} << 32 | uint64_t{static_cast<uint16_t>(~length)} << 16 | distance;
+  }
 };
 
 struct Workspace {
@@ -139,15 +149,15 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   const CandidateCache& cache = work.cache;
   std::vector<Arrival>& arrival = work.arrival;
   arrival.assign(n + 1, Arrival{});
-  arrival[0].cost = 0;
+  arrival[0].word = Arrival::of(0, 1, 0);
   Arrival* const at = arrival.data();
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
   size_t next = 0;
   auto relax = [](Arrival& a, uint32_t total, uint32_t length, uint16_t distance) {
-    if (total < a.cost) a = {total, static_cast<uint16_t>(length), distance};
+    a.word = std::min(a.word, Arrival::of(total, length, distance));
   };
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t here = at[i].cost;
+    const uint32_t here = at[i].cost();
     relax(at[i + 1], here + costs.literal[bytes[i]], 1, 0);
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.
@@ -172,12 +182,13 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   codes.reserve(n / 4 + 16);
   for (size_t end = n; end > 0;) {
     const Arrival& a = at[end];
-    if (a.length == 1) {
+    if (a.length() == 1) {
       codes.push_back({bytes[end - 1], 0});
       end -= 1;
     } else {
-      codes.push_back({static_cast<uint16_t>(256 + a.length - kShortestMatch), static_cast<uint16_t>(a.distance - 1)});
-      end -= a.length;
+      codes.push_back(
+          {static_cast<uint16_t>(256 + a.length() - kShortestMatch), static_cast<uint16_t>(a.distance() - 1)});
+      end -= a.length();
     }
   }
   std::reverse(codes.begin(), codes.end());
