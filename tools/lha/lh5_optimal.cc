@@ -82,14 +82,6 @@ Costs costs_of(const std::vector<Lh5Code>& codes) {
   return costs;
 }
 
-// Every position's candidates, found once and weighed by each pass.
-struct CandidateCache {
-  std::vector<uint8_t> count;  // per position from start
-  std::vector<Lh5Candidate> candidates;
-};
-
-// The buffers of a parse, kept from chunk to chunk: fresh memory for each
-// would be cleared by the system again every time.
 // How the cheapest parse found so far reaches a position: its bits, and
 // the last code's length (1 for a literal) and distance.
 // All three sit in one word, the bits highest, so that keeping the cheaper
@@ -108,62 +100,55 @@ struct Arrival {
   }
 };
 
+// The buffers of a parse, kept from chunk to chunk: fresh memory for each
+// would be cleared by the system again every time.
 struct Workspace {
   Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
-  CandidateCache cache;
   std::vector<Arrival> arrival;
 };
 
-void find_candidates(std::string_view data, size_t start, Workspace& work) {
-  CandidateCache& cache = work.cache;
-  const size_t n = data.size() - start;
-  cache.count.assign(n, 0);
-  cache.candidates.clear();
-  cache.candidates.reserve(n);
+// The cheapest cover of the first n positions from `start` under `costs`:
+// for each position the cheapest way to arrive there, then the way back
+// from the end. The candidates of a position are searched just before it
+// is weighed, so none are stored: the search and the weighing walk the
+// data together.
+std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
+                                    const Costs& costs) {
   Lh5TreeFinder& finder = work.finder;
   finder.reset(data);
   for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
-  std::array<Lh5Candidate, kLongestMatch + 1> found;
-  for (size_t i = 0; i < n;) {
-    size_t count = finder.find_and_enter(start + i, found.data());
-    const size_t first = count > kKeptCandidates ? count - kKeptCandidates : 0;
-    cache.candidates.insert(cache.candidates.end(), found.begin() + static_cast<std::ptrdiff_t>(first),
-                            found.begin() + static_cast<std::ptrdiff_t>(count));
-    cache.count[i] = static_cast<uint8_t>(count - first);
-    const uint32_t longest = count > 0 ? found[count - 1].length : 0;
-    ++i;
-    if (longest >= kNiceLength) {
-      // Only the last position inside is entered: the repeat is there
-      // already, and entering every position cost more time than it saved bytes.
-      i += longest - 2;
-      finder.skip(start + i);
-      ++i;
-    }
-  }
-}
-
-// The cheapest cover of the positions under `costs`: for each position the
-// cheapest way to arrive there, then the way back from the end.
-std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
-                                    const Costs& costs) {
-  const CandidateCache& cache = work.cache;
   std::vector<Arrival>& arrival = work.arrival;
   arrival.assign(n + 1, Arrival{});
   arrival[0].word = Arrival::of(0, 1, 0);
   Arrival* const at = arrival.data();
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
-  size_t next = 0;
   auto relax = [](Arrival& a, uint32_t total, uint32_t length, uint16_t distance) {
     a.word = std::min(a.word, Arrival::of(total, length, distance));
   };
+  std::array<Lh5Candidate, kLongestMatch + 1> found;
+  // Positions before `searched` lie inside a long match and are not
+  // searched; only the last of them is entered in the tree.
+  size_t searched = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint32_t here = at[i].cost();
     relax(at[i + 1], here + costs.literal[bytes[i]], 1, 0);
+    if (i < searched) {
+      if (i + 1 == searched) finder.skip(start + i);
+      continue;
+    }
+    const size_t count = finder.find_and_enter(start + i, found.data());
+    if (count == 0) continue;
+    const uint32_t longest = found[count - 1].length;
+    if (longest >= kNiceLength) {
+      // The repeat is in the tree already, and entering every position
+      // inside it cost more time than it saved bytes.
+      searched = i + longest;
+    }
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.
     const size_t room = n - i;
-    for (size_t k = 0; k < cache.count[i]; ++k) {
-      Lh5Candidate c = cache.candidates[next + k];
+    for (size_t k = count > kKeptCandidates ? count - kKeptCandidates : 0; k < count; ++k) {
+      Lh5Candidate c = found[k];
       if (c.length > room) c.length = static_cast<uint16_t>(room);
       const uint32_t base = here + costs.of_distance(c.distance);
       // Past the nice length only the whole match is weighed: the
@@ -176,7 +161,6 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
         length = c.length + 1u;
       }
     }
-    next += cache.count[i];
   }
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
@@ -210,7 +194,6 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   if (start >= data.size()) return {};
   if (!model_) model_ = std::make_unique<Model>();
   Model& m = *model_;
-  find_candidates(data, start, m.work);
   // A chunk is parsed with the costs of the codes of the chunk before,
   // which data keeps close enough; the first, from a guess, has its start
   // parsed first to give them.
