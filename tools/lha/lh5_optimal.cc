@@ -90,21 +90,32 @@ Costs costs_of(const std::vector<Lh5Code>& codes) {
 // more than the weighing itself. Of equal costs the longer code is kept
 // (the length is stored inverted), which is the one from the earliest
 // position: the way that was found first.
-struct Arrival {
-  uint64_t word = ~uint64_t{0};
-  uint32_t cost() const { return static_cast<uint32_t>(word >> 32); }
-  uint16_t length() const { return static_cast<uint16_t>(~(word >> 16)); }
-  uint16_t distance() const { return static_cast<uint16_t>(word); }
-  static uint64_t of(uint32_t cost, uint32_t length, uint32_t distance) {
-    return uint64_t{cost} << 32 | uint64_t{static_cast<uint16_t>(~length)} << 16 | distance;
-  }
-};
+namespace arrival {
+constexpr uint64_t kNone = ~uint64_t{0};
+inline uint64_t of(uint32_t cost, uint32_t length, uint32_t distance) {
+  return uint64_t{cost} << 32 | uint64_t{static_cast<uint16_t>(~length)} << 16 | distance;
+}
+inline uint32_t cost(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+// The code part alone, kept for the way back.
+inline uint32_t code(uint64_t word) { return static_cast<uint32_t>(word); }
+inline uint16_t length(uint32_t code) { return static_cast<uint16_t>(~(code >> 16)); }
+inline uint16_t distance(uint32_t code) { return static_cast<uint16_t>(code); }
+}  // namespace arrival
+
+// A code reaches at most kLongestMatch positions ahead, so the arrivals
+// still open fit a short array that stays in the first-level cache: it
+// covers kOpenStep positions and the reach beyond them, and moves on by
+// kOpenStep at a time. Only each position's final code is kept for the way
+// back.
+constexpr size_t kOpenStep = 1024;
+constexpr size_t kOpenSize = kOpenStep + kLongestMatch + 1;
 
 // The buffers of a parse, kept from chunk to chunk: fresh memory for each
 // would be cleared by the system again every time.
 struct Workspace {
   Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
-  std::vector<Arrival> arrival;
+  std::array<uint64_t, kOpenSize> open;
+  std::vector<uint32_t> chosen;
 };
 
 // The cheapest cover of the first n positions from `start` under `costs`:
@@ -117,21 +128,31 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   Lh5TreeFinder& finder = work.finder;
   finder.reset(data);
   for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
-  std::vector<Arrival>& arrival = work.arrival;
-  arrival.assign(n + 1, Arrival{});
-  arrival[0].word = Arrival::of(0, 1, 0);
-  Arrival* const at = arrival.data();
+  uint64_t* const open = work.open.data();
+  std::fill(work.open.begin(), work.open.end(), arrival::kNone);
+  open[0] = arrival::of(0, 1, 0);
+  std::vector<uint32_t>& chosen = work.chosen;
+  chosen.resize(n + 1);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
-  auto relax = [](Arrival& a, uint32_t total, uint32_t length, uint16_t distance) {
-    a.word = std::min(a.word, Arrival::of(total, length, distance));
+  auto relax = [](uint64_t& a, uint32_t total, uint32_t length, uint16_t distance) {
+    a = std::min(a, arrival::of(total, length, distance));
   };
+  size_t origin = 0;  // the position of open[0]
   std::array<Lh5Candidate, kLongestMatch + 1> found;
   // Positions before `searched` lie inside a long match and are not
   // searched; only the last of them is entered in the tree.
   size_t searched = 0;
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t here = at[i].cost();
-    relax(at[i + 1], here + costs.literal[bytes[i]], 1, 0);
+    if (i - origin == kOpenStep) {
+      std::copy(open + kOpenStep, open + kOpenSize, open);
+      std::fill(open + (kOpenSize - kOpenStep), open + kOpenSize, arrival::kNone);
+      origin = i;
+    }
+    uint64_t* const at = open + (i - origin);
+    const uint64_t reached = at[0];
+    chosen[i] = arrival::code(reached);
+    const uint32_t here = arrival::cost(reached);
+    relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (i < searched) {
       if (i + 1 == searched) finder.skip(start + i);
       continue;
@@ -155,24 +176,26 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       // positions inside it were not searched, so stopping there early
       // could only be followed by literals.
       const uint32_t last = std::min<uint32_t>(c.length, kNiceLength);
-      for (; length <= last; ++length) relax(at[i + length], base + costs.length[length], length, c.distance);
+      for (; length <= last; ++length) relax(at[length], base + costs.length[length], length, c.distance);
       if (c.length > last) {
-        relax(at[i + c.length], base + costs.length[c.length], c.length, c.distance);
+        relax(at[c.length], base + costs.length[c.length], c.length, c.distance);
         length = c.length + 1u;
       }
     }
   }
+  chosen[n] = arrival::code(open[n - origin]);
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
   for (size_t end = n; end > 0;) {
-    const Arrival& a = at[end];
-    if (a.length() == 1) {
+    const uint32_t code = chosen[end];
+    const uint16_t length = arrival::length(code);
+    if (length == 1) {
       codes.push_back({bytes[end - 1], 0});
       end -= 1;
     } else {
       codes.push_back(
-          {static_cast<uint16_t>(256 + a.length() - kShortestMatch), static_cast<uint16_t>(a.distance() - 1)});
-      end -= a.length();
+          {static_cast<uint16_t>(256 + length - kShortestMatch), static_cast<uint16_t>(arrival::distance(code) - 1)});
+      end -= length;
     }
   }
   std::reverse(codes.begin(), codes.end());
