@@ -22,7 +22,7 @@ constexpr size_t kKeptCandidates = 6;
 // Bits charged for a symbol that the previous pass did not use.
 constexpr uint32_t kUnusedCost = 14;
 // How much of the first chunk is parsed for the costs its parse starts from.
-constexpr size_t kFirstSample = 64 * 1024;
+constexpr size_t kFirstSample = 32 * 1024;
 
 constexpr size_t kCSymbols = 510;
 constexpr size_t kPSymbols = 14;
