@@ -22,7 +22,7 @@ constexpr size_t kKeptCandidates = 6;
 // Bits charged for a symbol that the previous pass did not use.
 constexpr uint32_t kUnusedCost = 14;
 // How much of the first chunk is parsed for the costs its parse starts from.
-constexpr size_t kFirstSample = 64 * 1024;
+constexpr size_t kFirstSample = 32 * 1024;
 
 constexpr size_t kCSymbols = 510;
 constexpr size_t kPSymbols = 14;
@@ -82,102 +82,120 @@ Costs costs_of(const std::vector<Lh5Code>& codes) {
   return costs;
 }
 
-// Every position's candidates, found once and weighed by each pass.
-struct CandidateCache {
-  std::vector<uint8_t> count;  // per position from start
-  std::vector<Lh5Candidate> candidates;
-};
+// How the cheapest parse found so far reaches a position: its bits, and
+// the last code's length (1 for a literal) and distance.
+// All three sit in one word, the bits highest, so that keeping the cheaper
+// of two ways is a single comparison without a branch: which way wins is
+// as good as random, and a mispredicted branch per weighed length cost
+// more than the weighing itself. Of equal costs the longer code is kept
+// (the length is stored inverted), which is the one from the earliest
+// position: the way that was found first.
+namespace arrival {
+constexpr uint64_t kNone = ~uint64_t{0};
+inline uint64_t of(uint32_t cost, uint32_t length, uint32_t distance) {
+  return uint64_t{cost} << 32 | uint64_t{static_cast<uint16_t>(~length)} << 16 | distance;
+}
+inline uint32_t cost(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+// The code part alone, kept for the way back.
+inline uint32_t code(uint64_t word) { return static_cast<uint32_t>(word); }
+inline uint16_t length(uint32_t code) { return static_cast<uint16_t>(~(code >> 16)); }
+inline uint16_t distance(uint32_t code) { return static_cast<uint16_t>(code); }
+}  // namespace arrival
+
+// A code reaches at most kLongestMatch positions ahead, so the arrivals
+// still open fit a short array that stays in the first-level cache: it
+// covers kOpenStep positions and the reach beyond them, and moves on by
+// kOpenStep at a time. Only each position's final code is kept for the way
+// back.
+constexpr size_t kOpenStep = 1024;
+constexpr size_t kOpenSize = kOpenStep + kLongestMatch + 1;
 
 // The buffers of a parse, kept from chunk to chunk: fresh memory for each
 // would be cleared by the system again every time.
-// How the cheapest parse found so far reaches a position: its bits, and
-// the last code's length (1 for a literal) and distance.
-struct Arrival {
-  uint32_t cost = std::numeric_limits<uint32_t>::max();
-  uint16_t length = 1;
-  uint16_t distance = 0;
-};
-
 struct Workspace {
   Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
-  CandidateCache cache;
-  std::vector<Arrival> arrival;
+  std::array<uint64_t, kOpenSize> open;
+  std::vector<uint32_t> chosen;
 };
 
-void find_candidates(std::string_view data, size_t start, Workspace& work) {
-  CandidateCache& cache = work.cache;
-  const size_t n = data.size() - start;
-  cache.count.assign(n, 0);
-  cache.candidates.clear();
-  cache.candidates.reserve(n);
+// The cheapest cover of the first n positions from `start` under `costs`:
+// for each position the cheapest way to arrive there, then the way back
+// from the end. The candidates of a position are searched just before it
+// is weighed, so none are stored: the search and the weighing walk the
+// data together.
+std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
+                                    const Costs& costs) {
   Lh5TreeFinder& finder = work.finder;
   finder.reset(data);
   for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
-  std::array<Lh5Candidate, kLongestMatch + 1> found;
-  for (size_t i = 0; i < n;) {
-    size_t count = finder.find_and_enter(start + i, found.data());
-    const size_t first = count > kKeptCandidates ? count - kKeptCandidates : 0;
-    cache.candidates.insert(cache.candidates.end(), found.begin() + static_cast<std::ptrdiff_t>(first),
-                            found.begin() + static_cast<std::ptrdiff_t>(count));
-    cache.count[i] = static_cast<uint8_t>(count - first);
-    const uint32_t longest = count > 0 ? found[count - 1].length : 0;
-    ++i;
-    if (longest >= kNiceLength) {
-      // Only the last position inside is entered: the repeat is there
-      // already, and entering every position cost more time than it saved bytes.
-      i += longest - 2;
-      finder.skip(start + i);
-      ++i;
-    }
-  }
-}
-
-// The cheapest cover of the positions under `costs`: for each position the
-// cheapest way to arrive there, then the way back from the end.
-std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
-                                    const Costs& costs) {
-  const CandidateCache& cache = work.cache;
-  std::vector<Arrival>& arrival = work.arrival;
-  arrival.assign(n + 1, Arrival{});
-  arrival[0].cost = 0;
-  Arrival* const at = arrival.data();
+  uint64_t* const open = work.open.data();
+  std::fill(work.open.begin(), work.open.end(), arrival::kNone);
+  open[0] = arrival::of(0, 1, 0);
+  std::vector<uint32_t>& chosen = work.chosen;
+  chosen.resize(n + 1);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
-  size_t next = 0;
-  auto relax = [](Arrival& a, uint32_t total, uint32_t length, uint16_t distance) {
-    if (total < a.cost) a = {total, static_cast<uint16_t>(length), distance};
+  auto relax = [](uint64_t& a, uint32_t total, uint32_t length, uint16_t distance) {
+    a = std::min(a, arrival::of(total, length, distance));
   };
+  size_t origin = 0;  // the position of open[0]
+  std::array<Lh5Candidate, kLongestMatch + 1> found;
+  // Positions before `searched` lie inside a long match and are not
+  // searched; only the last of them is entered in the tree.
+  size_t searched = 0;
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t here = at[i].cost;
-    relax(at[i + 1], here + costs.literal[bytes[i]], 1, 0);
+    if (i - origin == kOpenStep) {
+      std::copy(open + kOpenStep, open + kOpenSize, open);
+      std::fill(open + (kOpenSize - kOpenStep), open + kOpenSize, arrival::kNone);
+      origin = i;
+    }
+    uint64_t* const at = open + (i - origin);
+    const uint64_t reached = at[0];
+    chosen[i] = arrival::code(reached);
+    const uint32_t here = arrival::cost(reached);
+    relax(at[1], here + costs.literal[bytes[i]], 1, 0);
+    if (i < searched) {
+      if (i + 1 == searched) finder.skip(start + i);
+      continue;
+    }
+    const size_t count = finder.find_and_enter(start + i, found.data());
+    if (count == 0) continue;
+    const uint32_t longest = found[count - 1].length;
+    if (longest >= kNiceLength) {
+      // The repeat is in the tree already, and entering every position
+      // inside it cost more time than it saved bytes.
+      searched = i + longest;
+    }
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.
     const size_t room = n - i;
-    for (size_t k = 0; k < cache.count[i]; ++k) {
-      Lh5Candidate c = cache.candidates[next + k];
+    for (size_t k = count > kKeptCandidates ? count - kKeptCandidates : 0; k < count; ++k) {
+      Lh5Candidate c = found[k];
       if (c.length > room) c.length = static_cast<uint16_t>(room);
       const uint32_t base = here + costs.of_distance(c.distance);
       // Past the nice length only the whole match is weighed: the
       // positions inside it were not searched, so stopping there early
       // could only be followed by literals.
       const uint32_t last = std::min<uint32_t>(c.length, kNiceLength);
-      for (; length <= last; ++length) relax(at[i + length], base + costs.length[length], length, c.distance);
+      for (; length <= last; ++length) relax(at[length], base + costs.length[length], length, c.distance);
       if (c.length > last) {
-        relax(at[i + c.length], base + costs.length[c.length], c.length, c.distance);
+        relax(at[c.length], base + costs.length[c.length], c.length, c.distance);
         length = c.length + 1u;
       }
     }
-    next += cache.count[i];
   }
+  chosen[n] = arrival::code(open[n - origin]);
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
   for (size_t end = n; end > 0;) {
-    const Arrival& a = at[end];
-    if (a.length == 1) {
+    const uint32_t code = chosen[end];
+    const uint16_t length = arrival::length(code);
+    if (length == 1) {
       codes.push_back({bytes[end - 1], 0});
       end -= 1;
     } else {
-      codes.push_back({static_cast<uint16_t>(256 + a.length - kShortestMatch), static_cast<uint16_t>(a.distance - 1)});
-      end -= a.length;
+      codes.push_back(
+          {static_cast<uint16_t>(256 + length - kShortestMatch), static_cast<uint16_t>(arrival::distance(code) - 1)});
+      end -= length;
     }
   }
   std::reverse(codes.begin(), codes.end());
@@ -199,7 +217,6 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   if (start >= data.size()) return {};
   if (!model_) model_ = std::make_unique<Model>();
   Model& m = *model_;
-  find_candidates(data, start, m.work);
   // A chunk is parsed with the costs of the codes of the chunk before,
   // which data keeps close enough; the first, from a guess, has its start
   // parsed first to give them.

@@ -59,6 +59,10 @@ TEST(Lh5Optimal, CodesReproduceTheData) {
       {"the last bytes", "abcabcabcab", 0},
       {"one byte after history", "xyzxyzx", 6},
       {"nothing after the history", "history", 7},
+      // The parse weighs the open arrivals in steps of 1,024 positions.
+      {"text ending on a step", text.substr(0, 2048), 0},
+      {"a run ending on a step, its matches across steps", std::string(3072, 'z'), 0},
+      {"text ending one past a step", text.substr(0, 1025), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
