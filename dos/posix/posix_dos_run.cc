@@ -7,6 +7,7 @@
 
 #include "dos/code_page.h"
 #include "dos/dos_rules.h"
+#include "dos/program_run_rules.h"
 #include "dos/child_process.h"
 #include "dos/posix/host_names.h"
 #include "dos/posix/posix_dos.h"
@@ -103,28 +104,9 @@ int PosixDos::run_program(const ProgramRun& run) {
     child.arguments.push_back(host ? *host : host_text(argument));
   }
   child.environment = child_environment();
-  if (!run.command_tail.empty()) {
-    if (!child.environment) child.environment = own_environment();
-    std::vector<std::string>& entries = *child.environment;
-    std::erase_if(entries, [](const std::string& e) { return e.rfind("CMDLINE=", 0) == 0; });
-    entries.push_back("CMDLINE=" + run.command_tail);
-  }
-  if (!run.input_path.empty()) {
-    std::optional<std::string> input = host_path(run.input_path);
-    if (!input) return -1;
-    child.input_path = *input;
-  }
-  if (!run.output_path.empty()) {
-    std::optional<std::string> output = host_path(run.output_path);
-    if (!output) return -1;
-    std::optional<uint8_t> existing = host_attributes(*output);
-    if (existing && (*existing & kReadOnly) != 0) {
-      errno = EACCES;
-      return -1;
-    }
-    child.output_path = *output;
-    child.append_output = run.append_output;
-  }
+  hand_on_command_tail(child.environment, own_environment, run.command_tail, false);
+  if (!redirection_host_paths(*this, run, child.input_path, child.output_path)) return -1;
+  child.append_output = run.append_output;
   return run_child(child);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "dos/dos_rules.h"
+#include "dos/program_run_rules.h"
 #include "dos/win32/command_line.h"
 #include "dos/win32/process.h"
 #include "dos/win32/wide_text.h"
@@ -162,28 +163,9 @@ int WinDos::run_program(const ProgramRun& run) {
     child.command_line += quote_argument(to_wide(argument));
   }
   child.environment = child_environment();
-  if (!run.command_tail.empty()) {
-    if (!child.environment) child.environment = own_environment();
-    std::vector<std::string>& entries = *child.environment;
-    std::erase_if(entries, [](const std::string& e) { return _strnicmp(e.c_str(), "CMDLINE=", 8) == 0; });
-    entries.push_back("CMDLINE=" + run.command_tail);
-  }
-  if (!run.input_path.empty()) {
-    std::optional<std::string> input = host_path(run.input_path);
-    if (!input) return -1;
-    child.input_path = *input;
-  }
-  if (!run.output_path.empty()) {
-    std::optional<std::string> output = host_path(run.output_path);
-    if (!output) return -1;
-    DWORD existing = GetFileAttributesW(to_wide(*output).c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
-      errno = EACCES;
-      return -1;
-    }
-    child.output_path = *output;
-    child.append_output = run.append_output;
-  }
+  hand_on_command_tail(child.environment, own_environment, run.command_tail, true);
+  if (!redirection_host_paths(*this, run, child.input_path, child.output_path)) return -1;
+  child.append_output = run.append_output;
   return run_windows_child(child);
 }
 
