@@ -5,30 +5,22 @@
 #include <algorithm>
 #include <new>
 
+#include "dos/memory/forwarding_dos.h"
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
 #include "tools/ish/encoder.h"
-#include "dos/memory/forwarding_dos.h"
 #include "tools/ish/ish_command.h"
 #include "tools/ish/ish_restore.h"
+#include "tools/ish/test_files.h"
 
 namespace ish {
 namespace {
 
+using ish::testing_support::crlf_ish_text;
+
 using test_support::lines_of;
 using test_support::pseudo_random;
 using dos::ForwardingDos;
-
-std::string ish_text(const std::string& data, const Packing& p, const std::string& name, int line_limit = 0) {
-  EncodeOptions o;
-  o.packing = &p;
-  o.name = name;
-  o.line_limit = line_limit;
-  o.line_end = "\r\n";
-  EncodeResult r = encode(data, o);
-  EXPECT_TRUE(r.ok) << r.reason;
-  return r.text;
-}
 
 // The volumes of a multi-volume text, last first.
 std::string reversed_volumes(const std::string& text) {
@@ -61,10 +53,10 @@ struct Sample {
   std::string big = pseudo_random(3u << 20, 21);
   std::string multi = pseudo_random(1500000, 22);
   std::string small = pseudo_random(900, 23);
-  std::string log = "From: someone\r\n" + ish_text(big, jis7_packing(), "BIG.BIN") +
+  std::string log = "From: someone\r\n" + crlf_ish_text(big, jis7_packing(), "BIG.BIN") +
                     std::string(5000, 'x') + "\r\n" +
-                    reversed_volumes(ish_text(multi, shift_jis_packing(), "MULTI.BIN", 3000)) +
-                    ish_text(small, non_kana_packing(), "SMALL.BIN") + "-- \r\n";
+                    reversed_volumes(crlf_ish_text(multi, shift_jis_packing(), "MULTI.BIN", 3000)) +
+                    crlf_ish_text(small, non_kana_packing(), "SMALL.BIN") + "-- \r\n";
 };
 
 const Sample& sample() {
@@ -93,10 +85,10 @@ TEST(IshStreaming, AFewMegabytesThroughSmallBuffers) {
 TEST(IshStreaming, TemporaryNamesComeRoundAgain) {
   std::string log;
   for (int i = 0; i < 10050; ++i) {
-    std::vector<std::string> lines = lines_of(ish_text("x", jis7_packing(), "C" + std::to_string(i) + ".BIN"));
+    std::vector<std::string> lines = lines_of(crlf_ish_text("x", jis7_packing(), "C" + std::to_string(i) + ".BIN"));
     for (size_t l = 0; l < 4; ++l) log += lines[l] + "\n";  // the header lines, no data
   }
-  log += ish_text(sample().small, jis7_packing(), "SMALL.BIN");
+  log += crlf_ish_text(sample().small, jis7_packing(), "SMALL.BIN");
   dos::MemoryDos dos;
   dos.add_file("C:\\LOG.TXT", log);
   RestoreRequest request{"C:\\LOG.TXT", "", OsFilter::kAll, 1 << 16};
@@ -183,7 +175,7 @@ class RacingDos : public ForwardingDos {
 
 TEST(IshStreaming, TemporaryNamesAreTakenWholeAndRegistered) {
   dos::MemoryDos memory;
-  memory.add_file("C:\\IN.TXT", ish_text(sample().small, jis7_packing(), "SMALL.BIN"));
+  memory.add_file("C:\\IN.TXT", crlf_ish_text(sample().small, jis7_packing(), "SMALL.BIN"));
   RacingDos racing(memory);
   EXPECT_EQ(run_ish(racing, {"C:\\IN.TXT", "/r"}, nullptr), 0) << memory.console_error_text();
   EXPECT_EQ(memory.file("C:\\SMALL.BIN"), sample().small);
@@ -219,7 +211,7 @@ TEST(IshStreaming, AnInterruptRemovesTheUnfinishedFiles) {
     int creates_ = 0;
   };
   dos::MemoryDos memory;
-  memory.add_file("C:\\LOG.TXT", reversed_volumes(ish_text(sample().multi, jis8_packing(), "M.BIN", 3000)));
+  memory.add_file("C:\\LOG.TXT", reversed_volumes(crlf_ish_text(sample().multi, jis8_packing(), "M.BIN", 3000)));
   InterruptingDos dos(memory);
   run_ish(dos, {"C:\\LOG.TXT", "/r"}, nullptr);
   EXPECT_EQ(dos.held.size(), 2u);
@@ -238,7 +230,7 @@ class ShortOfMemoryDos : public ForwardingDos {
 
 TEST(IshStreaming, OutOfMemoryIsAClearFailure) {
   dos::MemoryDos memory;
-  memory.add_file("C:\\IN.TXT", ish_text(sample().small, jis7_packing(), "SMALL.BIN"));
+  memory.add_file("C:\\IN.TXT", crlf_ish_text(sample().small, jis7_packing(), "SMALL.BIN"));
   ShortOfMemoryDos dos(memory);
   EXPECT_EQ(run_ish(dos, {"C:\\IN.TXT", "/r"}, nullptr), 2);
   EXPECT_EQ(memory.console_error_text(), "ISH: out of memory\n");

@@ -7,9 +7,12 @@
 #include "testing/test_data.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/ish_command.h"
+#include "tools/ish/test_files.h"
 
 namespace ish {
 namespace {
+
+using ish::testing_support::crlf_ish_text;
 
 struct IshRun {
   int status;
@@ -23,14 +26,7 @@ IshRun run(dos::MemoryDos& dos, const std::string& file) {
 }
 
 std::string encoded(const std::string& data, int line_limit) {
-  EncodeOptions o;
-  o.packing = &shift_jis_packing();
-  o.name = "BIG.LZH";
-  o.line_limit = line_limit;
-  o.line_end = "\r\n";
-  EncodeResult r = encode(data, o);
-  EXPECT_TRUE(r.ok) << r.reason;
-  return r.text;
+  return crlf_ish_text(data, shift_jis_packing(), "BIG.LZH", line_limit);
 }
 
 // The posting as separate files: one text cut into `files` pieces of lines

@@ -8,9 +8,12 @@
 #include "testing/temp_drive.h"
 #include "testing/test_data.h"
 #include "tools/ish/encoder.h"
+#include "tools/ish/test_files.h"
 
 namespace ish {
 namespace {
+
+using ish::testing_support::crlf_ish_text;
 
 test_support::ProgramOutcome run_ish_com(const test_support::TempDrive& drive, std::vector<std::string> arguments,
                                          uint64_t file_size_limit = 0) {
@@ -25,11 +28,7 @@ test_support::ProgramOutcome run_ish_com(const test_support::TempDrive& drive, s
 }
 
 std::string ish_text(const std::string& data, const std::string& name) {
-  EncodeOptions o;
-  o.packing = &jis7_packing();
-  o.name = name;
-  o.line_end = "\r\n";
-  return encode(data, o).text;
+  return crlf_ish_text(data, jis7_packing(), name);
 }
 
 TEST(IshProgram, AFifoOrADeviceIsRefusedAtOnce) {

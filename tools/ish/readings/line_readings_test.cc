@@ -10,18 +10,15 @@
 #include "tools/ish/line_reader.h"
 #include "tools/ish/readings/degrade_for_tests.h"
 #include "tools/ish/text_finder.h"
+#include "tools/ish/test_files.h"
 
 namespace ish::readings {
 namespace {
 
+using ish::testing_support::crlf_ish_text;
+
 std::string ish_text(const std::string& data, const Packing& p, const char* name = "FOO.LZH") {
-  EncodeOptions o;
-  o.packing = &p;
-  o.name = name;
-  o.line_end = "\r\n";
-  EncodeResult r = encode(data, o);
-  EXPECT_TRUE(r.ok) << r.reason;
-  return r.text;
+  return crlf_ish_text(data, p, name);
 }
 
 // Restores what `input` holds, fed in pieces of `piece` bytes.

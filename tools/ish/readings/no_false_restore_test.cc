@@ -9,9 +9,12 @@
 #include "tools/ish/decoder.h"
 #include "tools/ish/encoder.h"
 #include "tools/ish/readings/degrade_for_tests.h"
+#include "tools/ish/test_files.h"
 
 namespace ish::readings {
 namespace {
+
+using ish::testing_support::crlf_ish_text;
 
 using namespace testing_forms;
 
@@ -21,17 +24,6 @@ struct Corpus {
   std::vector<std::string> others;               // texts of other files, for lines from elsewhere
 };
 
-std::string encoded(const std::string& data, const Packing& p, const std::string& name, int line_limit = 0) {
-  EncodeOptions o;
-  o.packing = &p;
-  o.name = name;
-  o.line_limit = line_limit;
-  o.line_end = "\r\n";
-  EncodeResult r = encode(data, o);
-  EXPECT_TRUE(r.ok) << r.reason;
-  return r.text;
-}
-
 Corpus corpus() {
   Corpus c;
   const Packing* packings[] = {&jis7_packing(), &jis8_packing(), &shift_jis_packing(), &non_kana_packing()};
@@ -40,10 +32,10 @@ Corpus corpus() {
     const std::string name = "T" + std::to_string(k) + ".BIN";
     const std::string data = test_support::pseudo_random(9000 + 977 * static_cast<size_t>(k), 100 + static_cast<uint32_t>(k));
     c.originals[name] = data;
-    c.texts.push_back(encoded(data, *p, name, k == 1 ? 90 : 0));
+    c.texts.push_back(crlf_ish_text(data, *p, name, k == 1 ? 90 : 0));
     // The same name and packing, other bytes: its lines fit the text's
     // blocks by number and only their CRCs tell them apart.
-    c.others.push_back(encoded(test_support::pseudo_random(data.size(), 900 + static_cast<uint32_t>(k)), *p, name));
+    c.others.push_back(crlf_ish_text(test_support::pseudo_random(data.size(), 900 + static_cast<uint32_t>(k)), *p, name));
     ++k;
   }
   return c;
