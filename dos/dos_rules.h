@@ -29,6 +29,17 @@ inline bool is_create_new_mode(Mode mode) {
   return mode == Mode::kCreateNewText || mode == Mode::kCreateNewBinary;
 }
 
+/// `bytes` with each '\n' as CR LF, as DOS writes text to a file or the console.
+inline std::string with_crlf(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16 + 8);
+  for (char c : bytes) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
 inline size_t char_length(std::string_view text, size_t i) {
   return (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
 }

@@ -91,10 +91,7 @@ class MemoryFile : public File {
     }
     std::string converted;
     if (is_text(mode_)) {
-      for (char c : bytes) {
-        if (c == '\n') converted += '\r';
-        converted += c;
-      }
+      converted = with_crlf(bytes);
       bytes = converted;
     }
     if (is_append(mode_)) position_ = found->contents.size();

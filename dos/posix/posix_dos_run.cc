@@ -116,12 +116,7 @@ bool PosixDos::is_executable(std::string_view path) {
 }
 
 void PosixDos::write_console(std::FILE* stream, std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + 8);
-  for (char c : bytes) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
+  std::string text = with_crlf(bytes);
   if (options_.console_utf8) text = cp932_to_utf8(text);
   std::fwrite(text.data(), 1, text.size(), stream);
   // Unbuffered in effect, so that our lines and a child's stay in order.

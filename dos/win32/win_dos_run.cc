@@ -175,12 +175,7 @@ bool WinDos::is_executable(std::string_view path) {
 }
 
 void WinDos::write_console(std::FILE* stream, std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + 8);
-  for (char c : bytes) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
+  std::string text = with_crlf(bytes);
   std::fflush(stream);
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode = 0;
