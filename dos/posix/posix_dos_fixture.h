@@ -12,6 +12,7 @@
 
 #include "dos/posix/posix_dos.h"
 #include "testing/temp_drive.h"
+#include "testing/test_data.h"
 
 namespace dos::posix {
 
@@ -42,16 +43,7 @@ class PosixDosTest : public ::testing::Test {
     return *dos_;
   }
 
-  /// Everything written to a captured stream so far.
-  static std::string stream_text(std::FILE* stream) {
-    std::fflush(stream);
-    std::rewind(stream);
-    std::string text;
-    char buffer[512];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
-    return text;
-  }
+  static std::string stream_text(std::FILE* stream) { return test_support::stream_text(stream); }
   std::string console_error_text() { return stream_text(error_stream_); }
   std::string console_output_text() { return stream_text(output_stream_); }
 
