@@ -6,32 +6,12 @@
 #include <vector>
 
 #include "dos/code_page.h"
+#include "e2e/posting_layouts.h"
 #include "e2e/user_run.h"
 #include "testing/test_data.h"
 
 namespace e2e {
 namespace {
-
-std::string japanese_text() {
-  std::string text;
-  for (int i = 0; i < 60; ++i) {
-    text += dos::utf8_to_cp932("これは投稿のテスト行です。ｶﾀｶﾅ、表示、ソフト ") + std::to_string(i) + "\r\n";
-  }
-  return text;
-}
-
-struct Layout {
-  const char* name;
-  std::vector<std::string> settings;
-  bool one_file;  // one posting file expected
-};
-
-const Layout kLayouts[] = {
-    {"single file", {"MAXLINES=3000"}, true},
-    {"one file per volume", {"MAXLINES=100"}, false},
-    {"all volumes in one NIFTERM file", {"MAXLINES=100", "MYTERM=NIFTERM"}, true},
-    {"volumes split by ISH.COM", {"MAXLINES=100", "MULTIVOLIUM=ON"}, false},
-};
 
 TEST(RoundTrip, PostingRestoresToTheSameBytes) {
   const std::string sjis_name = dos::utf8_to_cp932("表.TXT");

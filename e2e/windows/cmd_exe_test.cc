@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/code_page.h"
+#include "e2e/posting_layouts.h"
 #include "e2e/windows/cmd_exe_run.h"
 #include "testing/test_data.h"
 #include "tools/ish/sha256_for_tests.h"
@@ -90,27 +91,6 @@ TEST(CmdExe, ConsoleOutputToAFileIsCodePage932) {
   }
   EXPECT_EQ(*file, expected) << dos::cp932_to_utf8(*file);
 }
-
-std::string japanese_text() {
-  std::string text;
-  for (int i = 0; i < 60; ++i) {
-    text += dos::utf8_to_cp932("これは投稿のテスト行です。ｶﾀｶﾅ、表示、ソフト ") + std::to_string(i) + "\r\n";
-  }
-  return text;
-}
-
-struct Layout {
-  const char* name;
-  std::vector<std::string> settings;
-  bool one_file;  // one posting file expected
-};
-
-const Layout kLayouts[] = {
-    {"single file", {"MAXLINES=3000"}, true},
-    {"one file per volume", {"MAXLINES=100"}, false},
-    {"all volumes in one NIFTERM file", {"MAXLINES=100", "MYTERM=NIFTERM"}, true},
-    {"volumes split by ISH.COM", {"MAXLINES=100", "MULTIVOLIUM=ON"}, false},
-};
 
 // Posted in every layout and restored from a reader's saved log: the files
 // come back byte for byte, the Shift-JIS names 表.TXT and 表.LZH (whose 95 5C
