@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "e2e/posting_layouts.h"
 #include "e2e/user_run.h"
 
 namespace e2e {
@@ -11,12 +12,9 @@ namespace {
 
 TEST(MacPosting, MemberLosesItsHeaderAndKeepsABackup) {
   UserRun user;
-  std::string header(128, '\0');
-  header[1] = 9;
-  header.replace(2, 9, "PICTURE.B");
-  std::string data;
-  for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 7);
-  const std::string wrapped = header + data;
+  const MacFile picture = macbinary_picture();
+  const std::string& data = picture.data;
+  const std::string& wrapped = picture.wrapped;
   user.drive().write_file("MAKE/PICTURE.BIN", wrapped);
 
   // The poster's side: an archive, and its ISH text for the Macintosh.

@@ -1,5 +1,6 @@
 // What the round trips of postings share on every host: the layouts a
-// posting is made in, and a Japanese text long enough to need volumes.
+// posting is made in, a Japanese text long enough to need volumes, and a
+// Macintosh file.
 #pragma once
 
 #include <string>
@@ -30,5 +31,21 @@ inline const Layout kLayouts[] = {
     {"all volumes in one NIFTERM file", {"MAXLINES=100", "MYTERM=NIFTERM"}, true},
     {"volumes split by ISH.COM", {"MAXLINES=100", "MULTIVOLIUM=ON"}, false},
 };
+
+/// A Macintosh file as posted: data behind a 128-byte MacBinary header.
+struct MacFile {
+  std::string data;
+  std::string wrapped;  // the header, then the data
+};
+
+inline MacFile macbinary_picture() {
+  std::string header(128, '\0');
+  header[1] = 9;
+  header.replace(2, 9, "PICTURE.B");
+  MacFile file;
+  for (int i = 0; i < 3000; ++i) file.data += static_cast<char>(i * 7);
+  file.wrapped = header + file.data;
+  return file;
+}
 
 }  // namespace e2e

@@ -143,12 +143,9 @@ TEST(CmdExe, PostingsRoundTripInEveryLayout) {
 
 TEST(CmdExe, MacintoshPostingLosesItsHeaderThroughHdrcut) {
   CmdExeRun run;
-  std::string header(128, '\0');
-  header[1] = 9;
-  header.replace(2, 9, "PICTURE.B");
-  std::string data;
-  for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 7);
-  const std::string wrapped = header + data;
+  const MacFile picture = macbinary_picture();
+  const std::string& data = picture.data;
+  const std::string& wrapped = picture.wrapped;
   run.folder().write_file("MAKE/PICTURE.BIN", wrapped);
   ASSERT_EQ(run.tool("LHA.EXE", "MAKE", {"a", "MAC", "PICTURE.BIN"}).status, 0);
   test_support::ProgramOutcome ish = run.tool("ISH.COM", "MAKE", {"MAC.LZH", "/ma/s7/n/t0/@"});
