@@ -1,6 +1,6 @@
 #include "frontend/restore/posting_siblings.h"
 
-#include "common/posting_files.h"
+#include "common/posting_volumes.h"
 #include "dos/dos_rules.h"
 
 namespace frontend {

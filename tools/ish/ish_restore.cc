@@ -8,7 +8,7 @@
 #include "tools/ish/dos_paths.h"
 #include "tools/ish/file_piece_store.h"
 #include "tools/ish/crc.h"
-#include "common/posting_files.h"
+#include "common/posting_volumes.h"
 #include "tools/ish/readings/line_readings.h"
 #include "tools/ish/restored_name.h"
 #include "tools/ish/text_finder.h"

@@ -1,5 +1,5 @@
 // Which files belong to a posting saved as separate files, and in which order.
-#include "common/posting_files.h"
+#include "common/posting_volumes.h"
 
 #include <gtest/gtest.h>
 

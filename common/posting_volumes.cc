@@ -1,4 +1,4 @@
-#include "common/posting_files.h"
+#include "common/posting_volumes.h"
 
 #include <algorithm>
 
