@@ -64,6 +64,52 @@ const char* fdopen_mode(Mode mode) {
 }
 
 
+// The pipe a spliced copy goes through. The kernel's own copy from an
+// offset that is not a multiple of the page size runs through a small pipe
+// and is a third slower than a page-aligned one; through a pipe of 1 MiB it
+// runs at the aligned copy's pace.
+constexpr int kSplicePipeBytes = 1 << 20;
+// Below this the splice gains nothing over copy_file_range.
+constexpr int kSmallestUsefulPipe = 256 << 10;
+
+enum class Spliced { kAll, kRefused };
+
+// Copies from `in` at `position` to the end, through a pipe, to `out` at its
+// own position. Returns kRefused where the kernel will not (no pipe, a file
+// system or mode that splice refuses) or fails part-way; `position` then
+// names the first source byte not yet in `out`, so another way can go on
+// from there.
+Spliced splice_tail(int in, off_t& position, int out) {
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) return Spliced::kRefused;
+  int size = fcntl(pipe_ends[1], F_SETPIPE_SZ, kSplicePipeBytes);
+  if (size < 0) size = fcntl(pipe_ends[1], F_GETPIPE_SZ);
+  Spliced result = Spliced::kRefused;
+  while (size >= kSmallestUsefulPipe) {
+    ssize_t taken = splice(in, &position, pipe_ends[1], nullptr, static_cast<size_t>(size), SPLICE_F_MOVE);
+    if (taken < 0 && errno == EINTR) continue;
+    if (taken == 0) result = Spliced::kAll;
+    if (taken <= 0) break;
+    size_t pending = static_cast<size_t>(taken);
+    while (pending > 0) {
+      ssize_t given = splice(pipe_ends[0], nullptr, out, nullptr, pending, SPLICE_F_MOVE);
+      if (given < 0 && errno == EINTR) continue;
+      if (given <= 0) break;
+      pending -= static_cast<size_t>(given);
+    }
+    if (pending > 0) {
+      // What is still in the pipe is read again from the source.
+      position -= static_cast<off_t>(pending);
+      break;
+    }
+  }
+  int error = errno;
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+  errno = error;
+  return result;
+}
+
 }  // namespace
 
 bool copy_host_file_tail(File& from, int64_t offset, File& to) {
@@ -75,6 +121,7 @@ bool copy_host_file_tail(File& from, int64_t offset, File& to) {
   int in = fileno(source);
   int out = fileno(target);
   off_t position = static_cast<off_t>(offset);
+  if (splice_tail(in, position, out) == Spliced::kAll) return true;
   for (;;) {
     // The source position is passed in and out, so the source's own reading
     // position stays; the target's descriptor moves on as a write would.

@@ -13,7 +13,8 @@ namespace dos::posix {
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode);
 
 /// DosServices::copy_file_tail for files of this layer: the kernel copies
-/// (copy_file_range) where it can, and large blocks through the files where
+/// (splice through a large pipe, else copy_file_range) where it can, and
+/// large blocks through the files where
 /// it refuses (another file system, a pipe) or fails part-way, so that a
 /// failure is told as the read or the write it is. Files of another layer
 /// are copied by blocks.

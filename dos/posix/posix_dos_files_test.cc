@@ -207,7 +207,16 @@ TEST_F(PosixDosTest, CopyFileTailFallsBackAndTellsWhichSideFailed) {
   ASSERT_TRUE(to->close());
   EXPECT_TRUE(c_.read_file("TO.BIN") == source.substr(128)) << "a file of another layer";
 
+  // Splice refuses a target opened for appending only once a pipe's worth
+  // is read: those bytes must still reach the target.
+  c_.write_file("LONG.BIN", "head");
   std::unique_ptr<File> from = dos.open("FROM.BIN", Mode::kReadBinary);
+  std::unique_ptr<File> appended = dos.open("LONG.BIN", Mode::kAppendBinary);
+  ASSERT_TRUE(from && appended);
+  EXPECT_TRUE(dos.copy_file_tail(*from, 128, *appended));
+  ASSERT_TRUE(appended->close());
+  EXPECT_TRUE(c_.read_file("LONG.BIN") == "head" + source.substr(128)) << "a target opened for appending";
+
   std::unique_ptr<File> full = open_host_file("/dev/full", Mode::kWriteBinary);
   ASSERT_TRUE(from && full);
   EXPECT_FALSE(dos.copy_file_tail(*from, 128, *full));
