@@ -3,7 +3,9 @@
 # `grep -c '^<<<'` on the same file, and its peak memory. The scan runs as a
 # whole process (build/bench/scan_probe: scan_inputs alone, as a restoring
 # run calls it), since a front-end run on a log without texts would go on to
-# make a posting of it.
+# make a posting of it. Then the whole restore (the scan, ISH.COM and LHA.EXE
+# started by the front end) of the same log with the sample's texts in its
+# middle, against grep on that log.
 #   bench/scan.sh BUILD-DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,3 +41,19 @@ texts=$("$probe" "$log")
 compare "scan of a 200 MB log vs grep -c '^<<<'" 1.5 \
   "'$probe' '$log'" "LC_ALL=C grep -c '^<<<' '$log' > '$dir/grep.out'"
 peak_mib "scan of a 200 MB log, peak memory" 16 "'$probe' '$log'"
+
+# The same log with the sample's three texts in its middle, restored by a
+# whole front-end run in a folder of its own.
+work="$dir/RUN"
+mkdir "$work"
+half=$((100 * 1000 * 1000))
+{ head -c $half "$log"; cat "$here/../samples/CONF-LOG.TXT"; tail -c +$((half + 1)) "$log"; } > "$work/RESTORE.LOG"
+rm -f "$log"
+bin="$build/bin"
+restored="GPL-2 LONG.TXT MEMO.TXT"
+whole="cd '$work' && rm -f $restored ZUV-ISH.LOG && DOSDRIVES='C=$work' COMSPEC='$bin/COMMAND.COM' '$bin/ZUV-ISH.EXE' RESTORE.LOG"
+bash -c "$whole" >/dev/null 2>&1 || true
+(cd "$work" && sha256sum --quiet -c "$here/../samples/expected.sha256") ||
+  { echo "scan.sh: the whole restore did not give the sample's files" >&2; exit 1; }
+compare "whole restore of a 200 MB log vs grep -c" 3 \
+  "$whole" "LC_ALL=C grep -c '^<<<' '$work/RESTORE.LOG' > '$dir/grep.out'"

@@ -108,7 +108,63 @@ bool may_be_ish(std::string_view raw) {
   return std::memchr(raw.data() + start, ' ', end - start) == nullptr;
 }
 
+// Bytes a header line's first character may stand behind: the control
+// bytes a line drops, and the blanks and signs of a quoting prefix.
+bool is_before_header(unsigned char b) { return b <= 0x20 || b == 0x7F || b == '>' || b == '|' || b == ':'; }
+
+// Whether a whole line, read between texts of an input that is no mail and
+// with no wrapped piece waiting, can do nothing at all: not be taken in any
+// reading, and teach nothing. A line does something only when it is long
+// enough to be looked at, and its first character past a quoting prefix
+// can begin a header ('!', '#') or markup ('<', '&'), or it holds a title
+// that teaches a quoting prefix ("<<<", "&lt;").
+bool does_nothing(std::string_view line, bool holds_marker) {
+  if (line.size() < kFirstPieceMin) return true;
+  if (holds_marker) return false;
+  for (char c : line) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (is_before_header(b)) continue;
+    return b != '!' && b != '#' && b != '<' && b != '&';
+  }
+  return true;
+}
+
 }  // namespace
+
+size_t LineReadings::Markers::next(size_t start) {
+  if (!searched || (at != std::string_view::npos && at < start)) {
+    searched = true;
+    const std::string_view rest = bytes.substr(start);
+    const size_t title = rest.find("<<<");
+    const size_t markup = rest.substr(0, title).find("&lt;");
+    const size_t first = std::min(title, markup);
+    at = first == std::string_view::npos ? first : start + first;
+  }
+  return at;
+}
+
+// Most lines of a long log lie between texts; while nothing can make one
+// of them count, they are passed over without being read as lines.
+bool LineReadings::may_pass_over() const {
+  return in_text_ && mail_.is_never_mail() && input_stream_.pending.empty() && raw_.empty() && !raw_cut_ &&
+         !after_cr_ && !in_text_();
+}
+
+size_t LineReadings::pass_over_lines(std::string_view bytes, size_t i, Markers& markers) {
+  const size_t size = bytes.size();
+  while (i < size) {
+    const char* start = bytes.data() + i;
+    const void* lf = std::memchr(start, '\n', size - i);
+    if (lf == nullptr) break;  // the line goes on in the next bytes fed
+    const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+    // A CR that may end the line is left to the line splitter.
+    if (ends_ != Ends::kLf && std::memchr(start, '\r', length) != nullptr) break;
+    if (length > kRawLimit) break;
+    if (!does_nothing(std::string_view(start, length), markers.next(i) < i + length)) break;
+    i += length + 1;
+  }
+  return i;
+}
 
 std::string describe(const ReadingNotes& notes) {
   std::vector<std::string> words;
@@ -159,7 +215,12 @@ void LineReadings::feed(std::string_view bytes) {
   position_ += bytes.size();
   size_t i = 0;
   const size_t size = bytes.size();
+  Markers markers{bytes};
   while (i < size) {
+    if (may_pass_over()) {
+      i = pass_over_lines(bytes, i, markers);
+      if (i == size) break;
+    }
     if (after_cr_) {
       after_cr_ = false;
       if (ends_ == Ends::kUnknown) ends_ = bytes[i] == '\n' ? Ends::kLf : Ends::kCr;
@@ -180,7 +241,7 @@ void LineReadings::feed(std::string_view bytes) {
       if (cr) length = static_cast<size_t>(static_cast<const char*>(cr) - start);
     }
     std::string_view piece(start, length);
-    if (raw_.empty() && !raw_cut_ && lf != nullptr && ends_ == Ends::kLf && length <= kRawLimit) {
+    if (raw_.empty() && !raw_cut_ && lf == start + length && length <= kRawLimit) {
       // A whole line inside the piece fed: read in place, not copied.
       i += length + 1;
       line_in_place(piece);

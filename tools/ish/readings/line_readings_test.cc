@@ -89,6 +89,42 @@ TEST(LineReadings, ALongLineBeforeATextCostsNothingAndHidesNothing) {
   EXPECT_TRUE(files[0] == data);
 }
 
+// Between texts most lines are passed over unread. Lines that only look
+// like a start (a sign, markup, arrows) and texts in other forms right
+// after such lines must still be read, wherever the pieces fed end.
+TEST(LineReadings, LinesPassedOverBetweenTextsHideNoText) {
+  const std::string chatter = testing_forms::iconv_convert(
+      "会議室の発言です。ツールをありがとうございました! It works well here, really!\r\n"
+      "! a line that begins with the sign of a header and runs on long enough\r\n"
+      "#include <a line that begins with the other sign and is long enough>\r\n"
+      "<p>markup that is long enough to be looked at by the reader, no text</p>\r\n"
+      "<<< not a header, only arrows >>> and some words after them, long\r\n"
+      "&lt;&lt;&lt; arrows of a web page, long enough to be looked at &gt;\r\n"
+      "short line\r\n\r\n",
+      "CP932", "UTF-8");
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += chatter;
+  const std::string a = test_support::pseudo_random(3000, 1);
+  const std::string b = test_support::pseudo_random(3000, 2);
+  const std::string c = test_support::pseudo_random(3000, 3);
+  const std::string d = test_support::pseudo_random(3000, 4);
+  const std::string input = many + ish_text(a, jis8_packing(), "A.BIN") + many +
+                            testing_forms::quoted(ish_text(b, jis7_packing(), "B.BIN"), "> ") + many +
+                            testing_forms::as_web_page(ish_text(c, jis8_packing(), "C.BIN")) + many +
+                            testing_forms::per_line(ish_text(d, shift_jis_packing(), "D.BIN"),
+                                                    [](std::string_view l) { return std::string(l); }) +
+                            many;
+  for (size_t piece : {1u, 61u, 4096u, 1u << 20}) {
+    SCOPED_TRACE(piece);
+    std::vector<std::string> files = restore_in_pieces(input, piece);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_TRUE(files[0] == a);
+    EXPECT_TRUE(files[1] == b);
+    EXPECT_TRUE(files[2] == c);
+    EXPECT_TRUE(files[3] == d);
+  }
+}
+
 TEST(LineReadings, NotesBelongToTheTextThatNeededThem) {
   const std::string a = test_support::pseudo_random(3000, 1);
   const std::string b = test_support::pseudo_random(3000, 2);

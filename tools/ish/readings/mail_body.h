@@ -26,6 +26,9 @@ class MailBody {
 
   /// True once the input was seen to be a mail.
   bool is_mail() const { return state_ != State::kNotMail && state_ != State::kStart; }
+  /// True once the input was seen to be no mail: then no line can ever
+  /// give anything, and the lines need not be shown at all.
+  bool is_never_mail() const { return state_ == State::kNotMail; }
   /// True when the lines given last came from a base64 body (else from a
   /// quoted-printable one).
   bool in_base64() const { return coding_ == Coding::kBase64; }
