@@ -51,7 +51,9 @@ using LineSink = std::function<bool(std::string_view)>;
 /// be kept per text.
 using CurrentText = std::function<uint64_t()>;
 /// True while a text is being read (as TextFinder::in_text tells): between
-/// texts only a header line can be taken, which spares most other readings.
+/// texts only a header line can be taken, which spares most other readings,
+/// and the lines that cannot begin one in any reading are not offered at
+/// all. Without it every line is offered.
 using InText = std::function<bool()>;
 
 class LineReadings {

@@ -108,20 +108,23 @@ TEST(LineReadings, LinesPassedOverBetweenTextsHideNoText) {
   const std::string b = test_support::pseudo_random(3000, 2);
   const std::string c = test_support::pseudo_random(3000, 3);
   const std::string d = test_support::pseudo_random(3000, 4);
+  const std::string e = test_support::pseudo_random(3000, 5);
+  const auto in_tags = [](std::string_view l) { return "<tt>" + std::string(l) + "</tt>"; };
   const std::string input = many + ish_text(a, jis8_packing(), "A.BIN") + many +
                             testing_forms::quoted(ish_text(b, jis7_packing(), "B.BIN"), "> ") + many +
                             testing_forms::as_web_page(ish_text(c, jis8_packing(), "C.BIN")) + many +
                             testing_forms::per_line(ish_text(d, shift_jis_packing(), "D.BIN"),
                                                     [](std::string_view l) { return std::string(l); }) +
-                            many;
+                            many + testing_forms::per_line(ish_text(e, jis7_packing(), "E.BIN"), in_tags) + many;
   for (size_t piece : {1u, 61u, 4096u, 1u << 20}) {
     SCOPED_TRACE(piece);
     std::vector<std::string> files = restore_in_pieces(input, piece);
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 5u);
     EXPECT_TRUE(files[0] == a);
     EXPECT_TRUE(files[1] == b);
     EXPECT_TRUE(files[2] == c);
     EXPECT_TRUE(files[3] == d);
+    EXPECT_TRUE(files[4] == e);
   }
 }
 
