@@ -43,8 +43,10 @@ TEST(FindBytes, AgreesWithTheStandardSearch) {
   const std::string letters = "<< !x";
   const std::string needles[] = {"<<< ", "!!!", "<<", "< <", "&lt;&lt;&lt;"};
   for (int round = 0; round < 3000; ++round) {
-    std::string haystack(random() % 120, ' ');
-    for (char& c : haystack) c = letters[random() % letters.size()];
+    // Some haystacks long and mostly plain, where whole blocks hold no pair.
+    const bool sparse = round % 2 == 1;
+    std::string haystack(random() % (sparse ? 600 : 120), ' ');
+    for (char& c : haystack) c = sparse && random() % 30 != 0 ? 'x' : letters[random() % letters.size()];
     for (const std::string& needle : needles) {
       size_t from = haystack.empty() ? 0 : random() % haystack.size();
       std::string_view view = std::string_view(haystack).substr(from);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "dos/code_page.h"
 #include "dos/host_layer_fixture.h"
@@ -38,6 +41,31 @@ TEST_F(HostLayerTest, TextModeWritesCrLfAndReadsToCtrlZ) {
   EXPECT_TRUE(bin->write(binary));
   EXPECT_TRUE(bin->close());
   EXPECT_EQ(d_.read_file("B.BIN"), binary);
+}
+
+// Carriage returns alone, in runs, at the ends of reads and of blocks, in
+// texts of short and long lines: every one is dropped, nothing else is.
+TEST_F(HostLayerTest, TextModeReadDropsEveryCarriageReturnAndNothingElse) {
+  DosServices& dos = make_dos();
+  std::mt19937 random(1996);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    // Dense CRs in some rounds, a CR LF every line or two in others.
+    const unsigned one_in = round % 3 == 0 ? 3 : round % 3 == 1 ? 40 : 400;
+    std::string bytes(1 + random() % 5000, '\0');
+    for (char& c : bytes) c = random() % one_in == 0 ? '\r' : static_cast<char>('a' + random() % 20);
+    if (round % 5 == 0) bytes.insert(bytes.size() - bytes.size() / 7, "\x1a" "after the end\r\n");
+    std::string expected = bytes.substr(0, bytes.find('\x1a'));
+    std::erase(expected, '\r');
+    c_.write_file("CR.TXT", bytes);
+    std::unique_ptr<File> file = dos.open("C:\\CR.TXT", Mode::kReadText);
+    ASSERT_TRUE(file);
+    const size_t chunk = std::vector<size_t>{1, 7, 33, 4096, 1 << 16}[round % 5];
+    std::string text;
+    std::vector<char> buffer(chunk);
+    for (size_t got; (got = file->read(buffer.data(), chunk)) > 0;) text.append(buffer.data(), got);
+    ASSERT_TRUE(text == expected) << "read " << chunk << " bytes at a time";
+  }
 }
 
 TEST_F(HostLayerTest, CreateNewNeverTakesAHeldName) {

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dos {
 namespace {
 
@@ -30,9 +34,34 @@ const char* first_text_stop(const char* from, size_t span) {
 }
 
 // Copies a span holding no Ctrl-Z without its carriage returns; returns the
-// count written.
+// count written. `to` has room for `span` bytes.
 size_t copy_without_cr(const char* from, size_t span, char* to) {
   size_t written = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step: a log's short CR LF lines would cost a library
+  // search and a copy each. A step stores its sixteen bytes whole, and for
+  // each CR the sixteen after it one place further down; what lands past
+  // the step's own bytes is written over by the next step. Steps stop 32
+  // bytes before the end, so that no read or store leaves the span (no
+  // more is written than was read).
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  size_t i = 0;
+  for (; i + 32 <= span; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written), chunk);
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriage_return)));
+    size_t dropped = 0;
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = static_cast<size_t>(__builtin_ctz(mask));
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + at + 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written + at - dropped), after);
+      ++dropped;
+    }
+    written += 16 - dropped;
+  }
+  from += i;
+  span -= i;
+#endif
   while (span > 0) {
     const char* cr = static_cast<const char*>(std::memchr(from, '\r', span));
     size_t run = cr != nullptr ? static_cast<size_t>(cr - from) : span;
