@@ -1,7 +1,12 @@
 #include "tools/ish/readings/line_readings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tools/ish/line_reader.h"
 #include "tools/ish/readings/cp932_from.h"
@@ -129,7 +134,31 @@ bool does_nothing(std::string_view line, bool holds_marker) {
   return true;
 }
 
+// Bit j: byte j of the (up to 64) bytes at `p` is `c`.
+uint64_t byte_mask(const char* p, size_t size, char c) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  if (size == 64) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (int q = 0; q < 4; ++q) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+      mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, wanted)))) << (16 * q);
+    }
+    return mask;
+  }
+#endif
+  for (size_t j = 0; j < size; ++j) mask |= static_cast<uint64_t>(p[j] == c) << j;
+  return mask;
+}
+
 }  // namespace
+
+// Most lines of a long log lie between texts; while nothing can make one
+// of them count, they are passed over without being read as lines.
+bool LineReadings::may_pass_over() const {
+  return in_text_ && mail_.is_never_mail() && input_stream_.pending.empty() && raw_.empty() && !raw_cut_ &&
+         !after_cr_ && !in_text_();
+}
 
 size_t LineReadings::Markers::next(size_t start) {
   if (!searched || (at != std::string_view::npos && at < start)) {
@@ -143,27 +172,30 @@ size_t LineReadings::Markers::next(size_t start) {
   return at;
 }
 
-// Most lines of a long log lie between texts; while nothing can make one
-// of them count, they are passed over without being read as lines.
-bool LineReadings::may_pass_over() const {
-  return in_text_ && mail_.is_never_mail() && input_stream_.pending.empty() && raw_.empty() && !raw_cut_ &&
-         !after_cr_ && !in_text_();
-}
-
 size_t LineReadings::pass_over_lines(std::string_view bytes, size_t i, Markers& markers) {
+  // The line ends of 64 bytes at a time, as bits: most lines are looked at
+  // only for their length and first byte. Where CR may end lines, a line
+  // holding one is left to the line splitter.
+  const bool cr_ends = ends_ != Ends::kLf;
+  const char* data = bytes.data();
   const size_t size = bytes.size();
-  while (i < size) {
-    const char* start = bytes.data() + i;
-    const void* lf = std::memchr(start, '\n', size - i);
-    if (lf == nullptr) break;  // the line goes on in the next bytes fed
-    const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
-    // A CR that may end the line is left to the line splitter.
-    if (ends_ != Ends::kLf && std::memchr(start, '\r', length) != nullptr) break;
-    if (length > kRawLimit) break;
-    if (!does_nothing(std::string_view(start, length), markers.next(i) < i + length)) break;
-    i += length + 1;
+  size_t line = i;
+  for (size_t block = i; block < size; block += 64) {
+    const size_t span = std::min<size_t>(64, size - block);
+    const uint64_t ends = byte_mask(data + block, span, '\n');
+    const uint64_t returns = cr_ends ? byte_mask(data + block, span, '\r') : 0;
+    for (uint64_t events = ends | returns; events != 0; events &= events - 1) {
+      const uint64_t bit = events & (0 - events);
+      if (returns & bit) return line;
+      const size_t end = block + static_cast<size_t>(std::countr_zero(bit));
+      const size_t length = end - line;
+      if (length >= kFirstPieceMin &&
+          (length > kRawLimit || !does_nothing(std::string_view(data + line, length), markers.next(line) < end)))
+        return line;
+      line = end + 1;
+    }
   }
-  return i;
+  return line;  // an unended line goes on in the next bytes fed
 }
 
 std::string describe(const ReadingNotes& notes) {

@@ -86,12 +86,14 @@ class LineReadings {
   // Where the next "<<<" or "&lt;" of the bytes being fed begins.
   struct Markers {
     std::string_view bytes;
-    size_t at = 0;    // the first one there, or npos
+    size_t at = 0;  // the first one there, or npos
     bool searched = false;
     size_t next(size_t start);
   };
 
   bool may_pass_over() const;
+  // From the line that begins at `i`, the lines that do nothing; returns
+  // where the first line to be read begins.
   size_t pass_over_lines(std::string_view bytes, size_t i, Markers& markers);
   void physical_line(std::string_view raw, std::string_view kept, bool cut);
   void logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra);
