@@ -9,6 +9,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ish {
 namespace {
 
@@ -18,6 +22,8 @@ constexpr int kBudget = 76;
 constexpr uint32_t kSplit = 91 * 123;  // below: an ASCII first character
 // The bit string of the loop starts at byte 1.
 constexpr size_t kBodySize = kRecord - 1;
+// The body as 7-bit units, eight a vector: 78 units and two past the end.
+constexpr int kUnitVectors = 10;
 
 // A 14-bit group as its two characters, kept in 2 bytes so that the table
 // stays small. Whether 7 more bits follow in a trail byte needs no mark: it
@@ -48,6 +54,10 @@ struct NonKanaTables {
   // field its second character is read from. kNoValue where a value is
   // missing, which no sum of two valid values reaches.
   std::array<uint64_t, 256> as_group{};
+  // The SJ2 characters of 0-127 as the first of them, plus the value, plus
+  // one for each of the values where a byte is skipped that it reaches.
+  uint8_t trail_first = 0;
+  std::array<int8_t, 3> trail_skips{};
 };
 
 constexpr uint64_t kNoValue = 0x8000;
@@ -83,6 +93,10 @@ const NonKanaTables& tables() {
       const uint64_t shift = sjn.to_index[b] >= 0 ? 48 : 32;
       made.as_group[b] = opening | shift << 16 | second << 32 | trail << 48;
     }
+    made.trail_first = sj2.to_char[0];
+    size_t skips = 0;
+    for (int u = 1; u < 128 && skips < made.trail_skips.size(); ++u)
+      if (sj2.to_char[u] != sj2.to_char[u - 1] + 1) made.trail_skips[skips++] = static_cast<int8_t>(u);
     for (int from = 0; from < 3; ++from) {
       for (int takes = 0; takes < 256; ++takes) {
         int at = from, starts = 0;
@@ -98,6 +112,98 @@ const NonKanaTables& tables() {
   return t;
 }
 
+#if defined(__SSE2__)
+// A group that starts at character 1 + k starts at bit 7k of the body, and
+// whether it takes a trail character hangs on its own 14 bits alone. So the
+// body is cut into 7-bit units eight at a time, and every unit's 14-bit
+// value and flag found at once; the walk from group to group then only
+// reads a bit of a register, which leaves no load and no guess on its path
+// (a loop that tests each group's characters for the trail mispredicts on
+// about one group in six).
+void encode_non_kana(const uint8_t* record, std::string& out) {
+  const Alphabet& j7 = j7_alphabet();
+  const NonKanaTables& t = tables();
+  const uint8_t* body = record + 1;
+  // Units 8i to 8i + 7 from the 7 bytes at 7i: unit j stands in the byte
+  // pair j - 1 (j = 0: pair 0), shifted down by (8 - j) % 8, done as a
+  // multiply and a shift by 8. The last eight start at byte 63 of 68 and
+  // are read from byte 60 on and moved down, not past the record.
+  __m128i units[kUnitVectors + 1];
+  const __m128i first_lane = _mm_setr_epi16(-1, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i place = _mm_setr_epi16(256, 2, 4, 8, 16, 32, 64, 128);
+  const __m128i seven_bits = _mm_set1_epi16(0x7F);
+  for (int i = 0; i < kUnitVectors; ++i) {
+    const __m128i bytes = i < kUnitVectors - 1
+                              ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(body + 7 * i))
+                              : _mm_srli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(body + 60)), 3);
+    const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 1));
+    const __m128i lined = _mm_or_si128(_mm_slli_si128(pairs, 2), _mm_and_si128(pairs, first_lane));
+    units[i] = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lined, place), 8), seven_bits);
+  }
+  units[kUnitVectors] = _mm_setzero_si128();
+  // The group v = unit k + 128 unit k + 1 takes a trail when it is below
+  // the split and v % 123 is an SJN character (91 or more); v / 123 is a
+  // multiply, exact for every 14-bit value.
+  alignas(16) uint16_t value[8 * kUnitVectors];
+  __m128i flag[kUnitVectors];
+  const __m128i split = _mm_set1_epi16(static_cast<int16_t>(kSplit));
+  for (int i = 0; i < kUnitVectors; ++i) {
+    const __m128i high = _mm_or_si128(_mm_srli_si128(units[i], 2), _mm_slli_si128(units[i + 1], 14));
+    const __m128i v = _mm_or_si128(units[i], _mm_slli_epi16(high, 7));
+    _mm_store_si128(reinterpret_cast<__m128i*>(value + 8 * i), v);
+    const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<int16_t>(34101))), 6);
+    const __m128i b = _mm_sub_epi16(v, _mm_mullo_epi16(a, _mm_set1_epi16(123)));
+    flag[i] = _mm_and_si128(_mm_cmpgt_epi16(split, v), _mm_cmpgt_epi16(b, _mm_set1_epi16(90)));
+  }
+  // Bit k: a group at unit k takes a trail. Units 0-63, then 64-75 (no
+  // group starts further on).
+  uint64_t takes = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int bits = _mm_movemask_epi8(_mm_packs_epi16(flag[2 * i], flag[2 * i + 1]));
+    takes |= static_cast<uint64_t>(static_cast<uint16_t>(bits)) << (16 * i);
+  }
+  const uint64_t takes_high =
+      static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(flag[8], flag[9])))) &
+      ((uint64_t{1} << (kBudget - 64)) - 1);
+  // Unit k as a trail character: the SJ2 characters of 0-127 are runs of
+  // bytes in a row, so it is the first one plus k plus one a byte skipped.
+  alignas(16) uint8_t trail[8 * kUnitVectors];
+  for (int i = 0; i < kUnitVectors / 2; ++i) {
+    const __m128i u = _mm_packus_epi16(units[2 * i], units[2 * i + 1]);
+    __m128i c = _mm_add_epi8(u, _mm_set1_epi8(static_cast<char>(t.trail_first)));
+    for (const int8_t skip : t.trail_skips)
+      c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, _mm_set1_epi8(static_cast<char>(skip - 1))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(trail + 16 * i), c);
+  }
+  // Each group writes its two characters and the trail character it may
+  // take; where it takes none, the next group writes over that one. Room
+  // for the two characters the last store may put past the line.
+  char line[kChars + 2];
+  line[0] = static_cast<char>(j7.to_char[record[0] % 91]);
+  size_t k = 0;
+  while (k < 64) {
+    std::memcpy(line + 1 + k, &t.group[value[k]], 2);
+    line[3 + k] = static_cast<char>(trail[k + 2]);
+    k += 2 + ((takes >> k) & 1);
+  }
+  while (k < kBudget) {
+    std::memcpy(line + 1 + k, &t.group[value[k]], 2);
+    line[3 + k] = static_cast<char>(trail[k + 2]);
+    k += 2 + ((takes_high >> (k - 64)) & 1);
+  }
+  // What the budget leaves: two characters for 13 bits where the groups
+  // end at unit 76, one for 5 bits at 77, none at 78. Both are made and
+  // one stored (first character in the low byte, as x86 stores it), at a
+  // place where the other endings lose nothing.
+  const uint32_t last13 = value[kBudget] & 0x1FFF;
+  const uint16_t two = static_cast<uint16_t>(j7.to_char[last13 / 91] | j7.to_char[last13 % 91] << 8);
+  const uint16_t one = j7.to_char[value[kBudget + 1] & 0x1F];
+  const uint16_t left = k == kBudget ? two : one;
+  std::memcpy(line + 1 + k, &left, 2);
+  out.append(line, kChars);
+}
+#else
+// Group by group: where a group starts depends on the one before it.
 void encode_non_kana(const uint8_t* record, std::string& out) {
   const Alphabet& j7 = j7_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
@@ -132,6 +238,7 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   }
   out.append(line, kChars);
 }
+#endif
 
 // A group takes 14 or 21 bits and 2 or 3 characters, so the group that
 // starts at character 1 + k starts at bit 7k of the body. Which units k
