@@ -242,8 +242,8 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
 
 // A group takes 14 or 21 bits and 2 or 3 characters, so the group that
 // starts at character 1 + k starts at bit 7k of the body. Which units k
-// start a group is found eight units a step, from one flag a unit and a
-// small table; each group is then read on its own and its bits put in place.
+// start a group follows from one flag a unit, all found before the walk;
+// each group is then read on its own and its bits put in place.
 //
 // The flag is that of a well-formed line: a byte below 0x80 (which can only
 // be ASCII there) before one of 0x80 or above (which can only be a lead
@@ -268,6 +268,146 @@ inline uint64_t join_units(const uint8_t* u) {
          static_cast<uint64_t>(u[6]) << 42 | static_cast<uint64_t>(u[7]) << 49;
 }
 
+#if defined(__SSE2__)
+// For reading, one entry for each pair of characters (first in the low
+// byte): the group's value (bits 0-13), whether the pair is ASCII then a
+// lead byte, so that a trail character follows (bit 14), and bit 15 where
+// the pair is no group of any form. One load a group, as jis7 has.
+struct PairTables {
+  std::array<uint16_t, 1 << 16> pair{};
+  // A character as a trail unit (SJ2 index 0-127), or 0x80 when it is none.
+  std::array<uint8_t, 256> trail_unit{};
+};
+
+constexpr uint16_t kTakesTrail = 1 << 14;
+constexpr uint16_t kNoGroup = 1 << 15;
+
+const PairTables& pair_tables() {
+  static const PairTables t = [] {
+    const Alphabet& j7 = j7_alphabet();
+    const Alphabet& sjn = sjn_alphabet();
+    const Alphabet& sj2 = sj2_alphabet();
+    PairTables made;
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        const bool takes = first < 0x80 && second >= 0x80;
+        uint32_t v = kNoGroup;
+        if (j7.to_index[first] >= 0 && j7.to_index[second] >= 0) {
+          v = static_cast<uint32_t>(j7.to_index[first] * 123 + j7.to_index[second]);
+        } else if (j7.to_index[first] >= 0 && sjn.to_index[second] >= 0) {
+          v = static_cast<uint32_t>(j7.to_index[first] * 123 + 91 + sjn.to_index[second]);
+        } else if (sjn.to_index[first] >= 0 && sj2.to_index[second] >= 0) {
+          v = kSplit + static_cast<uint32_t>(sjn.to_index[first] * 182 + sj2.to_index[second]);
+          if (v >= (1u << 14)) v = kNoGroup;
+        }
+        made.pair[static_cast<size_t>(second << 8 | first)] = static_cast<uint16_t>(v | (takes ? kTakesTrail : 0));
+      }
+    }
+    for (int b = 0; b < 256; ++b) {
+      const int16_t i = sj2.to_index[b];
+      made.trail_unit[static_cast<size_t>(b)] = i >= 0 && i < 128 ? static_cast<uint8_t>(i) : 0x80;
+    }
+    return made;
+  }();
+  return t;
+}
+
+inline uint16_t load_le16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Each group writes its units and a spare, which the next group writes
+// over. Whether a trail follows comes from the flags, not from the group's
+// entry, so that no table load sits on the walk's path. False where the
+// pair or the trail character is no part of a group.
+struct GroupReader {
+  const PairTables& t;
+  const uint8_t* c;
+  uint8_t* units;
+  uint32_t bad_pair = 0;
+  uint32_t bad_trail = 0;
+  void read(size_t k) {
+    const uint32_t e = t.pair[load_le16(c + 1 + k)];
+    const uint32_t trail = t.trail_unit[c[3 + k]];
+    bad_pair |= e;
+    bad_trail |= trail & e >> 7;  // bit 7: a trail is due and is none
+    store_le32(units + k, (e & 0x7F) | (e << 1 & 0x7F00) | trail << 16);
+  }
+  bool good() const { return (bad_pair & kNoGroup) == 0 && (bad_trail & 0x80) == 0; }
+};
+
+bool decode_non_kana(std::string_view line, uint8_t* record) {
+  if (line.size() < static_cast<size_t>(kChars)) return false;
+  const NonKanaTables& nk = tables();
+  const PairTables& t = pair_tables();
+  const auto* c = reinterpret_cast<const uint8_t*>(line.data());
+  const int first = nk.code[c[0]];
+  if (first < 0 || first > 90) return false;
+  record[0] = static_cast<uint8_t>(first);
+  // Bit k: characters 1 + k and 2 + k are a byte below 0x80 then one of
+  // 0x80 or above, sixteen units a step. Units 64-75 come from the line's
+  // last sixteen characters (units 62-77), so as not to read past it.
+  auto flags_at = [c](size_t at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at + 1));
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_andnot_si128(x, y))));
+  };
+  const uint64_t takes = flags_at(1) | flags_at(17) << 16 | flags_at(33) << 32 | flags_at(49) << 48;
+  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + kChars - 16));
+  const uint64_t takes_high =
+      (static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_andnot_si128(last, _mm_srli_si128(last, 1))))) >> 2) &
+      ((uint64_t{1} << (kUnits - 64)) - 1);
+  // The body as 7-bit units, one a byte; the two past the end stay zero.
+  alignas(16) uint8_t units[8 * kUnitVectors];
+  units[kUnits + 2] = units[kUnits + 3] = 0;
+  GroupReader groups{t, c, units};
+  size_t k = 0;
+  while (k < 64) {
+    groups.read(k);
+    k += 2 + ((takes >> k) & 1);
+  }
+  while (k < kUnits) {
+    groups.read(k);
+    k += 2 + ((takes_high >> (k - 64)) & 1);
+  }
+  if (!groups.good()) return false;
+  const size_t end = k;
+  if (end == kUnits) {
+    const int a = nk.code[c[1 + end]], b = nk.code[c[2 + end]];
+    if (a < 0 || a > 90 || b < 0 || b > 90 || a * 91 + b > 8191) return false;
+    units[end] = static_cast<uint8_t>((a * 91 + b) & 0x7F);
+    units[end + 1] = static_cast<uint8_t>((a * 91 + b) >> 7);
+  } else if (end == kUnits + 1) {
+    const int a = nk.code[c[1 + end]];
+    if (a < 0 || a > 31) return false;
+    units[end] = static_cast<uint8_t>(a);
+  }
+  // Eight units to 56 bits: pairs of units to 14 bits by a multiply-add,
+  // pairs of those to 28 within each half, and the halves joined. Each
+  // step writes one byte past its own 7, which the next step writes over;
+  // the last step's bytes past the body stay out of the record.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights = _mm_set1_epi32(1 << 23 | 1);  // 1 and 128 in each pair of lanes
+  const __m128i low14 = _mm_set1_epi64x(0x3FFF);
+  auto join = [&](__m128i eight) {
+    const __m128i w = _mm_madd_epi16(eight, weights);
+    const __m128i h = _mm_or_si128(_mm_and_si128(w, low14), _mm_srli_epi64(w, 32 - 14));
+    return _mm_or_si128(h, _mm_slli_epi64(_mm_srli_si128(h, 8), 28));
+  };
+  uint8_t last_bytes[8];
+  for (int i = 0; i < kUnitVectors / 2; ++i) {
+    const __m128i sixteen = _mm_load_si128(reinterpret_cast<const __m128i*>(units + 16 * i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(record + 1 + 14 * i), join(_mm_unpacklo_epi8(sixteen, zero)));
+    const __m128i high = join(_mm_unpackhi_epi8(sixteen, zero));
+    if (i < kUnitVectors / 2 - 1) _mm_storel_epi64(reinterpret_cast<__m128i*>(record + 8 + 14 * i), high);
+    else _mm_storel_epi64(reinterpret_cast<__m128i*>(last_bytes), high);
+  }
+  std::memcpy(record + 1 + 63, last_bytes, kBodySize - 63);
+  return true;
+}
+#else
 bool decode_non_kana(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const NonKanaTables& t = tables();
@@ -336,6 +476,7 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   std::memcpy(record + 1 + 63, last, kBodySize - 63);
   return true;
 }
+#endif
 
 }  // namespace
 
