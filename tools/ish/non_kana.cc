@@ -55,9 +55,11 @@ struct NonKanaTables {
   // missing, which no sum of two valid values reaches.
   std::array<uint64_t, 256> as_group{};
   // The SJ2 characters of 0-127 as the first of them, plus the value, plus
-  // one for each of the values where a byte is skipped that it reaches.
-  uint8_t trail_first = 0;
-  std::array<int8_t, 3> trail_skips{};
+  // one for each of the three values where a byte is skipped that it
+  // reaches (held as one less, for a comparison by greater than), sixteen
+  // times over for a vector.
+  alignas(16) std::array<uint8_t, 16> trail_first{};
+  alignas(16) std::array<std::array<int8_t, 16>, 3> trail_skips{};
 };
 
 constexpr uint64_t kNoValue = 0x8000;
@@ -93,10 +95,10 @@ const NonKanaTables& tables() {
       const uint64_t shift = sjn.to_index[b] >= 0 ? 48 : 32;
       made.as_group[b] = opening | shift << 16 | second << 32 | trail << 48;
     }
-    made.trail_first = sj2.to_char[0];
+    made.trail_first.fill(sj2.to_char[0]);
     size_t skips = 0;
     for (int u = 1; u < 128 && skips < made.trail_skips.size(); ++u)
-      if (sj2.to_char[u] != sj2.to_char[u - 1] + 1) made.trail_skips[skips++] = static_cast<int8_t>(u);
+      if (sj2.to_char[u] != sj2.to_char[u - 1] + 1) made.trail_skips[skips++].fill(static_cast<int8_t>(u - 1));
     for (int from = 0; from < 3; ++from) {
       for (int takes = 0; takes < 256; ++takes) {
         int at = from, starts = 0;
@@ -128,53 +130,58 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   // pair j - 1 (j = 0: pair 0), shifted down by (8 - j) % 8, done as a
   // multiply and a shift by 8. The last eight start at byte 63 of 68 and
   // are read from byte 60 on and moved down, not past the record.
-  __m128i units[kUnitVectors + 1];
   const __m128i first_lane = _mm_setr_epi16(-1, 0, 0, 0, 0, 0, 0, 0);
   const __m128i place = _mm_setr_epi16(256, 2, 4, 8, 16, 32, 64, 128);
   const __m128i seven_bits = _mm_set1_epi16(0x7F);
-  for (int i = 0; i < kUnitVectors; ++i) {
+  auto units_at = [&](int i) {
+    if (i == kUnitVectors) return _mm_setzero_si128();
     const __m128i bytes = i < kUnitVectors - 1
                               ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(body + 7 * i))
                               : _mm_srli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(body + 60)), 3);
     const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 1));
     const __m128i lined = _mm_or_si128(_mm_slli_si128(pairs, 2), _mm_and_si128(pairs, first_lane));
-    units[i] = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lined, place), 8), seven_bits);
-  }
-  units[kUnitVectors] = _mm_setzero_si128();
+    return _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lined, place), 8), seven_bits);
+  };
   // The group v = unit k + 128 unit k + 1 takes a trail when it is below
   // the split and v % 123 is an SJN character (91 or more); v / 123 is a
   // multiply, exact for every 14-bit value.
   alignas(16) uint16_t value[8 * kUnitVectors];
-  __m128i flag[kUnitVectors];
   const __m128i split = _mm_set1_epi16(static_cast<int16_t>(kSplit));
-  for (int i = 0; i < kUnitVectors; ++i) {
-    const __m128i high = _mm_or_si128(_mm_srli_si128(units[i], 2), _mm_slli_si128(units[i + 1], 14));
-    const __m128i v = _mm_or_si128(units[i], _mm_slli_epi16(high, 7));
+  auto flags_of = [&](int i, __m128i low, __m128i next) {
+    const __m128i high = _mm_or_si128(_mm_srli_si128(low, 2), _mm_slli_si128(next, 14));
+    const __m128i v = _mm_or_si128(low, _mm_slli_epi16(high, 7));
     _mm_store_si128(reinterpret_cast<__m128i*>(value + 8 * i), v);
     const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<int16_t>(34101))), 6);
     const __m128i b = _mm_sub_epi16(v, _mm_mullo_epi16(a, _mm_set1_epi16(123)));
-    flag[i] = _mm_and_si128(_mm_cmpgt_epi16(split, v), _mm_cmpgt_epi16(b, _mm_set1_epi16(90)));
-  }
-  // Bit k: a group at unit k takes a trail. Units 0-63, then 64-75 (no
-  // group starts further on).
-  uint64_t takes = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int bits = _mm_movemask_epi8(_mm_packs_epi16(flag[2 * i], flag[2 * i + 1]));
-    takes |= static_cast<uint64_t>(static_cast<uint16_t>(bits)) << (16 * i);
-  }
-  const uint64_t takes_high =
-      static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(flag[8], flag[9])))) &
-      ((uint64_t{1} << (kBudget - 64)) - 1);
+    return _mm_and_si128(_mm_cmpgt_epi16(split, v), _mm_cmpgt_epi16(b, _mm_set1_epi16(90)));
+  };
   // Unit k as a trail character: the SJ2 characters of 0-127 are runs of
   // bytes in a row, so it is the first one plus k plus one a byte skipped.
   alignas(16) uint8_t trail[8 * kUnitVectors];
-  for (int i = 0; i < kUnitVectors / 2; ++i) {
-    const __m128i u = _mm_packus_epi16(units[2 * i], units[2 * i + 1]);
-    __m128i c = _mm_add_epi8(u, _mm_set1_epi8(static_cast<char>(t.trail_first)));
-    for (const int8_t skip : t.trail_skips)
-      c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, _mm_set1_epi8(static_cast<char>(skip - 1))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(trail + 16 * i), c);
+  const __m128i trail_first = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_first.data()));
+  const __m128i skip0 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_skips[0].data()));
+  const __m128i skip1 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_skips[1].data()));
+  const __m128i skip2 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_skips[2].data()));
+  // Bit k: a group at unit k takes a trail, sixteen units a step.
+  uint64_t takes = 0;
+  uint64_t takes_high = 0;
+  __m128i next = units_at(0);
+#pragma GCC unroll 5
+  for (int i = 0; i < kUnitVectors; i += 2) {
+    const __m128i low = next, high = units_at(i + 1);
+    next = units_at(i + 2);
+    const int bits = _mm_movemask_epi8(_mm_packs_epi16(flags_of(i, low, high), flags_of(i + 1, high, next)));
+    if (i < 8) takes |= static_cast<uint64_t>(static_cast<uint16_t>(bits)) << (8 * i);
+    else takes_high = static_cast<uint16_t>(bits);
+    const __m128i u = _mm_packus_epi16(low, high);
+    __m128i c = _mm_add_epi8(u, trail_first);
+    c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, skip0));
+    c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, skip1));
+    c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, skip2));
+    _mm_store_si128(reinterpret_cast<__m128i*>(trail + 8 * i), c);
   }
+  // No group starts at unit 76 or after.
+  takes_high &= (uint64_t{1} << (kBudget - 64)) - 1;
   // Each group writes its two characters and the trail character it may
   // take; where it takes none, the next group writes over that one. Room
   // for the two characters the last store may put past the line.
