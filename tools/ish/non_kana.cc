@@ -115,6 +115,17 @@ const NonKanaTables& tables() {
 }
 
 #if defined(__SSE2__)
+// k += 2 + flag bit k % 64. The x86 bit test hands the bit to an add with
+// carry, two steps on the walk's path where a shift, a mask and an add take
+// three or four.
+inline void step_by_flag(size_t& k, uint64_t flags) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  asm("btq %[k], %[flags]\n\tadcq $2, %[k]" : [k] "+r"(k) : [flags] "r"(flags) : "cc");
+#else
+  k += 2 + ((flags >> (k % 64)) & 1);
+#endif
+}
+
 // A group that starts at character 1 + k starts at bit 7k of the body, and
 // whether it takes a trail character hangs on its own 14 bits alone. So the
 // body is cut into 7-bit units eight at a time, and every unit's 14-bit
@@ -191,12 +202,12 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   while (k < 64) {
     std::memcpy(line + 1 + k, &t.group[value[k]], 2);
     line[3 + k] = static_cast<char>(trail[k + 2]);
-    k += 2 + ((takes >> k) & 1);
+    step_by_flag(k, takes);
   }
   while (k < kBudget) {
     std::memcpy(line + 1 + k, &t.group[value[k]], 2);
     line[3 + k] = static_cast<char>(trail[k + 2]);
-    k += 2 + ((takes_high >> (k - 64)) & 1);
+    step_by_flag(k, takes_high);
   }
   // What the budget leaves: two characters for 13 bits where the groups
   // end at unit 76, one for 5 bits at 77, none at 78. Both are made and
@@ -373,11 +384,11 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   size_t k = 0;
   while (k < 64) {
     groups.read(k);
-    k += 2 + ((takes >> k) & 1);
+    step_by_flag(k, takes);
   }
   while (k < kUnits) {
     groups.read(k);
-    k += 2 + ((takes_high >> (k - 64)) & 1);
+    step_by_flag(k, takes_high);
   }
   if (!groups.good()) return false;
   const size_t end = k;
