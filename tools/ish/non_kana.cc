@@ -276,16 +276,6 @@ inline void store_le32(uint8_t* p, uint32_t v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// Eight 7-bit units as 56 bits, lowest first. Each unit is read as a byte
-// of its own: a word read over the narrower stores that made them would
-// have to wait for them.
-inline uint64_t join_units(const uint8_t* u) {
-  // Written out: g++ keeps a loop here, with its counter on the critical path.
-  return static_cast<uint64_t>(u[0]) | static_cast<uint64_t>(u[1]) << 7 | static_cast<uint64_t>(u[2]) << 14 |
-         static_cast<uint64_t>(u[3]) << 21 | static_cast<uint64_t>(u[4]) << 28 | static_cast<uint64_t>(u[5]) << 35 |
-         static_cast<uint64_t>(u[6]) << 42 | static_cast<uint64_t>(u[7]) << 49;
-}
-
 #if defined(__SSE2__)
 // For reading, one entry for each pair of characters (first in the low
 // byte): the group's value (bits 0-13), whether the pair is ASCII then a
@@ -426,6 +416,16 @@ bool decode_non_kana(std::string_view line, uint8_t* record) {
   return true;
 }
 #else
+// Eight 7-bit units as 56 bits, lowest first. Each unit is read as a byte
+// of its own: a word read over the narrower stores that made them would
+// have to wait for them.
+inline uint64_t join_units(const uint8_t* u) {
+  // Written out: g++ keeps a loop here, with its counter on the critical path.
+  return static_cast<uint64_t>(u[0]) | static_cast<uint64_t>(u[1]) << 7 | static_cast<uint64_t>(u[2]) << 14 |
+         static_cast<uint64_t>(u[3]) << 21 | static_cast<uint64_t>(u[4]) << 28 | static_cast<uint64_t>(u[5]) << 35 |
+         static_cast<uint64_t>(u[6]) << 42 | static_cast<uint64_t>(u[7]) << 49;
+}
+
 bool decode_non_kana(std::string_view line, uint8_t* record) {
   if (line.size() < static_cast<size_t>(kChars)) return false;
   const NonKanaTables& t = tables();
