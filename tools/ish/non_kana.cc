@@ -154,17 +154,21 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
     return _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lined, place), 8), seven_bits);
   };
   // The group v = unit k + 128 unit k + 1 takes a trail when it is below
-  // the split and v % 123 is an SJN character (91 or more); v / 123 is a
-  // multiply, exact for every 14-bit value.
+  // the split and v % 123 is an SJN character (91 or more), that is where
+  // v + 32 reaches the next multiple of 123: where the quotients of v and
+  // v + 32 by 123 differ. Each is a high multiply by 34101 and a shift by
+  // 6, exact up to 2^14 + 32, so bits 6 and up of the products are
+  // compared.
   alignas(16) uint16_t value[8 * kUnitVectors];
   const __m128i split = _mm_set1_epi16(static_cast<int16_t>(kSplit));
   auto flags_of = [&](int i, __m128i low, __m128i next) {
     const __m128i high = _mm_or_si128(_mm_srli_si128(low, 2), _mm_slli_si128(next, 14));
     const __m128i v = _mm_or_si128(low, _mm_slli_epi16(high, 7));
     _mm_store_si128(reinterpret_cast<__m128i*>(value + 8 * i), v);
-    const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<int16_t>(34101))), 6);
-    const __m128i b = _mm_sub_epi16(v, _mm_mullo_epi16(a, _mm_set1_epi16(123)));
-    return _mm_and_si128(_mm_cmpgt_epi16(split, v), _mm_cmpgt_epi16(b, _mm_set1_epi16(90)));
+    const __m128i by123 = _mm_set1_epi16(static_cast<int16_t>(34101));
+    const __m128i q = _mm_mulhi_epu16(v, by123);
+    const __m128i q32 = _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(32)), by123);
+    return _mm_and_si128(_mm_cmpgt_epi16(split, v), _mm_cmpgt_epi16(_mm_xor_si128(q, q32), _mm_set1_epi16(63)));
   };
   // Unit k as a trail character: the SJ2 characters of 0-127 are runs of
   // bytes in a row, so it is the first one plus k plus one a byte skipped.
