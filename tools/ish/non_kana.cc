@@ -40,10 +40,11 @@ static_assert(sizeof(GroupChars) == 2);
 struct NonKanaTables {
   std::array<GroupChars, 1 << 14> group{};
   std::array<int16_t, 256> code{};   // J7 index 0-90, 91 + SJN index, or -1
-  // The walk over eight units at once: from where the first group of the
-  // eight starts (0-2) and which of the eight would take a trail character
-  // (bit i for unit i), the units where groups start (bits 0-7) and where
-  // the first group of the next eight starts (bits 8-9).
+  // For the reading without vector instructions, the walk over eight units
+  // at once: from where the first group of the eight starts (0-2) and which
+  // of the eight would take a trail character (bit i for unit i), the units
+  // where groups start (bits 0-7) and where the first group of the next
+  // eight starts (bits 8-9).
   std::array<uint16_t, 3 * 256> walk{};
   // For the groups the walk found, one word a character: its value as the
   // group's first character (bits 0-15: J7 index * 123, or kSplit + SJN
