@@ -333,8 +333,8 @@ inline uint16_t load_le16(const uint8_t* p) {
 
 // Each group writes its units and a spare, which the next group writes
 // over. Whether a trail follows comes from the flags, not from the group's
-// entry, so that no table load sits on the walk's path. False where the
-// pair or the trail character is no part of a group.
+// entry, so that no table load sits on the walk's path. good() is false
+// where a pair or a due trail character belongs to no group.
 struct GroupReader {
   const PairTables& t;
   const uint8_t* c;
