@@ -116,16 +116,9 @@ const NonKanaTables& tables() {
 }
 
 #if defined(__SSE2__)
-// k += 2 + flag bit k % 64. The x86 bit test hands the bit to an add with
-// carry, two steps on the walk's path where a shift, a mask and an add take
-// three or four.
-inline void step_by_flag(size_t& k, uint64_t flags) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  asm("btq %[k], %[flags]\n\tadcq $2, %[k]" : [k] "+r"(k) : [flags] "r"(flags) : "cc");
-#else
-  k += 2 + ((flags >> (k % 64)) & 1);
-#endif
-}
+// k += 2 + flag bit k % 64: the walk's whole path from group to group, a
+// shift, a mask and an add, with no load and no guess on it.
+inline void step_by_flag(size_t& k, uint64_t flags) { k += 2 + ((flags >> (k % 64)) & 1); }
 
 // A group that starts at character 1 + k starts at bit 7k of the body, and
 // whether it takes a trail character hangs on its own 14 bits alone. So the
