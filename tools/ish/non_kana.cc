@@ -175,6 +175,8 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   uint64_t takes = 0;
   uint64_t takes_high = 0;
   __m128i next = units_at(0);
+  // Unrolled, the steps keep their vectors in registers; g++ at -O2 unrolls
+  // this loop only when asked.
 #pragma GCC unroll 5
   for (int i = 0; i < kUnitVectors; i += 2) {
     const __m128i low = next, high = units_at(i + 1);
