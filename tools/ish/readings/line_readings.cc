@@ -115,7 +115,7 @@ bool may_be_ish(std::string_view raw) {
 
 // Bytes a header line's first character may stand behind: the control
 // bytes a line drops, and the blanks and signs of a quoting prefix.
-bool is_before_header(unsigned char b) { return b <= 0x20 || b == 0x7F || b == '>' || b == '|' || b == ':'; }
+bool is_before_header(unsigned char b) { return !is_kept(b) || is_quote_sign(static_cast<char>(b)); }
 
 // Whether a whole line, read between texts of an input that is no mail and
 // with no wrapped piece waiting, can do nothing at all: not be taken in any
