@@ -6,17 +6,17 @@
 
 namespace ish {
 
-std::vector<RestoredText> decode_texts(std::string_view input, const DecodeProgress& progress) {
+std::vector<RestoredText> decode_texts(std::string_view input, const DecodeProgress& progress,
+                                       size_t piece_size) {
   MemoryPieceStore store;
   TextFinder finder(store);
   // A line not taken as it stands is tried in the other readings.
   readings::LineReadings reader([&finder](std::string_view line) { return finder.line(line); },
                                 [&finder] { return finder.texts_seen() - 1; },
                                 [&finder] { return finder.in_text(); });
-  constexpr size_t kChunk = 1u << 20;
-  for (size_t at = 0; at < input.size(); at += kChunk) {
-    reader.feed(input.substr(at, kChunk));
-    if (progress) progress(std::min(input.size(), at + kChunk), input.size());
+  for (size_t at = 0; at < input.size(); at += piece_size) {
+    reader.feed(input.substr(at, piece_size));
+    if (progress) progress(std::min(input.size(), at + piece_size), input.size());
   }
   reader.finish();
   finder.end();

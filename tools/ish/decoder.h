@@ -16,8 +16,10 @@ namespace ish {
 using DecodeProgress = std::function<void(size_t done, size_t total)>;
 
 /// Every text of the input, in the order their (first) headers appear; a
-/// restored file is in `data`.
+/// restored file is in `data`. The input is read `piece_size` bytes at a
+/// time, as a stream would give it.
 std::vector<RestoredText> decode_texts(std::string_view input,
-                                       const DecodeProgress& progress = nullptr);
+                                       const DecodeProgress& progress = nullptr,
+                                       size_t piece_size = size_t{1} << 20);
 
 }  // namespace ish
