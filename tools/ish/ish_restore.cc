@@ -139,7 +139,8 @@ class Restorer {
     return kDone;
   }
 
-  // One line for every copy of a text whose file is in place.
+  // One line for all the copies of a text whose file is in place, however
+  // many the log holds.
   void say_again(const std::string& shown, int times) {
     const std::string count = times > 1 ? " (" + std::to_string(times) + " times)" : "";
     dos_.console_error("ISH: " + shown + " : the same text again" + count + ", restored already.\n");
