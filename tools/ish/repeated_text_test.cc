@@ -185,6 +185,35 @@ TEST(RepeatedTexts, TextsThatShareANameAreToldApartByTheirBytes) {
   }
 }
 
+// A text that goes on in the next file of its posting has the files read
+// again from the first: what the first reading held is gone by then, and
+// the copies are told apart afresh.
+TEST(RepeatedTexts, CopiesInAPostingReadAgainFromItsFiles) {
+  const std::string x = pseudo_random(4000, 31), big = pseudo_random(30000, 34);
+  EncodeOptions o;
+  o.packing = &jis7_packing();
+  o.name = "BIG.BIN";
+  o.line_end = "\r\n";
+  const std::vector<std::string> lines = lines_of(encode(big, o).text);
+  std::string first = text_of(x, 1) + text_of(x, 1), second;
+  for (size_t i = 0; i < lines.size(); ++i) (i < lines.size() / 2 ? first : second) += lines[i] + "\r\n";
+  dos::MemoryDos memory;
+  memory.add_file("C:\\IN\\P.ISH", first);
+  memory.add_file("C:\\IN\\P.I01", second);
+  memory.add_directory("C:\\OUT");
+  CountingDos dos(memory);
+  EXPECT_EQ(restore_texts(dos, RestoreRequest{"C:\\IN\\P.ISH", "C:\\OUT", OsFilter::kAll, 4096}), 0)
+      << memory.console_error_text();
+  EXPECT_TRUE(memory.file("C:\\OUT\\SAME.BIN") == x);
+  EXPECT_TRUE(memory.file("C:\\OUT\\BIG.BIN") == big);
+  const std::vector<std::string> said = lines_of(memory.console_error_text());
+  ASSERT_EQ(said.size(), 3u) << memory.console_error_text();
+  EXPECT_EQ(said[0], "ISH: SAME.BIN : oo Finished.");
+  EXPECT_EQ(said[1], "ISH: SAME.BIN : the same text again, restored already.");
+  EXPECT_EQ(said[2].rfind("ISH: BIG.BIN : ", 0), 0u) << said[2];
+  EXPECT_LE(dos.most_held, 2u);
+}
+
 // The file held for a name cannot take it (the rename fails): a text of
 // that name read meanwhile was not kept, and says so.
 class FailingRenameDos : public dos::ForwardingDos {
