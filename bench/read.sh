@@ -2,7 +2,8 @@
 # ISH.COM reading logs as people hold them: a clean 200 MB log (Japanese
 # chatter in code page 932 with the sample's three texts in its middle) read
 # as fast as an ISH.COM without the other readings, and the same log in
-# UTF-8 at no less than half that speed. Usage: bench/read.sh BUILD_DIR
+# UTF-8 at no less than half that speed; and the sample log a thousand times
+# over, as a log that quotes a posting again and again. Usage: bench/read.sh BUILD_DIR
 # With BASE_ISH set to an earlier ISH.COM, the clean log is timed against it.
 set -euo pipefail
 build=${1:-build}
@@ -43,3 +44,14 @@ compare "ISH UTF-8 200 MB log / the clean one" 2.0 "$(restore "$ish" UTF8.LOG)" 
 compare "ISH clean 200 MB log / grep -c" "n/a" "$(restore "$ish" CLEAN.LOG)" "grep -c '^<<<' \"$work/CLEAN.LOG\""
 rm -f "$work"/OUT/*
 peak_mib "ISH restore from the 200 MB UTF-8 log" 16 "\"$ish\" 'D:\\UTF8.LOG' /r 'D:\\OUT'"
+
+# A copy of a text whose file is held costs its reading, not a file of its own.
+for ((i = 0; i < 1000; i++)); do cat "$sample"; done > "$work/COPIES.LOG"
+rm -f "$work"/OUT/*
+"$ish" 'D:\COPIES.LOG' /r 'D:\OUT' >/dev/null 2>&1 || true
+[ "$(ls "$work/OUT" | wc -l)" = 3 ] || { echo "the copies did not give their three files" >&2; exit 1; }
+if [ -n "${BASE_ISH:-}" ]; then
+  compare "ISH the sample 1,000 times / ISH before" "n/a" "$(restore "$ish" COPIES.LOG)" "$(restore "$BASE_ISH" COPIES.LOG)"
+fi
+rm -f "$work"/OUT/*
+peak_mib "ISH restore of the sample 1,000 times" 16 "\"$ish\" 'D:\\COPIES.LOG' /r 'D:\\OUT'"

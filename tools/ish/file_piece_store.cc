@@ -108,6 +108,7 @@ bool FilePieceStore::read(int piece, const std::function<bool(std::string_view)>
 void FilePieceStore::discard(int piece) {
   auto it = pieces_.find(piece);
   if (it == pieces_.end()) return;
+  forget_file(piece);
   Piece& p = it->second;
   if (p.file) p.file->close();
   p.file.reset();
@@ -123,6 +124,7 @@ bool FilePieceStore::place(int piece, const std::string& path) {
     return false;
   }
   if (!dos_.rename(it->second.path, path)) return fail();
+  forget_file(piece);
   dos_.forget_on_interrupt(it->second.path);
   pieces_.erase(it);
   return true;

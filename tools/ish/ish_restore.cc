@@ -68,7 +68,9 @@ struct WrittenFile {
 class Restorer {
  public:
   Restorer(dos::DosServices& dos, const RestoreRequest& request)
-      : dos_(dos), request_(request), store_(dos, request.dir, request.buffer_size) {}
+      : dos_(dos), request_(request), store_(dos, request.dir, request.buffer_size) {
+    store_.share_files_by_name();
+  }
 
   /// Settles one text: its file into place, or why not.
   int place(const RestoredText& r) {
@@ -99,7 +101,7 @@ class Restorer {
     const WrittenFile file{path, r.size, r.crc32};
     for (const WrittenFile& w : written_) {
       if (w.path == file.path && w.size == file.size && w.crc == file.crc) {
-        dos_.console_error("ISH: " + shown + " : the same text again, restored already.\n");
+        say_again(shown, 1 + r.copies);
         return kDone;
       }
     }
@@ -107,10 +109,17 @@ class Restorer {
       // An earlier command of the same run may have restored this posting
       // from its other files already: the same bytes are no clash.
       if (holds(path, file.size, file.crc)) {
-        dos_.console_error("ISH: " + shown + " : the same text again, restored already.\n");
+        say_again(shown, 1 + r.copies);
         return kDone;
       }
       dos_.console_error("ISH: " + shown + " : file already exists. Skip it.\n");
+      return kSkipped;
+    }
+    if (r.piece < 0) {
+      // Read while an earlier text of its name was held, whose file then
+      // did not take the name: these bytes were never kept.
+      dos_.console_error("ISH: " + shown + " : " + r.marks +
+                         " not kept, the earlier text of this name was not written, no file written\n");
       return kSkipped;
     }
     if (!store_.place(r.piece, path)) {
@@ -126,7 +135,15 @@ class Restorer {
     }
     const std::string how = r.readings.empty() ? "" : " (" + r.readings + ")";
     dos_.console_error("ISH: " + shown + " : " + r.marks + " Finished" + how + ".\n");
+    if (r.copies > 0) say_again(shown, r.copies);
     return kDone;
+  }
+
+  // One line for all the copies of a text whose file is in place, however
+  // many the log holds.
+  void say_again(const std::string& shown, int times) {
+    const std::string count = times > 1 ? " (" + std::to_string(times) + " times)" : "";
+    dos_.console_error("ISH: " + shown + " : the same text again" + count + ", restored already.\n");
   }
 
   // True when the file at `path` holds `size` bytes with that CRC-32.
@@ -196,19 +213,31 @@ bool read_files(dos::DosServices& dos, const RestoreRequest& request, const std:
   // Texts are settled as the input goes by, but placed only once it was
   // read whole: files in a directory must not come from half an input.
   // What waits is the outcome alone; the files wait in temporary names.
+  // A copy of a text whose file is held is folded into that text, so that
+  // a log quoting a posting a thousand times waits with one outcome.
   uint64_t index = 0;
+  std::map<int, size_t> settled_by_piece;
   auto settle = [&] {
     if (!finder.has_ready()) return;
     for (RestoredText& r : finder.take_ready()) {
       std::string how = readings::describe(reader.notes(index));
       auto span = spans.find(index);
-      if (span != spans.end() && span->second.first != span->second.last) {
-        const std::string from = "from " + base_name(files[span->second.first]) + " to " +
-                                 base_name(files[span->second.last]);
-        how = how.empty() ? from : from + ", " + how;
+      if (span != spans.end()) {
+        if (span->second.first != span->second.last) {
+          const std::string from = "from " + base_name(files[span->second.first]) + " to " +
+                                   base_name(files[span->second.last]);
+          how = how.empty() ? from : from + ", " + how;
+        }
+        spans.erase(span);
       }
       r.readings = how;
       ++index;
+      auto original = r.copy_of >= 0 ? settled_by_piece.find(r.copy_of) : settled_by_piece.end();
+      if (original != settled_by_piece.end()) {
+        ++settled[original->second].copies;
+        continue;
+      }
+      if (r.piece >= 0) settled_by_piece[r.piece] = settled.size();
       settled.push_back(std::move(r));
     }
   };

@@ -26,6 +26,12 @@ struct RestoredText {
   const Packing* packing = nullptr;
   TextStatus status = TextStatus::kTruncated;
   int piece = -1;                // kRestored and kept: the piece holding the file
+  // Read while a file of its name was held already, and so not kept:
+  // copy_of is that file's piece when the bytes are the same (size and
+  // CRC-32), -1 when they differ.
+  bool name_held = false;
+  int copy_of = -1;
+  int copies = 0;                // ISH.COM: later copies folded into this text
   uint64_t size = 0;             // kRestored: bytes of the file
   uint32_t crc32 = 0;            // kRestored: its ZIP CRC-32
   std::string data;              // decode_texts only: the file, when kRestored

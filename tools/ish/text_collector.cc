@@ -27,6 +27,15 @@ TextCollector::TextCollector(const HeaderRecord& header, std::string record, uin
   lines_total_ = (data_size + 2 + d - 1) / d;
   blocks_total_ = (lines_total_ + d - 1) / d;
   block_bytes_.reserve(static_cast<size_t>(d * d));
+  // Only one file can take a name: while one is held for it, a single text
+  // of that name is read and checked, and told apart by its bytes' sums.
+  const PieceStore::HeldFile* held =
+      store_ != nullptr && header.volume == 0 ? store_->held_file(header.name83) : nullptr;
+  if (held != nullptr) {
+    held_ = *held;
+    result_.name_held = true;
+    store_ = nullptr;
+  }
   if (store_ != nullptr) {
     result_.piece = store_->create();
     if (result_.piece < 0) {
@@ -143,6 +152,10 @@ void TextCollector::finish(TextStatus status) {
   if (status == TextStatus::kRestored && store_failed_) status = TextStatus::kNotStored;
   if (status == TextStatus::kRestored) {
     result_.size = data_size_;
+    if (store_ != nullptr && result_.header.volume == 0)
+      store_->note_file(result_.piece, result_.header.name83, data_size_, result_.crc32);
+    if (result_.name_held && data_size_ == held_.size && result_.crc32 == held_.crc32)
+      result_.copy_of = held_.piece;
   } else if (store_ != nullptr && result_.piece >= 0) {
     store_->discard(result_.piece);
     result_.piece = -1;

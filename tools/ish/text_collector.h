@@ -18,7 +18,8 @@ namespace ish {
 class TextCollector {
  public:
   /// A text of `data_size` file bytes (followed by their 2-byte CRC-16 in
-  /// the line stream). With `store` null the text is checked, not kept.
+  /// the line stream). With `store` null the text is checked, not kept;
+  /// so is a single text whose name has a file held in the store.
   TextCollector(const HeaderRecord& header, std::string record, uint64_t data_size,
                 PieceStore* store);
   ~TextCollector();
@@ -57,6 +58,7 @@ class TextCollector {
   int last_number_ = 0;
   bool done_ = false;
   PieceStore* store_;
+  PieceStore::HeldFile held_;  // when result_.name_held
   bool store_failed_ = false;
   uint16_t crc16_ = 0;
   uint8_t stored_crc_[2] = {0, 0};
