@@ -498,6 +498,23 @@ std::optional<std::string> WinDos::environment(std::string_view name) {
   return from_wide(value);
 }
 
+ProcessMark WinDos::this_process() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  if (!GetComputerNameA(name, &size)) name[0] = '\0';
+  return {static_cast<uint64_t>(GetCurrentProcessId()), name};
+}
+
+bool WinDos::process_may_run(uint64_t id) {
+  if (id == 0 || id > 0xFFFFFFFFu) return true;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD code = 0;
+  bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  CloseHandle(process);
+  return !ended;
+}
+
 std::string WinDos::last_error_text() { return std::strerror(errno); }
 
 }  // namespace dos::win32
