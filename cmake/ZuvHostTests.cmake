@@ -20,7 +20,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "HostPaths.*|Linux host paths and a shell-script editor"
   "FullDisk.*|a full disk through RLIMIT_FSIZE"
   "Interrupted.*|POSIX signals at set moments"
-  "TwoRuns.ALockLeftByAKilledRunStopsTheNextRunByName|a kill by SIGKILL"
+  "TwoRuns.ALockLeftByAKilledRunIsTakenOverByTheNextRun|a kill by SIGKILL"
   "tools/ish/readings/cp932_from_test.cc|makes its texts with the C library's iconv"
   "tools/ish/readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
   "tools/ish/readings/line_readings_test.cc|makes its texts with the C library's iconv"
@@ -28,6 +28,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "tools/ish/readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
+  "e2e/failed_open_test.cc|an LD_PRELOAD shim whose fdopen fails"
 )
 
 # zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single

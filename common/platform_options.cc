@@ -44,8 +44,8 @@ constexpr ProgramHelp kHelp[] = {
      "  --help     this text and exit\n"
      "  --version  the version and exit\n"
      "\n"
-     "Exit status: 0 when every file was done, 1 after any failure.\n"
-     "See hdrcut(1).\n"},
+     "Exit status: 0 when every file was done, 1 after any failure (the file\n"
+     "is then left as it was), 2 when memory ran out. See hdrcut(1).\n"},
     {"ISH.COM",
      "Usage: ISH.COM FILE /r[/m|/ma] [DESTDIR] [/@]   restore the ISH texts in FILE\n"
      "       ISH.COM ARCHIVE [/s7|/ss|/s8|/sn] [/m|/ma] [/n|/e] [/tN] [/MVn] [/@] > TEXT\n"

@@ -86,6 +86,13 @@ struct ProgramRun {
   bool host_program = false;
 };
 
+/// A process as a lock file records its holder: its id and the name of
+/// the host it runs on.
+struct ProcessMark {
+  uint64_t id = 0;
+  std::string host;
+};
+
 class DosServices {
  public:
   virtual ~DosServices() = default;
@@ -151,6 +158,13 @@ class DosServices {
   virtual int run_program(const ProgramRun& run) = 0;
   /// True when the DOS path names a file the host can execute.
   virtual bool is_executable(std::string_view path) = 0;
+
+  /// This process.
+  virtual ProcessMark this_process() = 0;
+  /// False only when no process of this id runs on this host: the holder
+  /// of a lock that was killed outright. True when one runs, also another
+  /// one that took the id over, and when the host cannot tell.
+  virtual bool process_may_run(uint64_t id) = 0;
 
   /// The platform's text for the last system error (errno).
   virtual std::string last_error_text() = 0;

@@ -347,21 +347,17 @@ TEST(TwoRuns, InOneFolderAtOnceNeitherMixesNorLoses) {
   }
 }
 
-TEST(TwoRuns, ALockLeftByAKilledRunStopsTheNextRunByName) {
+// The killed run's process is gone: the next run takes its locks over,
+// says so in its work log, and leaves no lock of its own.
+TEST(TwoRuns, ALockLeftByAKilledRunIsTakenOverByTheNextRun) {
   UserRun user;
   user.drive().write_file("SRC/BIG.BIN", kBig);
   user.drive().make_directory("POST");
   test_support::ProgramOutcome killed = run_until_volumes(user, "KILL", 0, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
   ASSERT_EQ(killed.status, 128 + 9);
   ASSERT_TRUE(user.drive().exists("SRC/ZUV-ISH.LCK"));
-  std::string old_log = user.drive().read_file("SRC/ZUV-ISH.LOG").value_or("");
-  test_support::ProgramOutcome next = user.front_end("SRC", {"BIG.BIN"}, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
-  EXPECT_EQ(next.status, 1);
-  EXPECT_NE(next.error.find("C:\\SRC\\ZUV-ISH.LCK"), std::string::npos) << dos::cp932_to_utf8(next.error);
-  EXPECT_EQ(user.drive().read_file("SRC/ZUV-ISH.LOG").value_or(""), old_log) << "the waiting run wrote nothing";
-  // Once the user has removed the lock, as the message says, the run goes.
-  std::filesystem::remove(user.drive().host("SRC/ZUV-ISH.LCK"));
-  std::filesystem::remove(user.drive().host("POST/ZUV-ISH.LCK"));
+  ASSERT_TRUE(user.drive().exists("POST/ZUV-ISH.LCK"));
+  // What else the killed run left is not the lock's business.
   for (const std::string& name : user.drive().names("POST")) {
     if (name.starts_with("ZUVI") || name == "BIG.LZH") std::filesystem::remove(user.drive().host("POST/" + name));
   }
@@ -371,6 +367,12 @@ TEST(TwoRuns, ALockLeftByAKilledRunStopsTheNextRunByName) {
   test_support::ProgramOutcome again = user.front_end("SRC", {"BIG.BIN"}, {"MAXLINES=3000", "ISHDIR=C:\\POST"});
   EXPECT_EQ(again.status, 0) << again.error;
   EXPECT_FALSE(reported(again)) << dos::cp932_to_utf8(again.error);
+  std::string log = dos::cp932_to_utf8(user.drive().read_file("SRC/ZUV-ISH.LOG").value_or(""));
+  for (const char* lock : {"C:\\SRC\\ZUV-ISH.LCK", "C:\\POST\\ZUV-ISH.LCK"}) {
+    EXPECT_NE(log.find(std::string("ロックファイル ") + lock + " は終了したプロセス "), std::string::npos) << log;
+  }
+  EXPECT_FALSE(user.drive().exists("SRC/ZUV-ISH.LCK"));
+  EXPECT_FALSE(user.drive().exists("POST/ZUV-ISH.LCK"));
   expect_whole_files(user.drive(), "POST", "BIG");
   std::optional<std::string> got = restore_postings(user, "POST", "BIG", "BIG.BIN");
   ASSERT_TRUE(got.has_value());

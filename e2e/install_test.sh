@@ -27,14 +27,17 @@ for f in ZUV-ISH.EXE HDRCUT.EXE COMMAND.COM ISH.COM LHA.EXE; do
   fi
 done
 
-# The manual pages render without warnings.
+# The manual pages, gzipped, render without warnings; zuv-ish and hdrcut
+# are found under their DOS names too.
 for page in zuv-ish hdrcut ISH.COM LHA.EXE COMMAND.COM; do
-  file="$prefix/share/man/man1/$page.1"
+  file="$prefix/share/man/man1/$page.1.gz"
   [ -e "$file" ] || { echo "missing $file"; exit 1; }
-  warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$file" 2>&1)
+  warnings=$(gzip -dc "$file" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || { echo "$page.1: $warnings"; exit 1; }
 done
 man -M "$prefix/share/man" zuv-ish 2>/dev/null | grep -q 'EXIT STATUS' || { echo "man zuv-ish failed"; exit 1; }
+man -M "$prefix/share/man" ZUV-ISH.EXE 2>/dev/null | grep -q 'EXIT STATUS' || { echo "man ZUV-ISH.EXE failed"; exit 1; }
+man -M "$prefix/share/man" HDRCUT.EXE 2>/dev/null | grep -q 'MacBinary' || { echo "man HDRCUT.EXE failed"; exit 1; }
 
 # Without COMSPEC and with the install off PATH, the interpreter beside the
 # program is used; the example settings file, placed where the front end

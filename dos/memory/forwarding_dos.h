@@ -31,6 +31,8 @@ class ForwardingDos : public dos::DosServices {
   int run_command(std::string_view t) override { return inner_.run_command(t); }
   int run_program(const dos::ProgramRun& r) override { return inner_.run_program(r); }
   bool is_executable(std::string_view p) override { return inner_.is_executable(p); }
+  dos::ProcessMark this_process() override { return inner_.this_process(); }
+  bool process_may_run(uint64_t id) override { return inner_.process_may_run(id); }
   std::string last_error_text() override { return inner_.last_error_text(); }
   void console_error(std::string_view b) override { inner_.console_error(b); }
   void console_output(std::string_view b) override { inner_.console_output(b); }

@@ -27,6 +27,8 @@ struct MemoryDos::Impl {
   bool interpreter_removed = false;
   std::vector<std::string> interrupt_removals;
   std::vector<std::pair<memory::EntryKey, size_t>> limits_when_made;
+  ProcessMark this_process{100, "MEMORY"};
+  std::vector<uint64_t> ended_processes;
 };
 
 namespace {
@@ -457,6 +459,17 @@ bool MemoryDos::is_executable(std::string_view path) {
          contents->starts_with(
              "\x7F"
              "ELF");
+}
+
+void MemoryDos::set_this_process(ProcessMark mark) { impl_->this_process = std::move(mark); }
+
+void MemoryDos::end_process(uint64_t id) { impl_->ended_processes.push_back(id); }
+
+ProcessMark MemoryDos::this_process() { return impl_->this_process; }
+
+bool MemoryDos::process_may_run(uint64_t id) {
+  const std::vector<uint64_t>& ended = impl_->ended_processes;
+  return std::find(ended.begin(), ended.end(), id) == ended.end();
 }
 
 std::string MemoryDos::last_error_text() { return std::strerror(errno); }

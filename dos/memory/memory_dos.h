@@ -62,6 +62,10 @@ class MemoryDos : public DosServices {
   /// the end of a file no longer than `count` is still the end. Call it
   /// after add_file, which starts a file afresh.
   void fail_reads_after(std::string_view path, size_t count);
+  /// This process is process 100 of host "MEMORY" until set otherwise.
+  void set_this_process(ProcessMark mark);
+  /// No process of this id runs any more (every other id may run).
+  void end_process(uint64_t id);
   /// Gives a drive a host directory, so that host_path and dos_path translate
   /// paths under it as the host layer does; without one they give nullopt.
   void set_host_directory(char letter, std::string_view host_directory);
@@ -109,6 +113,8 @@ class MemoryDos : public DosServices {
   int run_command(std::string_view text) override;
   int run_program(const ProgramRun& run) override;
   bool is_executable(std::string_view path) override;
+  ProcessMark this_process() override;
+  bool process_may_run(uint64_t id) override;
   std::string last_error_text() override;
   void console_error(std::string_view bytes) override;
   void console_output(std::string_view bytes) override;

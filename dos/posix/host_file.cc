@@ -72,6 +72,15 @@ constexpr int kSplicePipeBytes = 1 << 20;
 // Below this the splice gains nothing over copy_file_range.
 constexpr int kSmallestUsefulPipe = 256 << 10;
 
+// A name this call created new and could not hand over as a file: it
+// goes again, or the empty file would pass for a name in use (and, as a
+// lock, hold the folder for good). errno stays as the failure left it.
+void remove_created(const std::string& host_path) {
+  int error = errno;
+  ::unlink(host_path.c_str());
+  errno = error;
+}
+
 enum class Spliced { kAll, kRefused };
 
 // Copies from `in` at `position` to the end, through a pipe, to `out` at its
@@ -153,7 +162,16 @@ std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
       int error = errno;
       ::close(fd);
       errno = error;
+      remove_created(host_path);
       return nullptr;
+    }
+    try {
+      return make_stdio_file(stream, is_text_mode(mode));
+    } catch (...) {
+      // Out of memory for the file's record: the failure travels on.
+      std::fclose(stream);
+      remove_created(host_path);
+      throw;
     }
   } else if (writes(mode)) {
     // A link planted under the name of a file this program writes would

@@ -1,6 +1,7 @@
 #include "dos/posix/posix_dos.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -310,6 +311,39 @@ std::optional<std::string> PosixDos::environment(std::string_view name) {
   const char* value = std::getenv(key.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+namespace {
+
+// A process that has ended but whose parent has not yet collected it (a
+// container's first process may never do so) still answers signal 0.
+bool is_zombie(pid_t pid) {
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+  if (stat == nullptr) return false;
+  char line[512] = {};
+  size_t got = std::fread(line, 1, sizeof line - 1, stat);
+  std::fclose(stat);
+  // "pid (name) S ...": the state follows the last ')', as a name may hold one.
+  const char* close = std::strrchr(line, ')');
+  return got > 0 && close != nullptr && close[1] == ' ' && close[2] == 'Z';
+}
+
+}  // namespace
+
+ProcessMark PosixDos::this_process() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+  return {static_cast<uint64_t>(getpid()), name};
+}
+
+bool PosixDos::process_may_run(uint64_t id) {
+  pid_t pid = static_cast<pid_t>(id);
+  if (pid <= 0 || static_cast<uint64_t>(pid) != id) return true;
+  // Signal 0 only asks: EPERM is a process of another user, which runs.
+  int error = errno;
+  bool gone = (kill(pid, 0) != 0 && errno == ESRCH) || is_zombie(pid);
+  errno = error;
+  return !gone;
 }
 
 std::string PosixDos::last_error_text() { return std::strerror(errno); }

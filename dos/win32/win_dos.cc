@@ -96,6 +96,13 @@ OpenWay open_way(Mode mode) {
   return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb", false};
 }
 
+// A name this open created new and could not hand over as a stream: it
+// goes again, or the empty file would pass for a name in use (and, as a
+// lock, hold the folder for good).
+void remove_if_created(const std::string& host, const OpenWay& way) {
+  if (way.creation == CREATE_NEW) DeleteFileW(to_wide(host).c_str());
+}
+
 // Through CreateFileW rather than the run-time's fopen: the handle is not
 // inherited by the programs we start, and it lets the file be deleted while
 // open, which the console control handler needs for a file being written
@@ -119,6 +126,7 @@ std::FILE* open_stream(const std::string& host, Mode mode) {
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), way.flags | _O_BINARY);
   if (fd < 0) {
     CloseHandle(handle);
+    remove_if_created(host, way);
     errno = EMFILE;
     return nullptr;
   }
@@ -126,6 +134,7 @@ std::FILE* open_stream(const std::string& host, Mode mode) {
   if (stream == nullptr) {
     int error = errno;
     _close(fd);
+    remove_if_created(host, way);
     errno = error;
   }
   return stream;
@@ -183,7 +192,15 @@ std::unique_ptr<File> WinDos::open(std::string_view path, Mode mode) {
   }
   std::FILE* stream = open_stream(host, mode);
   if (stream == nullptr) return nullptr;
-  return make_stdio_file(stream, is_text_mode(mode));
+  try {
+    return make_stdio_file(stream, is_text_mode(mode));
+  } catch (...) {
+    // Out of memory for the file's record: the stream and a name made new
+    // for it go, and the failure travels on.
+    std::fclose(stream);
+    remove_if_created(host, open_way(mode));
+    throw;
+  }
 }
 
 std::optional<uint8_t> WinDos::attributes(std::string_view path) {
@@ -479,6 +496,23 @@ std::optional<std::string> WinDos::environment(std::string_view name) {
   if (length >= size) return std::nullopt;
   value.resize(length);
   return from_wide(value);
+}
+
+ProcessMark WinDos::this_process() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  if (!GetComputerNameA(name, &size)) name[0] = '\0';
+  return {static_cast<uint64_t>(GetCurrentProcessId()), name};
+}
+
+bool WinDos::process_may_run(uint64_t id) {
+  if (id == 0 || id > 0xFFFFFFFFu) return true;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD code = 0;
+  bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  CloseHandle(process);
+  return !ended;
 }
 
 std::string WinDos::last_error_text() { return std::strerror(errno); }

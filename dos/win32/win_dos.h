@@ -59,6 +59,8 @@ class WinDos : public DosServices {
   int run_program(const ProgramRun& run) override;
   bool is_executable(std::string_view path) override;
 
+  ProcessMark this_process() override;
+  bool process_may_run(uint64_t id) override;
   std::string last_error_text() override;
   void console_error(std::string_view bytes) override;
   void console_output(std::string_view bytes) override;

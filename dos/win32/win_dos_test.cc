@@ -79,6 +79,26 @@ TEST_F(WinDosTest, ProjectCommandComTakesTheTextWhole) {
   EXPECT_EQ(broken.run_command("echo x"), -1) << "a COMSPEC naming nothing is not searched around";
 }
 
+// The answer a lock of a killed run is judged by.
+TEST_F(WinDosTest, AnEndedProcessIsGoneAndThisOneRuns) {
+  DosServices& dos = make_dos();
+  ProcessMark self = dos.this_process();
+  EXPECT_EQ(self.id, static_cast<uint64_t>(GetCurrentProcessId()));
+  EXPECT_FALSE(self.host.empty());
+  EXPECT_TRUE(dos.process_may_run(self.id));
+  std::wstring command = L"\"" + to_wide(system_directory() + "\\cmd.exe") + L"\" /c exit 0";
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &child));
+  WaitForSingleObject(child.hProcess, INFINITE);
+  // While a handle stays open the ended process is still known, by its exit code.
+  EXPECT_FALSE(dos.process_may_run(child.dwProcessId)) << "ended, handle open";
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  EXPECT_FALSE(dos.process_may_run(child.dwProcessId)) << "ended and forgotten";
+}
+
 TEST(WinCommandLine, QuotedArgumentsComeBackThroughTheDosRules) {
   struct Case {
     const wchar_t* argument;

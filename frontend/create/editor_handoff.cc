@@ -29,21 +29,6 @@ struct EditorFailure {
   std::string_view log_format;
 };
 
-bool is_relative(std::string_view path) {
-  return !(path.size() >= 2 && path[1] == ':') && !(!path.empty() && path[0] == '\\');
-}
-
-// The one-line form may have moved into ishdir; a relative log path still
-// means the directory where the run began.
-void append_to_work_log(RunState& run, const std::string& text) {
-  std::string path = run.settings.log_path.str();
-  if (is_relative(path)) path = run.settings.current_dir.str() + path;
-  std::unique_ptr<dos::File> log = run.dos.open(path, dos::Mode::kAppendText);
-  if (!log) return;
-  log->write(text);
-  log->close();
-}
-
 void run_editor(RunState& run, const std::string& command, const EditorFailure& failure) {
   ReportKind kind = failure.kind;
   kind.outcome = Outcome::kNone;
@@ -51,7 +36,7 @@ void run_editor(RunState& run, const std::string& command, const EditorFailure& 
   // message is appended to the file instead.
   CommandFailure report_only{kind, failure.console_text, ""};
   if (run_outside_command(run, command, kCommandCapacity, report_only, CommandLog::kNone)) return;
-  append_to_work_log(run, common::format_text(failure.log_format, {run.settings.myeditor.view()}));
+  append_to_closed_work_log(run, common::format_text(failure.log_format, {run.settings.myeditor.view()}));
   stop_run(run);
 }
 

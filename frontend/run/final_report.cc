@@ -20,7 +20,6 @@ void final_report(RunState& run) {
   // Closed before the console names the log: only a log written whole is
   // named as written (close_work_log tells of one that is not).
   close_work_log(run);
-  release_run_locks(run);
   if (!run.work_log_failed) {
     // The console line always names the whole place of the log.
     std::string where = s.logdir.empty()
@@ -35,6 +34,10 @@ void final_report(RunState& run) {
   } else if (!s.myeditor.empty()) {
     offer_log_in_editor(run);
   }
+  // Last of all: the locks are held while the editor shows the run's files,
+  // and the log is never written once another run may have replaced it. A
+  // lock that stays is told after the closing line, as only it can be.
+  release_run_locks(run);
 }
 
 }  // namespace frontend

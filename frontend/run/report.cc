@@ -51,12 +51,25 @@ void close_work_log(RunState& run) {
   if (!run.work_log) return;
   if (!run.work_log->close()) run.work_log_failed = true;
   run.work_log.reset();
+  run.work_log_closed = true;
   if (!run.work_log_failed || run.work_log_failure_told) return;
   // The log is the record of the run: one that lacks lines must not pass
   // for complete, and the run counts as one with errors.
   run.work_log_failure_told = true;
   run.error_seen = 1;
   run.dos.console_error("\a\a" + common::format_text(kConsoleLogIncomplete, {run.settings.log_path.view()}));
+}
+
+void append_to_closed_work_log(RunState& run, std::string_view text) {
+  // The run may have moved into another folder since: a relative log path
+  // still means the folder where the run began.
+  std::string path = run.settings.log_path.str();
+  bool relative = !(path.size() >= 2 && path[1] == ':') && !(!path.empty() && path[0] == '\\');
+  if (relative) path = run.settings.current_dir.str() + path;
+  std::unique_ptr<dos::File> log = run.dos.open(path, dos::Mode::kAppendText);
+  if (!log) return;
+  log->write(text);
+  log->close();
 }
 
 void stop_run(RunState& run) {

@@ -38,6 +38,11 @@ void console_error_report(RunState& run, std::string_view text, std::string_view
 /// Closes the work log when it is open; log lines after it go nowhere.
 void close_work_log(RunState& run);
 
+/// After close_work_log: appends text (ending with "\n") to the work log's
+/// file, where the reports of the run's last steps still belong. Nothing
+/// when the file cannot be opened.
+void append_to_closed_work_log(RunState& run, std::string_view text);
+
 /// Closes the work log and throws StopRun{1}.
 [[noreturn]] void stop_run(RunState& run);
 

@@ -3,12 +3,15 @@
 // file, the posting names and the restored files are chosen by looking at
 // the folder first.
 //
-// A lock is the file ZUV-ISH.LCK, created new in the folder (never taken
-// over), removed at the end of the run and on an interrupt. A second run
-// waits a few seconds for it, then stops and names the lock file. A lock
-// left by a run that was killed outright stays until the user removes it:
-// no other sign tells a dead run from a slow one for certain, and taking a
-// live run's lock would mix the two runs' files again.
+// A lock is the file ZUV-ISH.LCK, created new in the folder, removed at the
+// end of the run (after the editor, which shows the run's files) and on an
+// interrupt. It holds three lines of text: the run's own mark, "process N"
+// and "host NAME". A second run waits a few seconds for it, then stops and
+// names the lock file. A lock whose process no longer runs on this host
+// was left by a run killed outright: it is taken over. A lock of another
+// host, or without those lines, is never taken: no sign tells a dead run
+// there from a slow one, and taking a live run's lock would mix the two
+// runs' files again.
 #pragma once
 
 #include "frontend/run/run_state.h"
@@ -24,7 +27,13 @@ inline constexpr char kLockFileName[] = "ZUV-ISH.LCK";
 /// open yet), when a lock stays held by another run.
 void take_run_locks(RunState& run);
 
-/// Removes every lock this run holds; nothing when it holds none.
+/// Writes a work-log line for each lock taken over from an ended run;
+/// called once the work log is open.
+void log_lock_takeovers(RunState& run);
+
+/// Removes every lock this run holds; nothing when it holds none. A lock
+/// that stays is reported and marks the run, in the work log or, once that
+/// is closed, appended to its file: the next run would wait for it.
 void release_run_locks(RunState& run);
 
 }  // namespace frontend

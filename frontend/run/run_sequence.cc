@@ -45,6 +45,7 @@ void run_sequence(RunState& run) {
   take_run_locks(run);
   try {
     open_work_log(run);
+    log_lock_takeovers(run);
     const std::vector<std::string>& names = chosen_names(run);
     scan_inputs(run, names);
     settle_restore_lists(run);

@@ -47,11 +47,22 @@ struct RunState {
   bool work_log_failed = false;
   bool work_log_failure_told = false;
 
+  // The work log was open and has been closed: later log copies are
+  // appended to its file.
+  bool work_log_closed = false;
+
   // The lock files this run holds (absolute DOS paths), and how long a
   // run waits for another run's lock before it gives up.
   std::vector<std::string> locks;
   std::string lock_token;
   int lock_wait_tenths = 50;
+  // Locks left by runs that ended without removing them, taken over before
+  // the work log was open: each gets its line once it is.
+  struct LockTakeover {
+    std::string path;
+    uint64_t process = 0;
+  };
+  std::vector<LockTakeover> lock_takeovers;
 };
 
 }  // namespace frontend

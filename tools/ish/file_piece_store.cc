@@ -35,10 +35,13 @@ int FilePieceStore::create() {
     const std::string path = join_path(dir_, temporary_name(number));
     std::unique_ptr<dos::File> file = dos_.open(path, dos::Mode::kCreateNewBinary);
     if (!file) {
+      // The create's own reason, before the probe below sets errno anew
+      // (a folder the user cannot write is EACCES, not a missing name).
+      std::string reason = dos_.last_error_text();
       // Held by another file or another run: the next number. Any other
       // failure (a missing directory, no room) the next name would meet too.
       if (dos_.attributes(path).has_value()) continue;
-      fail();
+      error_ = reason;
       return -1;
     }
     dos_.remove_on_interrupt(path);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "dos/memory/forwarding_dos.h"
@@ -140,6 +142,32 @@ TEST(IshStreaming, AFullDiskLeavesNoFile) {
     EXPECT_EQ(temporaries(memory), 0u);
     EXPECT_TRUE(memory.interrupt_removals().empty());
   }
+}
+
+// A restore folder the user may not write: every create there fails with
+// EACCES, and the message gives that reason, not the probe's that follows.
+class ReadOnlyFolderDos : public ForwardingDos {
+ public:
+  using ForwardingDos::ForwardingDos;
+  std::unique_ptr<dos::File> open(std::string_view p, dos::Mode m) override {
+    if (m == dos::Mode::kCreateNewBinary && p.starts_with("C:\\OUT\\")) {
+      errno = EACCES;
+      return nullptr;
+    }
+    return inner_.open(p, m);
+  }
+};
+
+TEST(IshStreaming, AFolderThatCannotBeWrittenIsNamedForThatReason) {
+  dos::MemoryDos memory;
+  memory.add_file("C:\\IN.TXT", crlf_ish_text(sample().small, jis7_packing(), "SMALL.BIN"));
+  memory.add_directory("C:\\OUT");
+  ReadOnlyFolderDos read_only(memory);
+  RestoreRequest request{"C:\\IN.TXT", "C:\\OUT", OsFilter::kAll, 4096};
+  EXPECT_EQ(restore_texts(read_only, request), 1);
+  std::string said = line_about(memory.console_error_text(), "SMALL.BIN");
+  EXPECT_NE(said.find("cannot write (" + std::string(std::strerror(EACCES)) + ")"), std::string::npos) << said;
+  EXPECT_EQ(temporaries(memory), 0u);
 }
 
 // Another run creates the temporary name just after this run found it
