@@ -120,7 +120,7 @@ TEST(WinInterrupt, RegisteredFilesAreRemovedForgottenOnesKept) {
   ASSERT_TRUE(remove_on_interrupt(a));
   ASSERT_TRUE(remove_on_interrupt(b));
   forget_on_interrupt(b);
-  remove_registered_files();
+  undo_for_interrupt();
   EXPECT_FALSE(drive.exists("A.TMP"));
   EXPECT_TRUE(drive.exists("B.TMP"));
   forget_on_interrupt(a);
@@ -134,7 +134,7 @@ TEST_F(WinDosTest, AnInterruptRemovesAFileStillBeingWritten) {
   ASSERT_TRUE(dos.remove_on_interrupt("C:\\WORK0000.TMP"));
   // Deleted while open (the system lets the name stand until the handle
   // closes, which the end of the process does).
-  remove_registered_files();
+  undo_for_interrupt();
   file->close();
   EXPECT_FALSE(c_.exists("WORK0000.TMP"));
   dos.forget_on_interrupt("C:\\WORK0000.TMP");
