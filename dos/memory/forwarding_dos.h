@@ -16,8 +16,12 @@ class ForwardingDos : public dos::DosServices {
   dos::EntryKind entry_kind(std::string_view p) override { return inner_.entry_kind(p); }
   bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
   void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
+  // Through this object's own open and registration, so that a test's
+  // change of either reaches the joined call too.
   std::unique_ptr<dos::File> create_removed_on_interrupt(std::string_view p, dos::Mode m) override {
-    return inner_.create_removed_on_interrupt(p, m);
+    std::unique_ptr<dos::File> file = open(p, m);
+    if (file) remove_on_interrupt(p);
+    return file;
   }
   bool rename_undone_on_interrupt(std::string_view f, std::string_view t) override {
     return inner_.rename_undone_on_interrupt(f, t);

@@ -548,7 +548,9 @@ void MemoryDos::keep_renames_on_interrupt() {
 
 bool MemoryDos::append_on_interrupt(std::string_view path, std::string_view text) {
   step();
-  impl_->append_path = path;
+  // Kept by the place it names now: the program may move elsewhere after.
+  std::optional<memory::Location> location = impl_->store.locate(path);
+  impl_->append_path = location ? format_path({location->key.first, location->key.second}) : std::string(path);
   impl_->append_text = text;
   return true;
 }

@@ -54,12 +54,13 @@ bool holds_own_token(RunState& run, const std::string& path) {
 
 // true: locked now (or already ours); false: held by another run.
 bool try_lock(RunState& run, const std::string& path) {
-  std::unique_ptr<dos::File> file = run.dos.open(path, dos::Mode::kCreateNewBinary);
+  // Made and registered in one step: a Ctrl-C in between would leave a
+  // lock that stops every later run.
+  std::unique_ptr<dos::File> file = run.dos.create_removed_on_interrupt(path, dos::Mode::kCreateNewBinary);
   if (!file) {
     if (errno != EEXIST) return true;  // nothing can be made there, by anyone
     return holds_own_token(run, path);
   }
-  run.dos.remove_on_interrupt(path);
   run.locks.push_back(path);
   bool whole = file->write(run.lock_token);
   whole = file->close() && whole;

@@ -55,6 +55,7 @@ void open_work_log(RunState& run) {
   log_line(run, command_line(run));
   log_line(run, settings_echo(run.settings));
   log_line(run, kLogSeparator);
+  log_on_interrupt(run);
 }
 
 }  // namespace frontend

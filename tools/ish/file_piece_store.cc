@@ -33,7 +33,8 @@ int FilePieceStore::create() {
   for (int tries = 0; tries < kNames; ++tries) {
     const int number = (next_number_ + tries) % kNames;
     const std::string path = join_path(dir_, temporary_name(number));
-    std::unique_ptr<dos::File> file = dos_.open(path, dos::Mode::kCreateNewBinary);
+    // Made and registered for removal on an interrupt in one step.
+    std::unique_ptr<dos::File> file = dos_.create_removed_on_interrupt(path, dos::Mode::kCreateNewBinary);
     if (!file) {
       // Held by another file or another run: the next number. Any other
       // failure (a missing directory, no room) the next name would meet too.
@@ -41,7 +42,6 @@ int FilePieceStore::create() {
       fail();
       return -1;
     }
-    dos_.remove_on_interrupt(path);
     next_number_ = (number + 1) % kNames;
     const int id = next_++;
     Piece& p = pieces_[id];
