@@ -586,6 +586,15 @@ size_t MemoryDos::steps() const { return impl_->steps; }
 
 bool MemoryDos::interrupted() const { return impl_->left_at_interrupt.has_value(); }
 
+void MemoryDos::start_afresh() {
+  if (impl_->left_at_interrupt) impl_->store = *impl_->left_at_interrupt;
+  impl_->left_at_interrupt.reset();
+  impl_->interrupt_countdown = 0;
+  impl_->interrupt_removals.clear();
+  impl_->interrupt_renames.clear();
+  impl_->append_text.clear();
+}
+
 void MemoryDos::step() {
   if (impl_->walking) return;
   ++impl_->steps;

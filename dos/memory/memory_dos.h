@@ -67,6 +67,9 @@ class MemoryDos : public DosServices {
   size_t steps() const;
   /// True once the interrupt of interrupt_at_step has come.
   bool interrupted() const;
+  /// A new process on the disk as the interrupt left it (a rerun): the files
+  /// become those, nothing is registered, and no interrupt is set.
+  void start_afresh();
   /// run_command returns -1 from now on (no interpreter).
   void remove_interpreter();
   /// A file whose writes fail (a full disk) once it holds `limit` bytes.
