@@ -20,6 +20,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "HostPaths.*|Linux host paths and a shell-script editor"
   "FullDisk.*|a full disk through RLIMIT_FSIZE"
   "Interrupted.*|POSIX signals at set moments"
+  "e2e/interrupt_test.cc|SIGINT from an LD_PRELOAD shim and a shell-script tool"
   "TwoRuns.ALockLeftByAKilledRunStopsTheNextRunByName|a kill by SIGKILL"
   "tools/ish/readings/cp932_from_test.cc|makes its texts with the C library's iconv"
   "tools/ish/readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
