@@ -17,7 +17,8 @@ class ForwardingDos : public dos::DosServices {
   bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
   void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
   // Through this object's own open and registration, so that a test's
-  // change of either reaches the joined call too.
+  // change of either reaches the joined call too (two steps of the inner
+  // layer: interrupt_at_step tests use MemoryDos itself).
   std::unique_ptr<dos::File> create_removed_on_interrupt(std::string_view p, dos::Mode m) override {
     std::unique_ptr<dos::File> file = open(p, m);
     if (file) remove_on_interrupt(p);
