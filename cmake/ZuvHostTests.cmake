@@ -21,6 +21,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "FullDisk.*|a full disk through RLIMIT_FSIZE"
   "Interrupted.*|POSIX signals at set moments"
   "TwoRuns.ALockLeftByAKilledRunIsTakenOverByTheNextRun|a kill by SIGKILL"
+  "e2e/interrupt_test.cc|SIGINT from an LD_PRELOAD shim and a shell-script tool"
   "tools/ish/readings/cp932_from_test.cc|makes its texts with the C library's iconv"
   "tools/ish/readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
   "tools/ish/readings/line_readings_test.cc|makes its texts with the C library's iconv"

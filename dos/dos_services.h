@@ -65,6 +65,10 @@ class File {
   /// A position that seek() returns to; -1 on failure.
   virtual int64_t tell() = 0;
   virtual bool seek(int64_t position) = 0;
+  /// Hands everything written so far to the host, so that another writer
+  /// of the file (an interrupt's last text) comes after it; false on a write
+  /// error. Files that hold nothing back have nothing to do.
+  virtual bool flush() { return true; }
   /// Flushes and closes; false when a write failed on the way.
   virtual bool close() = 0;
 };
@@ -131,6 +135,28 @@ class DosServices {
   virtual bool remove_on_interrupt(std::string_view path) = 0;
   /// The file is finished, renamed or removed: an interrupt leaves it alone.
   virtual void forget_on_interrupt(std::string_view path) = 0;
+  /// As open with kCreateNewText or kCreateNewBinary, with the new file
+  /// registered as remove_on_interrupt does, in one step: no interrupt finds
+  /// it made and not registered, and a name held already is never
+  /// registered. nullptr with errno as open. When the table is full the file
+  /// is made all the same, unregistered. forget_on_interrupt(path) ends it.
+  virtual std::unique_ptr<File> create_removed_on_interrupt(std::string_view path, Mode mode) = 0;
+  /// As rename, and in the same step the rename is registered to be taken
+  /// back: an interrupt before keep_renames_on_interrupt renames `to` back
+  /// to `from` (the latest rename first), before the registered files are
+  /// removed. For a set of files that must all get their names or none.
+  /// False when it cannot be renamed, or not registered (then nothing is
+  /// renamed).
+  virtual bool rename_undone_on_interrupt(std::string_view from, std::string_view to) = 0;
+  /// Every rename registered so far stands, all in one step: from now on an
+  /// interrupt takes none of them back.
+  virtual void keep_renames_on_interrupt() = 0;
+  /// Text that an interrupt appends to the file at `path` as a text file
+  /// ('\n' as CR LF), after all else it undoes: the work log's last line.
+  /// It replaces a text given before; an empty text withdraws it. The file
+  /// must hold everything written to it before (File::flush). False when it
+  /// cannot be registered.
+  virtual bool append_on_interrupt(std::string_view path, std::string_view text) = 0;
 
   /// The current drive and directory, "C:\WORK" or "C:\"; nullopt when the
   /// host's current directory cannot be read or lies on no drive.

@@ -200,6 +200,17 @@ class StdioFile : public File {
     return stream_;
   }
 
+  bool flush() override {
+    if (stream_ == nullptr) {
+      errno = EBADF;
+      return false;
+    }
+    if (std::fflush(stream_) == 0) return true;
+    failed_ = true;
+    failed_errno_ = errno;
+    return false;
+  }
+
   bool close() override {
     if (stream_ == nullptr) {
       errno = EBADF;

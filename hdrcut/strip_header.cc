@@ -111,13 +111,10 @@ class TemporaryCopy {
   bool create(std::string_view name) {
     for (int number = 0; number < kTemporaryNumbers; ++number) {
       name_ = temporary_name(name, number);
-      file_ = dos_.open(name_, dos::Mode::kCreateNewBinary);
-      if (file_) {
-        // Registered only once it is ours: a name another run holds must
-        // never be removed for this one.
-        dos_.remove_on_interrupt(name_);
-        return true;
-      }
+      // Made and registered in one step; a name another run holds is
+      // never registered, so never removed for this one.
+      file_ = dos_.create_removed_on_interrupt(name_, dos::Mode::kCreateNewBinary);
+      if (file_) return true;
       if (errno != EEXIST) break;
     }
     std::string tried = std::move(name_);

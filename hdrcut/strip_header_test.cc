@@ -333,5 +333,27 @@ TEST(StripHeader, ADeviceIsRefusedAndLeftAlone) {
   EXPECT_EQ(h.dos.console_error_text(), common::format_text(want::kNotOrdinaryFile, {"NUL"}));
 }
 
+// An interrupt at any step, the creating of the copy included, leaves no
+// copy behind: it is made and registered in one step.
+TEST(StripHeader, AnInterruptAtAnyStepLeavesNoCopy) {
+  auto set_up = [](dos::MemoryDos& memory) { memory.add_file("C:\\PIC.BIN", counting_bytes(5000)); };
+  dos::MemoryDos whole;
+  set_up(whole);
+  {
+    HdrcutRun run(whole);
+    ASSERT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 0);
+  }
+  for (size_t step = 1; step <= whole.steps(); ++step) {
+    SCOPED_TRACE(step);
+    dos::MemoryDos memory;
+    set_up(memory);
+    memory.interrupt_at_step(step);
+    HdrcutRun run(memory);
+    run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"});
+    ASSERT_TRUE(memory.interrupted());
+    for (const std::string& path : memory.listing()) EXPECT_EQ(path.find("HDRC"), std::string::npos) << path;
+  }
+}
+
 }  // namespace
 }  // namespace hdrcut

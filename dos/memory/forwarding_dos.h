@@ -16,6 +16,19 @@ class ForwardingDos : public dos::DosServices {
   dos::EntryKind entry_kind(std::string_view p) override { return inner_.entry_kind(p); }
   bool remove_on_interrupt(std::string_view p) override { return inner_.remove_on_interrupt(p); }
   void forget_on_interrupt(std::string_view p) override { inner_.forget_on_interrupt(p); }
+  // Through this object's own open and registration, so that a test's
+  // change of either reaches the joined call too (two steps of the inner
+  // layer: interrupt_at_step tests use MemoryDos itself).
+  std::unique_ptr<dos::File> create_removed_on_interrupt(std::string_view p, dos::Mode m) override {
+    std::unique_ptr<dos::File> file = open(p, m);
+    if (file) remove_on_interrupt(p);
+    return file;
+  }
+  bool rename_undone_on_interrupt(std::string_view f, std::string_view t) override {
+    return inner_.rename_undone_on_interrupt(f, t);
+  }
+  void keep_renames_on_interrupt() override { inner_.keep_renames_on_interrupt(); }
+  bool append_on_interrupt(std::string_view p, std::string_view t) override { return inner_.append_on_interrupt(p, t); }
   bool set_modification_time(std::string_view p, int64_t t) override { return inner_.set_modification_time(p, t); }
   bool copy_file_tail(dos::File& f, int64_t o, dos::File& t) override { return inner_.copy_file_tail(f, o, t); }
   std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }

@@ -26,9 +26,32 @@ struct MemoryDos::Impl {
   std::string console_output;
   bool interpreter_removed = false;
   std::vector<std::string> interrupt_removals;
+  // What an interrupt undoes besides: renames to take back (from, to: as
+  // given, absolute when they resolve), and the last text for a file.
+  std::vector<std::pair<std::string, std::string>> interrupt_renames;
+  std::string append_path;
+  std::string append_text;
+  // An interrupt set for a step: the calls left before it, 0 for none.
+  size_t interrupt_countdown = 0;
+  size_t steps = 0;
+  bool walking = false;  // the interrupt's own calls are no steps
+  std::optional<memory::MemoryStore> left_at_interrupt;
   std::vector<std::pair<memory::EntryKey, size_t>> limits_when_made;
   ProcessMark this_process{100, "MEMORY"};
   std::vector<uint64_t> ended_processes;
+};
+
+// Calls the layer makes for itself are no steps of the program.
+class MemoryDos::Counting {
+ public:
+  explicit Counting(Impl& impl) : impl_(impl), before_(impl.walking) { impl_.walking = true; }
+  ~Counting() { impl_.walking = before_; }
+  Counting(const Counting&) = delete;
+  Counting& operator=(const Counting&) = delete;
+
+ private:
+  Impl& impl_;
+  bool before_;
 };
 
 namespace {
@@ -95,21 +118,21 @@ void MemoryDos::add_device(std::string_view path) {
 }
 
 std::optional<std::string> MemoryDos::file(std::string_view path) const {
-  std::optional<Location> location = impl_->store.locate(path);
+  std::optional<Location> location = shown_store().locate(path);
   if (!location || !location->found) return std::nullopt;
-  const Entry* found = impl_->store.entry(location->key);
+  const Entry* found = shown_store().entry(location->key);
   if (found == nullptr || found->directory) return std::nullopt;
   return found->contents;
 }
 
 bool MemoryDos::exists(std::string_view path) const {
-  std::optional<Location> location = impl_->store.locate(path);
+  std::optional<Location> location = shown_store().locate(path);
   return location && location->found;
 }
 
 std::vector<std::string> MemoryDos::listing() const {
   std::vector<std::string> lines;
-  for (const auto& [key, found] : impl_->store.entries) {
+  for (const auto& [key, found] : shown_store().entries) {
     std::string line = format_path(ResolvedPath{key.first, key.second});
     if (found.directory) line += '\\';
     lines.push_back(std::move(line));
@@ -174,6 +197,7 @@ const std::string& MemoryDos::console_error_text() const { return impl_->console
 const std::string& MemoryDos::console_output_text() const { return impl_->console_output; }
 
 std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
+  step();
   memory::MemoryStore& store = impl_->store;
   std::optional<Location> location = store.locate(path);
   if (!location) return nullptr;
@@ -227,6 +251,7 @@ uint8_t shown_attributes(const EntryKey& key, const Entry* found) {
 }  // namespace
 
 std::optional<uint8_t> MemoryDos::attributes(std::string_view path) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return std::nullopt;
   if (!location->found) {
@@ -237,6 +262,7 @@ std::optional<uint8_t> MemoryDos::attributes(std::string_view path) {
 }
 
 EntryKind MemoryDos::entry_kind(std::string_view path) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return EntryKind::kMissing;
   const Entry* found = impl_->store.entry(location->key);
@@ -249,6 +275,7 @@ EntryKind MemoryDos::entry_kind(std::string_view path) {
 }
 
 bool MemoryDos::set_attributes(std::string_view path, uint8_t attributes) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return false;
   Entry* found = location->found ? impl_->store.entry(location->key) : nullptr;
@@ -258,6 +285,7 @@ bool MemoryDos::set_attributes(std::string_view path, uint8_t attributes) {
 }
 
 bool MemoryDos::set_modification_time(std::string_view path, int64_t mtime) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return false;
   if (!location->found) return fail(ENOENT);
@@ -268,10 +296,12 @@ bool MemoryDos::set_modification_time(std::string_view path, int64_t mtime) {
 }
 
 bool MemoryDos::copy_file_tail(File& from, int64_t offset, File& to) {
+  step();
   return copy_tail_by_blocks(from, offset, to);
 }
 
 std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) {
+  step();
   std::vector<FoundEntry> matches;
   std::optional<EntryKey> written = impl_->store.exact_key(pattern);
   if (!written || written->second.empty()) {
@@ -302,6 +332,7 @@ std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) 
 }
 
 bool MemoryDos::remove(std::string_view path) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return false;
   Entry* found = location->found ? impl_->store.entry(location->key) : nullptr;
@@ -313,6 +344,7 @@ bool MemoryDos::remove(std::string_view path) {
 }
 
 bool MemoryDos::rename(std::string_view from, std::string_view to) {
+  step();
   memory::MemoryStore& store = impl_->store;
   std::optional<Location> source = store.locate(from);
   if (!source) return false;
@@ -349,6 +381,7 @@ bool MemoryDos::rename(std::string_view from, std::string_view to) {
 }
 
 bool MemoryDos::make_directory(std::string_view path) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return false;
   if (location->found || location->key.second.empty()) return fail(EEXIST);
@@ -359,6 +392,7 @@ bool MemoryDos::make_directory(std::string_view path) {
 }
 
 std::optional<std::string> MemoryDos::current_directory() {
+  step();
   const memory::MemoryStore& store = impl_->store;
   if (store.current_dir_fails) {
     errno = ENOENT;
@@ -369,6 +403,7 @@ std::optional<std::string> MemoryDos::current_directory() {
 }
 
 bool MemoryDos::change_drive(char letter) {
+  step();
   letter = upper_ascii(letter);
   if (letter < 'A' || letter > 'Z' || impl_->store.drives.find(letter) == std::string::npos) {
     return fail(ENOENT);
@@ -378,6 +413,7 @@ bool MemoryDos::change_drive(char letter) {
 }
 
 bool MemoryDos::change_directory(std::string_view path) {
+  step();
   std::optional<Location> location = impl_->store.locate(path);
   if (!location) return false;
   if (!location->found) return fail(ENOENT);
@@ -387,6 +423,7 @@ bool MemoryDos::change_directory(std::string_view path) {
 }
 
 std::optional<std::string> MemoryDos::host_path(std::string_view path) {
+  step();
   std::optional<EntryKey> key = impl_->store.exact_key(path);
   if (!key) return std::nullopt;
   auto dir = impl_->store.host_dirs.find(key->first);
@@ -403,16 +440,19 @@ std::optional<std::string> MemoryDos::host_path(std::string_view path) {
 }
 
 std::optional<std::string> MemoryDos::dos_path(std::string_view host) {
+  step();
   return memory::dos_path_under(impl_->store.host_dirs, host);
 }
 
 std::optional<std::string> MemoryDos::environment(std::string_view name) {
+  step();
   auto it = impl_->environment.find(std::string(name));
   if (it == impl_->environment.end()) return std::nullopt;
   return it->second;
 }
 
 int MemoryDos::run_command(std::string_view text) {
+  step();
   impl_->commands.emplace_back(text);
   if (impl_->interpreter_removed) return -1;
   DirectoryChange change = parse_directory_change(text);
@@ -438,6 +478,7 @@ int MemoryDos::run_command(std::string_view text) {
 }
 
 int MemoryDos::run_program(const ProgramRun& run) {
+  step();
   std::string text = run.program;
   for (const std::string& argument : run.arguments) text += " " + argument;
   impl_->commands.push_back(text);
@@ -451,6 +492,7 @@ int MemoryDos::run_program(const ProgramRun& run) {
 }
 
 bool MemoryDos::is_executable(std::string_view path) {
+  step();
   std::optional<std::string> contents = file(path);
   if (!contents) return false;
   std::string extension = memory::program_extension(path);
@@ -479,21 +521,103 @@ void MemoryDos::console_output(std::string_view bytes) { impl_->console_output +
 bool MemoryDos::console_error_is_terminal() { return false; }
 
 bool MemoryDos::remove_on_interrupt(std::string_view path) {
+  step();
   impl_->interrupt_removals.emplace_back(path);
   return true;
 }
 
 void MemoryDos::forget_on_interrupt(std::string_view path) {
+  step();
   std::vector<std::string>& paths = impl_->interrupt_removals;
   auto found = std::find(paths.begin(), paths.end(), path);
   if (found != paths.end()) paths.erase(found);
 }
 
+std::unique_ptr<File> MemoryDos::create_removed_on_interrupt(std::string_view path, Mode mode) {
+  step();
+  if (!is_create_new_mode(mode)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // One step: no interrupt can come between the making and the registering.
+  Counting off(*impl_);
+  std::unique_ptr<File> file = open(path, mode);
+  if (file) remove_on_interrupt(path);
+  return file;
+}
+
+bool MemoryDos::rename_undone_on_interrupt(std::string_view from, std::string_view to) {
+  step();
+  Counting off(*impl_);
+  if (!rename(from, to)) return false;
+  impl_->interrupt_renames.emplace_back(from, to);
+  return true;
+}
+
+void MemoryDos::keep_renames_on_interrupt() {
+  step();
+  impl_->interrupt_renames.clear();
+}
+
+bool MemoryDos::append_on_interrupt(std::string_view path, std::string_view text) {
+  step();
+  // Kept by the place it names now: the program may move elsewhere after.
+  std::optional<memory::Location> location = impl_->store.locate(path);
+  impl_->append_path = location ? format_path({location->key.first, location->key.second}) : std::string(path);
+  impl_->append_text = text;
+  return true;
+}
+
 std::vector<std::string> MemoryDos::interrupt_removals() const { return impl_->interrupt_removals; }
 
+std::vector<std::pair<std::string, std::string>> MemoryDos::interrupt_renames() const {
+  return impl_->interrupt_renames;
+}
+
 void MemoryDos::interrupt() {
+  Counting off(*impl_);
+  std::vector<std::pair<std::string, std::string>>& renames = impl_->interrupt_renames;
+  for (auto it = renames.rbegin(); it != renames.rend(); ++it) {
+    std::optional<memory::Location> old_name = impl_->store.locate(it->first);
+    if (old_name && !old_name->found) rename(it->second, it->first);
+  }
+  renames.clear();
   for (const std::string& path : impl_->interrupt_removals) remove(path);
   impl_->interrupt_removals.clear();
+  if (!impl_->append_text.empty()) {
+    // As the host appends it: only to a file that is there.
+    std::optional<memory::Location> location = impl_->store.locate(impl_->append_path);
+    memory::Entry* found = location && location->found ? impl_->store.entry(location->key) : nullptr;
+    if (found != nullptr && !found->directory) found->contents += with_crlf(impl_->append_text);
+    impl_->append_text.clear();
+  }
+}
+
+void MemoryDos::interrupt_at_step(size_t step) { impl_->interrupt_countdown = step; }
+
+size_t MemoryDos::steps() const { return impl_->steps; }
+
+bool MemoryDos::interrupted() const { return impl_->left_at_interrupt.has_value(); }
+
+void MemoryDos::start_afresh() {
+  if (impl_->left_at_interrupt) impl_->store = *impl_->left_at_interrupt;
+  impl_->left_at_interrupt.reset();
+  impl_->interrupt_countdown = 0;
+  impl_->interrupt_removals.clear();
+  impl_->interrupt_renames.clear();
+  impl_->append_text.clear();
+}
+
+void MemoryDos::step() {
+  if (impl_->walking) return;
+  ++impl_->steps;
+  if (impl_->interrupt_countdown == 0 || --impl_->interrupt_countdown != 0) return;
+  interrupt();
+  impl_->left_at_interrupt = impl_->store;
+}
+
+const memory::MemoryStore& MemoryDos::shown_store() const {
+  return impl_->left_at_interrupt ? *impl_->left_at_interrupt : impl_->store;
 }
 
 }  // namespace dos

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/memory/memory_store.h"
 
 namespace dos {
 
@@ -47,8 +48,28 @@ class MemoryDos : public DosServices {
   /// What an interrupt now would remove: the paths registered with
   /// remove_on_interrupt and not yet forgotten, as given.
   std::vector<std::string> interrupt_removals() const;
-  /// As an interrupt: removes those files, and nothing is registered after.
+  /// The renames an interrupt now would take back, (from, to) as given.
+  std::vector<std::pair<std::string, std::string>> interrupt_renames() const;
+  /// As an interrupt: takes the registered renames back (the latest first,
+  /// each only while its old name is free), removes the registered files,
+  /// appends the registered text, and nothing is registered after.
   void interrupt();
+  /// The `step`-th call of a DosServices method from now on (1 for the
+  /// next) meets an interrupt before it takes effect: interrupt() runs, and
+  /// the files as it leaves them are kept aside. file(), exists() and
+  /// listing() show those from then on, whatever the program does after
+  /// (on a host it would have ended there). Calls of File objects are no
+  /// steps; a call the layer makes in one step with another (create and
+  /// register) is one.
+  void interrupt_at_step(size_t step);
+  /// The DosServices calls made so far: a test runs a piece once to learn
+  /// its count, then interrupts it at each of them.
+  size_t steps() const;
+  /// True once the interrupt of interrupt_at_step has come.
+  bool interrupted() const;
+  /// A new process on the disk as the interrupt left it (a rerun): the files
+  /// become those, nothing is registered, and no interrupt is set.
+  void start_afresh();
   /// run_command returns -1 from now on (no interpreter).
   void remove_interpreter();
   /// A file whose writes fail (a full disk) once it holds `limit` bytes.
@@ -104,6 +125,10 @@ class MemoryDos : public DosServices {
   bool make_directory(std::string_view path) override;
   bool remove_on_interrupt(std::string_view path) override;
   void forget_on_interrupt(std::string_view path) override;
+  std::unique_ptr<File> create_removed_on_interrupt(std::string_view path, Mode mode) override;
+  bool rename_undone_on_interrupt(std::string_view from, std::string_view to) override;
+  void keep_renames_on_interrupt() override;
+  bool append_on_interrupt(std::string_view path, std::string_view text) override;
   std::optional<std::string> current_directory() override;
   bool change_drive(char letter) override;
   bool change_directory(std::string_view path) override;
@@ -122,6 +147,11 @@ class MemoryDos : public DosServices {
 
  private:
   struct Impl;
+  class Counting;
+  /// Counts a call and meets the interrupt set for it.
+  void step();
+  /// The store the inspection calls show: as the interrupt left it, once one came.
+  const memory::MemoryStore& shown_store() const;
   std::unique_ptr<Impl> impl_;
 };
 

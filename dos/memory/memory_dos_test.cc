@@ -649,5 +649,47 @@ TEST(MemoryDosCopyTail, CopiesFromTheOffsetAndTellsWhichSideFailed) {
   }
 }
 
+// The model of an interrupt: at the chosen step, the registered renames are
+// taken back (the latest first), the registered files removed and the text
+// appended; what the program does after no longer reaches the files shown.
+TEST(MemoryDosInterrupt, AtAChosenStepUndoesWhatWasRegisteredAndKeepsTheFilesAsLeft) {
+  MemoryDos dos;
+  dos.add_file("C:\\RUN.LOG", "first\r\n");
+  dos.add_file("C:\\USER.TXT", "the user's");
+  dos.interrupt_at_step(8);
+  std::unique_ptr<File> a = dos.create_removed_on_interrupt("A.TMP", Mode::kCreateNewBinary);  // 1
+  std::unique_ptr<File> b = dos.create_removed_on_interrupt("B.TMP", Mode::kCreateNewBinary);  // 2
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(dos.create_removed_on_interrupt("user.txt", Mode::kCreateNewBinary));  // 3, a name held
+  EXPECT_TRUE(dos.rename_undone_on_interrupt("A.TMP", "A.TXT"));                     // 4
+  EXPECT_TRUE(dos.rename_undone_on_interrupt("B.TMP", "B.TXT"));                     // 5
+  EXPECT_TRUE(dos.append_on_interrupt("RUN.LOG", "interrupted\n"));                   // 6
+  EXPECT_EQ(dos.steps(), 6u);
+  EXPECT_FALSE(dos.interrupted());
+  EXPECT_TRUE(dos.rename("USER.TXT", "MINE.TXT"));  // 7
+  EXPECT_TRUE(dos.remove("MINE.TXT"));              // 8: meets the interrupt first
+  EXPECT_TRUE(dos.interrupted());
+  dos.add_file("C:\\LATER.TXT", "after the end");
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\MINE.TXT", "C:\\RUN.LOG"}));
+  EXPECT_EQ(dos.file("C:\\RUN.LOG"), "first\r\ninterrupted\r\n");
+  dos.start_afresh();
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\MINE.TXT", "C:\\RUN.LOG"}));
+  EXPECT_TRUE(dos.interrupt_removals().empty());
+}
+
+TEST(MemoryDosInterrupt, KeptRenamesStandAndForgottenFilesStay) {
+  MemoryDos dos;
+  std::unique_ptr<File> a = dos.create_removed_on_interrupt("A.TMP", Mode::kCreateNewText);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(dos.rename_undone_on_interrupt("A.TMP", "A.TXT"));
+  dos.keep_renames_on_interrupt();
+  dos.forget_on_interrupt("A.TMP");
+  std::unique_ptr<File> b = dos.create_removed_on_interrupt("B.TMP", Mode::kCreateNewText);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(dos.interrupt_renames().empty());
+  dos.interrupt();
+  EXPECT_EQ(dos.listing(), std::vector<std::string>{"C:\\A.TXT"});
+}
+
 }  // namespace
 }  // namespace dos

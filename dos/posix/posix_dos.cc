@@ -157,6 +157,13 @@ bool PosixDos::remove(std::string_view path) {
 }
 
 bool PosixDos::rename(std::string_view from, std::string_view to) {
+  std::string from_host;
+  std::string to_host;
+  return rename_hosts(from, to, from_host, to_host);
+}
+
+bool PosixDos::rename_hosts(std::string_view from, std::string_view to, std::string& from_host,
+                            std::string& to_host) {
   std::optional<ResolvedPath> source = resolve(from);
   if (!source) return false;
   std::optional<ResolvedPath> target = resolve(to);
@@ -176,6 +183,8 @@ bool PosixDos::rename(std::string_view from, std::string_view to) {
     if (target_as_written == source_host) return true;
     target_host = target_as_written;
   }
+  from_host = source_host;
+  to_host = target_host;
   if (renameat2(AT_FDCWD, source_host.c_str(), AT_FDCWD, target_host.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
@@ -200,6 +209,43 @@ void PosixDos::forget_on_interrupt(std::string_view path) {
   if (found == interrupt_removals_.end()) return;
   posix::forget_on_interrupt(found->second);
   interrupt_removals_.erase(found);
+}
+
+std::unique_ptr<File> PosixDos::create_removed_on_interrupt(std::string_view path, Mode mode) {
+  if (!is_create_new_mode(mode)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return nullptr;
+  std::string host = host_of(*resolved);
+  // Made and registered with the interrupts held off: a Ctrl-C between the
+  // two would leave the new file behind.
+  posix::InterruptsHeld held;
+  std::unique_ptr<File> file = open_host_file(host, mode);
+  if (file && posix::remove_on_interrupt(host)) interrupt_removals_[std::string(path)] = host;
+  return file;
+}
+
+bool PosixDos::rename_undone_on_interrupt(std::string_view from, std::string_view to) {
+  posix::InterruptsHeld held;
+  std::string from_host;
+  std::string to_host;
+  if (!rename_hosts(from, to, from_host, to_host)) return false;
+  if (posix::undo_rename_on_interrupt(from_host, to_host)) return true;
+  // Not registered: a rename that could not be taken back is not made.
+  std::rename(to_host.c_str(), from_host.c_str());
+  errno = ENOMEM;
+  return false;
+}
+
+void PosixDos::keep_renames_on_interrupt() { posix::keep_renames_on_interrupt(); }
+
+bool PosixDos::append_on_interrupt(std::string_view path, std::string_view text) {
+  if (text.empty()) return posix::append_on_interrupt({}, {});
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  return posix::append_on_interrupt(host_of(*resolved), with_crlf(text));
 }
 
 bool PosixDos::make_directory(std::string_view path) {

@@ -59,6 +59,10 @@ class PosixDos : public DosServices {
   bool make_directory(std::string_view path) override;
   bool remove_on_interrupt(std::string_view path) override;
   void forget_on_interrupt(std::string_view path) override;
+  std::unique_ptr<File> create_removed_on_interrupt(std::string_view path, Mode mode) override;
+  bool rename_undone_on_interrupt(std::string_view from, std::string_view to) override;
+  void keep_renames_on_interrupt() override;
+  bool append_on_interrupt(std::string_view path, std::string_view text) override;
 
   std::optional<std::string> current_directory() override;
   bool change_drive(char letter) override;
@@ -91,6 +95,9 @@ class PosixDos : public DosServices {
   /// The host path and attributes of an existing file that is no directory;
   /// nullopt (errno set) otherwise.
   std::optional<ExistingFile> existing_file(std::string_view path);
+  /// rename() with the host paths it used (on success).
+  bool rename_hosts(std::string_view from, std::string_view to, std::string& from_host,
+                    std::string& to_host);
   /// A DOS path or, for a '/' path that exists on the host, that path.
   std::optional<std::string> program_host_path(std::string_view path);
   /// The interpreter's host path: COMSPEC, else COMMAND in the current

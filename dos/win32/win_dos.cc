@@ -328,6 +328,13 @@ bool WinDos::remove(std::string_view path) {
 }
 
 bool WinDos::rename(std::string_view from, std::string_view to) {
+  std::wstring from_host;
+  std::wstring to_host;
+  return rename_hosts(from, to, from_host, to_host);
+}
+
+bool WinDos::rename_hosts(std::string_view from, std::string_view to, std::wstring& from_host,
+                          std::wstring& to_host) {
   std::optional<ResolvedPath> source = resolve(from);
   if (!source) return false;
   std::optional<ResolvedPath> target = resolve(to);
@@ -340,6 +347,8 @@ bool WinDos::rename(std::string_view from, std::string_view to) {
   if (!host_attributes(source_host)) return false;
   std::wstring source_wide = to_wide(source_host);
   std::wstring target_wide = to_wide(target_host);
+  from_host = source_wide;
+  to_host = target_wide;
   if (host_attributes(target_host)) {
     // Only the entry itself may answer to the new name: FOO to foo.
     if (CompareStringOrdinal(source_wide.c_str(), -1, target_wide.c_str(), -1, TRUE) != CSTR_EQUAL) {
@@ -396,6 +405,42 @@ void WinDos::forget_on_interrupt(std::string_view path) {
   if (found == interrupt_removals_.end()) return;
   win32::forget_on_interrupt(found->second);
   interrupt_removals_.erase(found);
+}
+
+std::unique_ptr<File> WinDos::create_removed_on_interrupt(std::string_view path, Mode mode) {
+  if (!is_create_new_mode(mode)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return nullptr;
+  std::wstring host = to_wide(host_of(*resolved));
+  // The handler waits until the file is both made and registered.
+  win32::InterruptsHeld held;
+  std::unique_ptr<File> file = open(path, mode);
+  if (file && win32::remove_on_interrupt(host)) interrupt_removals_[std::string(path)] = host;
+  return file;
+}
+
+bool WinDos::rename_undone_on_interrupt(std::string_view from, std::string_view to) {
+  win32::InterruptsHeld held;
+  std::wstring from_host;
+  std::wstring to_host;
+  if (!rename_hosts(from, to, from_host, to_host)) return false;
+  if (win32::undo_rename_on_interrupt(from_host, to_host)) return true;
+  // Not registered: a rename that could not be taken back is not made.
+  MoveFileExW(to_host.c_str(), from_host.c_str(), 0);
+  errno = ENOMEM;
+  return false;
+}
+
+void WinDos::keep_renames_on_interrupt() { win32::keep_renames_on_interrupt(); }
+
+bool WinDos::append_on_interrupt(std::string_view path, std::string_view text) {
+  if (text.empty()) return win32::append_on_interrupt({}, {});
+  std::optional<ResolvedPath> resolved = resolve(path);
+  if (!resolved) return false;
+  return win32::append_on_interrupt(to_wide(host_of(*resolved)), with_crlf(text));
 }
 
 std::optional<std::string> WinDos::current_directory() {

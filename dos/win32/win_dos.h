@@ -46,6 +46,10 @@ class WinDos : public DosServices {
   bool make_directory(std::string_view path) override;
   bool remove_on_interrupt(std::string_view path) override;
   void forget_on_interrupt(std::string_view path) override;
+  std::unique_ptr<File> create_removed_on_interrupt(std::string_view path, Mode mode) override;
+  bool rename_undone_on_interrupt(std::string_view from, std::string_view to) override;
+  void keep_renames_on_interrupt() override;
+  bool append_on_interrupt(std::string_view path, std::string_view text) override;
 
   std::optional<std::string> current_directory() override;
   bool change_drive(char letter) override;
@@ -72,6 +76,9 @@ class WinDos : public DosServices {
   /// The host path of an existing file that is no directory, with its
   /// attributes; nullopt (errno set) otherwise.
   std::optional<std::pair<std::string, uint8_t>> existing_file(std::string_view path);
+  /// rename() with the host paths it used (on success).
+  bool rename_hosts(std::string_view from, std::string_view to, std::wstring& from_host,
+                    std::wstring& to_host);
   /// A DOS path of an existing file, else an absolute host path as it is.
   std::optional<std::string> program_host_path(std::string_view path);
   /// COMSPEC, else COMMAND.COM in the current directory or along PATH, else

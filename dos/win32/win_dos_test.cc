@@ -140,7 +140,7 @@ TEST(WinInterrupt, RegisteredFilesAreRemovedForgottenOnesKept) {
   ASSERT_TRUE(remove_on_interrupt(a));
   ASSERT_TRUE(remove_on_interrupt(b));
   forget_on_interrupt(b);
-  remove_registered_files();
+  undo_for_interrupt();
   EXPECT_FALSE(drive.exists("A.TMP"));
   EXPECT_TRUE(drive.exists("B.TMP"));
   forget_on_interrupt(a);
@@ -154,10 +154,34 @@ TEST_F(WinDosTest, AnInterruptRemovesAFileStillBeingWritten) {
   ASSERT_TRUE(dos.remove_on_interrupt("C:\\WORK0000.TMP"));
   // Deleted while open (the system lets the name stand until the handle
   // closes, which the end of the process does).
-  remove_registered_files();
+  undo_for_interrupt();
   file->close();
   EXPECT_FALSE(c_.exists("WORK0000.TMP"));
   dos.forget_on_interrupt("C:\\WORK0000.TMP");
+}
+
+TEST_F(WinDosTest, AnInterruptTakesBackTheRenamesRemovesTheFilesAndAppendsTheLastLine) {
+  DosServices& dos = make_dos();
+  c_.write_file("RUN.LOG", "first\r\n");
+  c_.write_file("USER.TXT", "the user's");
+  std::unique_ptr<File> kept = dos.create_removed_on_interrupt("C:\\KEPT.TMP", Mode::kCreateNewText);
+  ASSERT_TRUE(kept && kept->close());
+  ASSERT_TRUE(dos.rename_undone_on_interrupt("C:\\KEPT.TMP", "C:\\KEPT.TXT"));
+  dos.keep_renames_on_interrupt();
+  dos.forget_on_interrupt("C:\\KEPT.TMP");
+  for (const char* name : {"P1", "P2"}) {
+    std::string temporary = std::string("C:\\") + name + ".TMP";
+    std::unique_ptr<File> file = dos.create_removed_on_interrupt(temporary, Mode::kCreateNewText);
+    ASSERT_TRUE(file && file->write("part") && file->close());
+    ASSERT_TRUE(dos.rename_undone_on_interrupt(temporary, std::string("C:\\") + name + ".TXT"));
+  }
+  EXPECT_FALSE(dos.create_removed_on_interrupt("C:\\user.txt", Mode::kCreateNewBinary)) << "a name held";
+  ASSERT_TRUE(dos.append_on_interrupt("C:\\RUN.LOG", "interrupted\n"));
+  undo_for_interrupt();
+  for (const char* name : {"P1.TXT", "P2.TXT", "P1.TMP", "P2.TMP"}) EXPECT_FALSE(c_.exists(name)) << name;
+  EXPECT_TRUE(c_.exists("KEPT.TXT"));
+  EXPECT_EQ(c_.read_file("USER.TXT"), "the user's");
+  EXPECT_EQ(c_.read_file("RUN.LOG"), "first\r\ninterrupted\r\n");
 }
 
 // The probe prints its arguments after the start-up, one per line.

@@ -22,15 +22,10 @@ std::optional<std::string> create_work_file(dos::DosServices& dos) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%06d", n);
     std::string name = std::string(fixed) + digits;
-    // Registered before it is made (no moment in which an interrupt would
-    // leave it behind); a name held already is passed over unregistered.
-    if (dos.entry_kind(name) != dos::EntryKind::kMissing) continue;
-    dos.remove_on_interrupt(name);
-    std::unique_ptr<dos::File> file = dos.open(name, dos::Mode::kCreateNewText);
+    // Made and registered in one step; a name held already is passed over.
+    std::unique_ptr<dos::File> file = dos.create_removed_on_interrupt(name, dos::Mode::kCreateNewText);
     if (!file) {
-      int error = errno;
-      dos.forget_on_interrupt(name);
-      if (error == EEXIST) continue;
+      if (errno == EEXIST) continue;
       return std::nullopt;
     }
     file->close();

@@ -31,20 +31,13 @@ PostingFiles::~PostingFiles() { discard(); }
 void PostingFiles::open(const std::string& final_path, std::string_view tag) {
   for (int n = 0; n < kTemporaryCandidates; ++n) {
     std::string name = temporary_name(directory_, n);
-    // Registered before it is made, so that no moment lies between the two
-    // in which an interrupt would leave the file behind; a name held
-    // already is passed over unregistered (the run's lock keeps others
-    // from taking one in between).
-    if (run_.dos.entry_kind(name) != dos::EntryKind::kMissing) continue;
-    run_.dos.remove_on_interrupt(name);
-    std::unique_ptr<dos::File> file = run_.dos.open(name, dos::Mode::kCreateNewText);
+    // Made and registered in one step; a name held already is passed over.
+    std::unique_ptr<dos::File> file = run_.dos.create_removed_on_interrupt(name, dos::Mode::kCreateNewText);
     if (file) {
       entries_.push_back({std::move(file), name, final_path, false});
       return;
     }
-    int error = errno;
-    run_.dos.forget_on_interrupt(name);
-    if (error != EEXIST) break;
+    if (errno != EEXIST) break;
   }
   discard();
   report_open_failure(run_, final_path, tag);
@@ -85,15 +78,19 @@ bool PostingFiles::commit(std::string_view work_file_name) {
     discard();
     return false;
   }
+  // The names cannot all be given in one step: until the last is given, an
+  // interrupt takes back those given so far, and the files go.
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
-    if (run_.dos.rename(entry.temporary, entry.final_path)) continue;
+    if (run_.dos.rename_undone_on_interrupt(entry.temporary, entry.final_path)) continue;
     // A part of a posting is no posting: the files renamed so far go too.
     report_failure(entry.final_path);
     for (size_t k = 0; k < i; ++k) run_.dos.remove(entries_[k].final_path);
+    run_.dos.keep_renames_on_interrupt();
     discard();
     return false;
   }
+  run_.dos.keep_renames_on_interrupt();
   for (const Entry& entry : entries_) {
     run_.dos.forget_on_interrupt(entry.temporary);
     log_line(run_, common::format_text(kLogConverted, {work_file_name, entry.final_path}));

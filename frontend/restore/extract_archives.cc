@@ -80,6 +80,14 @@ void delete_archive(RunState& run, const std::string& path) {
 
 }  // namespace
 
+void hold_restored_archives(RunState& run) {
+  for (const std::string& name : run.lists.lzh_list) {
+    std::string archive = in_restore_dir(run.settings, name);
+    // Only a name nothing holds: a file there now is the user's.
+    if (run.dos.entry_kind(archive) == dos::EntryKind::kMissing) run.dos.remove_on_interrupt(archive);
+  }
+}
+
 void check_restored_files(RunState& run) {
   for (const RestoredText& text : run.lists.expected_files) {
     if (run.dos.entry_kind(in_restore_dir(run.settings, text.restored_name)) == dos::EntryKind::kFile) {
@@ -99,6 +107,7 @@ void extract_archives(RunState& run) {
     // unpacked and nothing deleted (check_restored_files has reported it).
     std::string archive = in_restore_dir(run.settings, name);
     if (run.dos.entry_kind(archive) != dos::EntryKind::kFile) {
+      run.dos.forget_on_interrupt(archive);
       std::string message = common::format_text(restore_text::kMsgNotExtracted, {archive});
       report(run, kMsgNotRestoredKind, message, message);
       continue;
@@ -110,9 +119,11 @@ void extract_archives(RunState& run) {
     if (stripping) to_strip = new_files_to_strip(run, before, restore_dir_files(run));
     // Deleted before the move into the restore directory, while the path
     // still means the file that was unpacked.
-    if (status == 0) {
-      delete_archive(run, archive);
-    } else if (status != -1) {
+    // Unpacked, or kept as the only copy of its members: an interrupt
+    // leaves it alone from here.
+    if (status == 0) delete_archive(run, archive);
+    run.dos.forget_on_interrupt(archive);
+    if (status != 0 && status != -1) {
       std::string message =
           common::format_text(restore_text::kMsgExtractFailed, {archive, status, archive});
       report(run, kMsgExtractFailedKind, message, message);

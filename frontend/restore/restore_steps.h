@@ -13,6 +13,11 @@ namespace frontend {
 void scan_inputs(RunState& run, const std::vector<std::string>& names);
 /// Sorts each list and keeps each name once.
 void settle_restore_lists(RunState& run);
+/// Registers each archive of lzh_list that nothing holds yet for removal
+/// on an interrupt, until extract_archives has unpacked it: a rerun after
+/// an interrupted restore then restores and unpacks it instead of taking it
+/// for a clash. Called before ISH.COM makes them.
+void hold_restored_archives(RunState& run);
 /// ISH.COM for each entry of restore_list.
 void restore_ish_texts(RunState& run);
 /// Reports (and marks the run for) each text filed for restoring whose

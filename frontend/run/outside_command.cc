@@ -27,21 +27,29 @@ std::string name_word_or_stop(RunState& run, std::string_view path) {
 std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
                                               const CommandFailure& failure, CommandLog log) {
   check_command_length(run, text, capacity);
-  int status = run.dos.run_command(text);
-  if (status == -1) {
-    report(run, failure.kind, failure.console_text, failure.log_text);
-    return std::nullopt;
-  }
+  std::string issued;
   switch (log) {
     case CommandLog::kWithBlank:
-      log_command(run, text);
+      issued = common::format_text(kLogCommand, {text});
       break;
     case CommandLog::kWithoutBlank:
-      log_line(run, common::format_text(kLogCommandNoBlank, {text}));
+      issued = common::format_text(kLogCommandNoBlank, {text});
       break;
     case CommandLog::kNone:
       break;
   }
+  // The line is written once the command has run (a command that cannot
+  // start gets its report instead); an interrupt while it runs writes it
+  // before the closing line, so that the log names the step it ended in.
+  log_on_interrupt(run, issued);
+  int status = run.dos.run_command(text);
+  if (status == -1) {
+    log_on_interrupt(run);
+    report(run, failure.kind, failure.console_text, failure.log_text);
+    return std::nullopt;
+  }
+  if (!issued.empty()) log_line(run, issued);
+  log_on_interrupt(run);
   return status;
 }
 

@@ -49,6 +49,8 @@ void report_open_failure(RunState& run, std::string_view name, std::string_view 
 
 void close_work_log(RunState& run) {
   if (!run.work_log) return;
+  // The log is whole from here: an interrupt adds nothing to it.
+  run.dos.append_on_interrupt(run.settings.log_path.view(), "");
   if (!run.work_log->close()) run.work_log_failed = true;
   run.work_log.reset();
   run.work_log_closed = true;
@@ -79,9 +81,16 @@ void stop_run(RunState& run) {
 
 void log_line(RunState& run, std::string_view text) {
   if (!run.work_log || run.work_log_failed) return;
-  if (run.work_log->write(text)) return;
+  if (run.work_log->write(text) && run.work_log->flush()) return;
   run.work_log_failed = true;
   run.error_seen = 1;
+}
+
+void log_on_interrupt(RunState& run, std::string_view step_line) {
+  if (!run.work_log) return;
+  std::string text(step_line);
+  text += common::format_text(kLogClosingInterrupted, {run.program_path});
+  run.dos.append_on_interrupt(run.settings.log_path.view(), text);
 }
 
 void log_command(RunState& run, std::string_view command) {

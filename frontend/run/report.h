@@ -46,8 +46,14 @@ void append_to_closed_work_log(RunState& run, std::string_view text);
 /// Closes the work log and throws StopRun{1}.
 [[noreturn]] void stop_run(RunState& run);
 
-/// Writes a line to the work log when it is open (text ends with "\n").
+/// Writes a line to the work log when it is open (text ends with "\n"),
+/// and hands it to the host at once: an interrupt appends its closing line
+/// after everything written so far.
 void log_line(RunState& run, std::string_view text);
+
+/// What an interrupt now appends to the open work log: the line of the step
+/// in progress (empty for none), then the closing line of an interrupted run.
+void log_on_interrupt(RunState& run, std::string_view step_line = {});
 
 /// "%s を発行しました.\n" with the command text, into the work log.
 void log_command(RunState& run, std::string_view command);

@@ -106,11 +106,12 @@ bool take_over(RunState& run, const std::string& path, const std::string& judged
 
 // true: locked now (or already ours); false: held by another run.
 bool try_lock(RunState& run, const std::string& path) {
-  // A second try only after a lock of an ended run was taken away.
+  // A second try only after a lock of an ended run was taken away. Made and
+  // registered in one step: a Ctrl-C in between would leave a lock that
+  // stops every later run.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::unique_ptr<dos::File> file = run.dos.open(path, dos::Mode::kCreateNewBinary);
+    std::unique_ptr<dos::File> file = run.dos.create_removed_on_interrupt(path, dos::Mode::kCreateNewBinary);
     if (file) {
-      run.dos.remove_on_interrupt(path);
       run.locks.push_back(path);
       bool whole = file->write(run.lock_token);
       whole = file->close() && whole;

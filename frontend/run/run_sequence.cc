@@ -24,6 +24,7 @@ const std::vector<std::string>& chosen_names(const RunState& run) {
 
 void restoring_path(RunState& run) {
   if (run.restore_mode == 1) {
+    if (run.has_lzh == 1) hold_restored_archives(run);
     restore_ish_texts(run);
     check_restored_files(run);
   }

@@ -51,6 +51,9 @@ std::string settings_echo(const Settings& s) {
 void open_work_log(RunState& run) {
   run.work_log = run.dos.open(run.settings.log_path.view(), dos::Mode::kWriteText);
   if (!run.work_log) report_open_failure(run, run.settings.log_path.view(), kTagWriteOpenLog);
+  // Before the first line: an interrupt from here on ends the log with the
+  // closing line of an interrupted run.
+  log_on_interrupt(run);
   log_line(run, common::format_text(kLogHeader, {kLogVersion}));
   log_line(run, command_line(run));
   log_line(run, settings_echo(run.settings));

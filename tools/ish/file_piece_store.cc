@@ -33,7 +33,8 @@ int FilePieceStore::create() {
   for (int tries = 0; tries < kNames; ++tries) {
     const int number = (next_number_ + tries) % kNames;
     const std::string path = join_path(dir_, temporary_name(number));
-    std::unique_ptr<dos::File> file = dos_.open(path, dos::Mode::kCreateNewBinary);
+    // Made and registered for removal on an interrupt in one step.
+    std::unique_ptr<dos::File> file = dos_.create_removed_on_interrupt(path, dos::Mode::kCreateNewBinary);
     if (!file) {
       // The create's own reason, before the probe below sets errno anew
       // (a folder the user cannot write is EACCES, not a missing name).
@@ -44,7 +45,6 @@ int FilePieceStore::create() {
       error_ = reason;
       return -1;
     }
-    dos_.remove_on_interrupt(path);
     next_number_ = (number + 1) % kNames;
     const int id = next_++;
     Piece& p = pieces_[id];

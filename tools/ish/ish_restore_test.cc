@@ -288,5 +288,26 @@ TEST(IshStreaming, InputsThatAreNoFilesAreRefused) {
   }
 }
 
+// An interrupt at any step, the creating of a piece file included, leaves
+// no piece file behind: each is made and registered in one step.
+TEST(IshStreaming, AnInterruptAtAnyStepLeavesNoPieceFile) {
+  auto set_up = [](dos::MemoryDos& memory) {
+    memory.add_file("C:\\LOG.TXT", reversed_volumes(crlf_ish_text(sample().multi, jis8_packing(), "M.BIN", 3000)));
+  };
+  dos::MemoryDos whole;
+  set_up(whole);
+  ASSERT_EQ(run_ish(whole, {"C:\\LOG.TXT", "/r"}, nullptr), 0) << whole.console_error_text();
+  ASSERT_TRUE(whole.exists("C:\\M.BIN"));
+  for (size_t step = 1; step <= whole.steps(); ++step) {
+    SCOPED_TRACE(step);
+    dos::MemoryDos memory;
+    set_up(memory);
+    memory.interrupt_at_step(step);
+    run_ish(memory, {"C:\\LOG.TXT", "/r"}, nullptr);
+    ASSERT_TRUE(memory.interrupted());
+    EXPECT_EQ(temporaries(memory), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace ish

@@ -195,5 +195,31 @@ TEST(Faults, InputsThatAreNoOrdinaryFilesAreRefused) {
   }
 }
 
+// An interrupt at any step, the creating of a temporary file included,
+// leaves no temporary file behind: each is made and registered in one step.
+TEST(Faults, AnInterruptAtAnyStepLeavesNoTemporaryFile) {
+  const std::vector<std::vector<std::string>> commands = {{"a", "NEW.LZH", "IN.TXT"}, {"e", "OLD.LZH", "OUT"}};
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments[0]);
+    auto set_up = [](dos::MemoryDos& dos) {
+      dos.add_file("C:\\IN.TXT", some_text());
+      dos.add_file("C:\\OLD.LZH", kArchive);
+      dos.add_directory("C:\\OUT");
+    };
+    dos::MemoryDos whole;
+    set_up(whole);
+    ASSERT_EQ(lha(whole, arguments), kAllDone) << whole.console_error_text();
+    for (size_t step = 1; step <= whole.steps(); ++step) {
+      SCOPED_TRACE(step);
+      dos::MemoryDos dos;
+      set_up(dos);
+      dos.interrupt_at_step(step);
+      lha(dos, arguments);
+      ASSERT_TRUE(dos.interrupted());
+      EXPECT_FALSE(has_temporary(dos));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lzh

@@ -11,14 +11,11 @@ std::optional<TemporaryFile> TemporaryFile::create(dos::DosServices& dos, std::s
     char name[16];
     std::snprintf(name, sizeof name, "LHA$%04d.", n);
     std::string path = std::string(folder) + name + std::string(extension);
-    std::unique_ptr<dos::File> file = dos.open(path, dos::Mode::kCreateNewBinary);
-    if (file) {
-      // Registered right away: an interrupt between here and the rename
-      // must not leave it behind. Without registration the run goes on,
-      // as the file is still removed on every other way out.
-      dos.remove_on_interrupt(path);
-      return TemporaryFile(dos, std::move(path), std::move(file));
-    }
+    // Made and registered in one step: an interrupt between here and the
+    // rename must not leave it behind. Without registration (a full table)
+    // the run goes on, as the file is still removed on every other way out.
+    std::unique_ptr<dos::File> file = dos.create_removed_on_interrupt(path, dos::Mode::kCreateNewBinary);
+    if (file) return TemporaryFile(dos, std::move(path), std::move(file));
     if (errno != EEXIST) return std::nullopt;
   }
   errno = EEXIST;
