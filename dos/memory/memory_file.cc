@@ -122,6 +122,19 @@ class MemoryFile : public File {
     return true;
   }
 
+  bool flush_to_disk() override {
+    if (store_.entry(key_) == nullptr) {
+      errno = EBADF;
+      return false;
+    }
+    if (write_failed_ || store_.flushes_fail) {
+      errno = write_failed_ ? EFBIG : EIO;
+      return false;
+    }
+    store_.disk_steps.push_back("flush " + format_path({key_.first, key_.second}));
+    return true;
+  }
+
   bool close() override { return !write_failed_; }
 
  private:

@@ -19,6 +19,9 @@ bool host_seek(std::FILE* stream, int64_t position) {
   return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
+// The data and what reading it back needs (the size), not the times.
+bool host_flush_to_disk(std::FILE* stream) { return fdatasync(fileno(stream)) == 0; }
+
 namespace posix {
 namespace {
 

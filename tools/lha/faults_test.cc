@@ -40,6 +40,7 @@ class FaultyFile final : public dos::File {
   }
   int64_t tell() override { return inner_->tell(); }
   bool seek(int64_t position) override { return inner_->seek(position); }
+  bool flush_to_disk() override { return inner_->flush_to_disk(); }
   bool close() override { return inner_->close(); }
 
  private:
