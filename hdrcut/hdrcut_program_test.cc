@@ -59,8 +59,8 @@ TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndLeavesTheFileAsItWas) {
 }
 
 // Killed at moments all through the run (no handler runs): the file's own
-// name holds the file as it was or the whole cut, never a part; whatever
-// else stays is the original as a backup or an unfinished copy.
+// name holds the file as it was or the whole cut, never a part and never
+// nothing; a backup that stays is the original whole.
 TEST(HdrcutProgram, AKillNeverLeavesACutFileUnderTheName) {
   const std::string a = counting_bytes(24 << 20);
   const std::string cut = a.substr(128);
@@ -80,10 +80,10 @@ TEST(HdrcutProgram, AKillNeverLeavesACutFileUnderTheName) {
     if (outcome.status != 0) ++killed;
     std::optional<std::string> own = drive.read_file("IN/BIG.BIN");
     std::optional<std::string> backup = drive.read_file("IN/BIG.000");
-    if (own) {
-      EXPECT_TRUE(*own == a || (*own == cut && backup == a)) << own->size() << " bytes under the name";
-    } else {
-      EXPECT_TRUE(backup == a) << "the file is neither under its name nor in the backup";
+    ASSERT_TRUE(own) << "nothing under the file's name";
+    EXPECT_TRUE(*own == a || (*own == cut && backup == a)) << own->size() << " bytes under the name";
+    if (backup) {
+      EXPECT_TRUE(*backup == a) << backup->size() << " bytes in the backup";
     }
   }
   EXPECT_GT(killed, 0) << "no run was killed part-way: the test saw nothing";
