@@ -35,8 +35,8 @@ enum class Mode {
   kWriteBinary,  // replaces an existing file
   kAppendBinary,
   kUpdateBinary, // read and write an existing file, no truncation
-  kCreateNewText,    // as kWriteText, but only a name nothing holds yet
-  kCreateNewBinary,  // (EEXIST otherwise, also for a case twin or a link)
+  kCreateNewText,    // as kWriteText, but only a name nothing holds yet (EEXIST
+  kCreateNewBinary,  // otherwise, also for a case twin, a link or a folder)
 };
 
 /// What a path names, for programs that accept only ordinary files.

@@ -78,6 +78,10 @@ TEST_F(HostLayerTest, CreateNewNeverTakesAHeldName) {
   EXPECT_EQ(dos.open("c:\\work0000.tmp", Mode::kCreateNewText), nullptr) << "a name in other case";
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(c_.read_file("WORK0000.TMP"), "held");
+  c_.make_directory("WORK0002.TMP");
+  errno = 0;
+  EXPECT_EQ(dos.open("C:\\WORK0002.TMP", Mode::kCreateNewBinary), nullptr) << "a folder holds its name too";
+  EXPECT_EQ(errno, EEXIST);
   std::unique_ptr<File> fresh = dos.open("C:\\WORK0001.TMP", Mode::kCreateNewText);
   ASSERT_TRUE(fresh);
   EXPECT_TRUE(fresh->write("x\n"));

@@ -58,6 +58,22 @@ TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndLeavesTheFileAsItWas) {
   EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"BIG.BIN"}));
 }
 
+// Folders under the first temporary name and the first backup number are
+// held names like files: the next numbers are taken.
+TEST(HdrcutProgram, FoldersUnderTheNamesArePassedOver) {
+  test_support::TempDrive drive;
+  const std::string a = counting_bytes(1000);
+  drive.write_file("IN/PICT.PCT", a);
+  drive.make_directory("IN/HDRC0000.TMP");
+  drive.make_directory("IN/PICT.000");
+  test_support::ProgramOutcome outcome = run_in(drive, {"PICT.PCT"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_TRUE(drive.read_file("IN/PICT.PCT") == a.substr(128));
+  EXPECT_TRUE(drive.read_file("IN/PICT.001") == a);
+  EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"HDRC0000.TMP", "PICT.000", "PICT.001", "PICT.PCT"}));
+}
+
 // Killed at moments all through the run (no handler runs): the file's own
 // name holds the file as it was or the whole cut, never a part and never
 // nothing; a backup that stays is the original whole.

@@ -174,7 +174,8 @@ std::unique_ptr<File> WinDos::open(std::string_view path, Mode mode) {
   std::string host = host_of(*resolved);
   std::optional<DWORD> existing = host_attributes(host);
   if (existing && (*existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    errno = EISDIR;
+    // A folder holds its name as a file would (see the host layer's create).
+    errno = is_create_new_mode(mode) ? EEXIST : EISDIR;
     return nullptr;
   }
   if (existing && is_writing_mode(mode) && (*existing & FILE_ATTRIBUTE_READONLY) != 0) {
