@@ -129,9 +129,10 @@ class DosServices {
   /// differing in case is the file replaced (its name stays). Refused, with
   /// nothing changed: a folder on either side (EISDIR), a read-only target
   /// (EACCES, as DOS deletes no read-only file), the same file on both sides
-  /// (EINVAL), two drives (EXDEV). Where the host needs it the folder is
-  /// flushed too, so that with the replacement's data flushed first
-  /// (File::flush_to_disk) the new state outlasts a power loss.
+  /// (EINVAL), two drives (EXDEV). Both files are closed first: Windows
+  /// replaces no file that is open (EACCES). Where the host needs it the
+  /// folder is flushed too, so that with the replacement's data flushed
+  /// first (File::flush_to_disk) the new state outlasts a power loss.
   virtual bool replace_file(std::string_view replacement, std::string_view target) = 0;
   /// Gives the file `existing` a second name `new_name` on its drive, which
   /// nothing may hold yet (EEXIST, also for a twin differing in case). Until

@@ -325,6 +325,8 @@ bool MemoryDos::replace_file(std::string_view replacement, std::string_view targ
   if (!source->found) return fail(ENOENT);
   if (place->key.second.empty() || store.is_directory(source->key)) return fail(EISDIR);
   if (place->key.first != source->key.first) return fail(EXDEV);
+  // The strictest host's rule: Windows replaces no file that is open.
+  if (store.open_files.count(source->key) != 0 || store.open_files.count(place->key) != 0) return fail(EACCES);
   if (place->found) {
     const Entry* old = store.entry(place->key);
     if (old->directory) return fail(EISDIR);

@@ -432,6 +432,15 @@ TEST(MemoryDosReplace, TakesTheNameInOneStepAndRefusesWhatDosForbids) {
   }
   EXPECT_EQ(dos.file("C:\\A.TMP"), "a");
   EXPECT_EQ(dos.file("C:\\KEPT.TXT"), "kept");
+  // As on Windows, a file open on either side is not replaced.
+  for (const char* open_one : {"C:\\A.TMP", "C:\\OLD.LZH"}) {
+    SCOPED_TRACE(open_one);
+    std::unique_ptr<File> open = dos.open(open_one, Mode::kReadBinary);
+    ASSERT_TRUE(open);
+    errno = 0;
+    EXPECT_FALSE(dos.replace_file("C:\\A.TMP", "C:\\OLD.LZH"));
+    EXPECT_EQ(errno, EACCES);
+  }
   EXPECT_EQ(dos.disk_steps(), (std::vector<std::string>{"replace C:\\NEW.TMP C:\\old.lzh"}));
 }
 

@@ -45,6 +45,9 @@ struct MemoryStore {
   /// Flushes to the disk, renames, replacements, links and removals in the
   /// order made, as "flush C:\\A.TMP", "replace C:\\A.TMP C:\\A.LZH", ...
   std::vector<std::string> disk_steps;
+  /// Files open now, by the key they were opened under: replace_file
+  /// refuses them, as Windows does.
+  std::map<EntryKey, int> open_files;
   bool flushes_fail = false;  // flush_to_disk fails with EIO
   bool links_fail = false;    // link_file fails with ENOTSUP
 

@@ -279,6 +279,10 @@ int add_files(dos::DosServices& dos, const CommandLine& line) {
     report(dos, archive + ": cannot write: " + dos.last_error_text());
     return kInputUnusable;
   }
+  // Everything of the old archive is copied: it is closed before the new
+  // one takes its name, as Windows replaces no file that is open.
+  run.old = nullptr;
+  old.reset();
   std::string reason;
   if (!replace_archive(dos, archive, *temporary, attributes.has_value(), reason)) {
     report(dos, reason);
