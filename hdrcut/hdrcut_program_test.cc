@@ -2,6 +2,7 @@
 // layer: what the front end's hand-off relies on, and a full disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,28 @@ TEST(HdrcutProgram, FoldersUnderTheNamesArePassedOver) {
   EXPECT_TRUE(drive.read_file("IN/PICT.PCT") == a.substr(128));
   EXPECT_TRUE(drive.read_file("IN/PICT.001") == a);
   EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"HDRC0000.TMP", "PICT.000", "PICT.001", "PICT.PCT"}));
+}
+
+// A read-only file is handled as a DOS rename would move it: its backup
+// keeps the bit (a second name of the same file on Linux, whose bits the
+// cut file does not share), the cut file under the name is a new file.
+TEST(HdrcutProgram, AReadOnlyFileLeavesAReadOnlyBackup) {
+  test_support::TempDrive drive;
+  const std::string a = counting_bytes(1000);
+  drive.write_file("IN/PICT.PCT", a);
+  const std::filesystem::perms write = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_write;
+  std::filesystem::permissions(drive.host("IN/PICT.PCT"), write, std::filesystem::perm_options::remove);
+  test_support::ProgramOutcome outcome = run_in(drive, {"PICT.PCT"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_TRUE(drive.read_file("IN/PICT.PCT") == a.substr(128));
+  EXPECT_TRUE(drive.read_file("IN/PICT.000") == a);
+  auto writable = [&](const char* name) {
+    return (std::filesystem::status(drive.host(name)).permissions() & std::filesystem::perms::owner_write) !=
+           std::filesystem::perms::none;
+  };
+  EXPECT_FALSE(writable("IN/PICT.000"));
+  EXPECT_TRUE(writable("IN/PICT.PCT"));
 }
 
 // Killed at moments all through the run (no handler runs): the file's own

@@ -185,6 +185,7 @@ Next strip_header(HdrcutRun& run, std::string_view name) {
   if (!run.dos.replace_file(copy.name(), name)) {
     std::string error = run.dos.last_error_text();
     // The file never left its name: only the backup made for it goes.
+    if (read_only) run.dos.set_attributes(*backup, static_cast<uint8_t>(*attributes & ~dos::kReadOnly));
     run.dos.remove(*backup);
     if (read_only) run.dos.set_attributes(name, *attributes);
     run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));

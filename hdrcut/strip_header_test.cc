@@ -316,15 +316,19 @@ class NoRenameOfCopyDos : public FullDiskDos {
 
 TEST(StripHeader, ACopyThatCannotTakeTheNameIsUndone) {
   const std::string original = counting_bytes(5000);
-  dos::MemoryDos memory;
-  memory.add_file("C:\\PIC.BIN", original);
-  NoRenameOfCopyDos refusing(memory);
-  HdrcutRun run(refusing);
-  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
-  EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
-  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
-  EXPECT_TRUE(memory.interrupt_removals().empty());
-  EXPECT_NE(memory.console_error_text().find("HDRC0000.TMP"), std::string::npos) << memory.console_error_text();
+  for (bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "a read-only file" : "a plain file");
+    dos::MemoryDos memory;
+    memory.add_file("C:\\PIC.BIN", original, read_only ? dos::kReadOnly : 0);
+    NoRenameOfCopyDos refusing(memory);
+    HdrcutRun run(refusing);
+    EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
+    EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
+    EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+    EXPECT_EQ(memory.attributes("C:\\PIC.BIN"), read_only ? dos::kReadOnly : 0);
+    EXPECT_TRUE(memory.interrupt_removals().empty());
+    EXPECT_NE(memory.console_error_text().find("HDRC0000.TMP"), std::string::npos) << memory.console_error_text();
+  }
 }
 
 TEST(StripHeader, ADeviceIsRefusedAndLeftAlone) {
