@@ -35,8 +35,8 @@ enum class Mode {
   kWriteBinary,  // replaces an existing file
   kAppendBinary,
   kUpdateBinary, // read and write an existing file, no truncation
-  kCreateNewText,    // as kWriteText, but only a name nothing holds yet
-  kCreateNewBinary,  // (EEXIST otherwise, also for a case twin or a link)
+  kCreateNewText,    // as kWriteText, but only a name nothing holds yet (EEXIST
+  kCreateNewBinary,  // otherwise, also for a case twin, a link or a folder)
 };
 
 /// What a path names, for programs that accept only ordinary files.
@@ -69,6 +69,11 @@ class File {
   /// of the file (an interrupt's last text) comes after it; false on a write
   /// error. Files that hold nothing back have nothing to do.
   virtual bool flush() { return true; }
+  /// Hands everything written so far to the disk itself (fdatasync,
+  /// FlushFileBuffers), so that a power loss cannot take it back. Costly:
+  /// once for a finished file, before it replaces a user's file or before
+  /// a user's file it stands in for is deleted. False with errno set.
+  virtual bool flush_to_disk() = 0;
   /// Flushes and closes; false when a write failed on the way.
   virtual bool close() = 0;
 };
@@ -127,6 +132,26 @@ class DosServices {
   virtual bool remove(std::string_view path) = 0;
   /// Never replaces an existing file, also not a twin differing in case.
   virtual bool rename(std::string_view from, std::string_view to) = 0;
+  /// Puts the file `replacement` in the place of the file `target` in one
+  /// step, on one drive: at every moment, a kill or a power loss included,
+  /// `target` names the file it named before or the replacement whole, never
+  /// nothing. The file that stood there is gone (unless another name holds
+  /// it, see link_file); a missing `target` is simply taken, and a twin
+  /// differing in case is the file replaced (its name stays). Refused, with
+  /// nothing changed: a folder on either side (EISDIR), a read-only target
+  /// (EACCES, as DOS deletes no read-only file), the same file on both sides
+  /// (EINVAL), two drives (EXDEV). Both files are closed first: Windows
+  /// replaces no file that is open (EACCES). Where the host needs it the
+  /// folder is flushed too, so that with the replacement's data flushed
+  /// first (File::flush_to_disk) the new state outlasts a power loss.
+  virtual bool replace_file(std::string_view replacement, std::string_view target) = 0;
+  /// Gives the file `existing` a second name `new_name` on its drive, which
+  /// nothing may hold yet (EEXIST, also for a twin differing in case). Until
+  /// one of the names is replaced or removed the two may share their data
+  /// and attributes (a hard link) or be copies; callers write through
+  /// neither. False with errno set where the host cannot link (ENOTSUP,
+  /// EPERM, EXDEV, EMLINK: a file system without links): the caller copies.
+  virtual bool link_file(std::string_view existing, std::string_view new_name) = 0;
   virtual bool make_directory(std::string_view path) = 0;
   /// A file this program is making and has not finished (a temporary name):
   /// should the program be interrupted (Ctrl-C, a hang-up, a termination

@@ -78,6 +78,10 @@ TEST_F(HostLayerTest, CreateNewNeverTakesAHeldName) {
   EXPECT_EQ(dos.open("c:\\work0000.tmp", Mode::kCreateNewText), nullptr) << "a name in other case";
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(c_.read_file("WORK0000.TMP"), "held");
+  c_.make_directory("WORK0002.TMP");
+  errno = 0;
+  EXPECT_EQ(dos.open("C:\\WORK0002.TMP", Mode::kCreateNewBinary), nullptr) << "a folder holds its name too";
+  EXPECT_EQ(errno, EEXIST);
   std::unique_ptr<File> fresh = dos.open("C:\\WORK0001.TMP", Mode::kCreateNewText);
   ASSERT_TRUE(fresh);
   EXPECT_TRUE(fresh->write("x\n"));
@@ -98,6 +102,69 @@ TEST_F(HostLayerTest, RenameNeverReplacesButChangesCase) {
   EXPECT_EQ(c_.names(), (std::vector<std::string>{"B.TXT", "a.txt"}));
   EXPECT_FALSE(dos.rename("C:\\a.txt", "D:\\a.txt"));
   EXPECT_EQ(errno, EXDEV);
+}
+
+// The replacement takes the name over in one step; what it refuses leaves
+// both files as they were.
+TEST_F(HostLayerTest, ReplaceFileTakesAnExistingNameAndRefusesWhatDosForbids) {
+  DosServices& dos = make_dos();
+  c_.write_file("NEW.TMP", "new");
+  c_.write_file("OLD.LZH", "old");
+  std::unique_ptr<File> flushed = dos.open("C:\\NEW.TMP", Mode::kAppendBinary);
+  ASSERT_TRUE(flushed);
+  EXPECT_TRUE(flushed->write(" and flushed"));
+  EXPECT_TRUE(flushed->flush_to_disk());
+  EXPECT_TRUE(flushed->close());
+  EXPECT_TRUE(dos.replace_file("C:\\NEW.TMP", "C:\\old.lzh")) << "a twin in other case is the file replaced";
+  EXPECT_EQ(c_.names(), (std::vector<std::string>{"OLD.LZH"}));
+  EXPECT_EQ(c_.read_file("OLD.LZH"), "new and flushed");
+  EXPECT_TRUE(dos.replace_file("C:\\OLD.LZH", "C:\\FRESH.LZH")) << "a free name is simply taken";
+  EXPECT_EQ(c_.names(), (std::vector<std::string>{"FRESH.LZH"}));
+
+  struct Refusal {
+    const char* guards;
+    const char* target;
+    int error;
+  };
+  c_.write_file("A.TMP", "a");
+  c_.write_file("KEPT.TXT", "kept");
+  c_.make_directory("DIR");
+  ASSERT_TRUE(dos.set_attributes("C:\\KEPT.TXT", kReadOnly));
+  const Refusal refusals[] = {
+      {"a read-only file", "C:\\KEPT.TXT", EACCES},
+      {"a folder", "C:\\DIR", EISDIR},
+      {"the file itself", "C:\\a.tmp", EINVAL},
+      {"another drive", "D:\\A.TMP", EXDEV},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.guards);
+    errno = 0;
+    EXPECT_FALSE(dos.replace_file("C:\\A.TMP", r.target));
+    EXPECT_EQ(errno, r.error);
+    EXPECT_EQ(c_.read_file("A.TMP"), "a");
+  }
+  EXPECT_EQ(c_.read_file("KEPT.TXT"), "kept");
+  EXPECT_TRUE(d_.names().empty());
+}
+
+TEST_F(HostLayerTest, LinkFileGivesAFileASecondNameThatOutlivesItsReplacement) {
+  DosServices& dos = make_dos();
+  c_.write_file("PIC.BIN", "as it was");
+  c_.write_file("HELD.000", "held");
+  c_.write_file("CUT.TMP", "cut");
+  errno = 0;
+  EXPECT_FALSE(dos.link_file("C:\\PIC.BIN", "C:\\held.000")) << "a held name, in other case";
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(dos.link_file("C:\\PIC.BIN", "D:\\PIC.000"));
+  EXPECT_EQ(errno, EXDEV);
+  if (!dos.link_file("C:\\PIC.BIN", "C:\\PIC.000")) {
+    GTEST_SKIP() << "the test folder's file system has no links: " << dos.last_error_text();
+  }
+  EXPECT_EQ(c_.read_file("PIC.000"), "as it was");
+  EXPECT_TRUE(dos.replace_file("C:\\CUT.TMP", "C:\\PIC.BIN"));
+  EXPECT_EQ(c_.read_file("PIC.BIN"), "cut");
+  EXPECT_EQ(c_.read_file("PIC.000"), "as it was");
+  EXPECT_EQ(c_.read_file("HELD.000"), "held");
 }
 
 TEST_F(HostLayerTest, FindUsesTheDosWildcardRulesInByteOrder) {

@@ -186,6 +186,19 @@ class StdioFile : public File {
     return true;
   }
 
+  bool flush_to_disk() override {
+    if (stream_ == nullptr) {
+      errno = EBADF;
+      return false;
+    }
+    // A write lost on the way is not made good by a flush.
+    if (flushed_stream() == nullptr || failed_) {
+      errno = failed_errno_;
+      return false;
+    }
+    return host_flush_to_disk(stream_);
+  }
+
   bool text() const { return text_; }
 
   /// The stream for a copy by the host, with everything written so far

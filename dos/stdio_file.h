@@ -22,5 +22,8 @@ std::FILE* flushed_binary_stream(File& file);
 int64_t host_tell(std::FILE* stream);
 /// Moves to an absolute 64-bit position; false on failure.
 bool host_seek(std::FILE* stream, int64_t position);
+/// Hands the data of a flushed stream's file to the disk itself; false with
+/// errno set on failure.
+bool host_flush_to_disk(std::FILE* stream);
 
 }  // namespace dos

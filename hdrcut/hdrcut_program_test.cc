@@ -2,6 +2,7 @@
 // layer: what the front end's hand-off relies on, and a full disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,9 +59,47 @@ TEST(HdrcutProgram, FullDiskEndsWithStatusOneAndLeavesTheFileAsItWas) {
   EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"BIG.BIN"}));
 }
 
+// Folders under the first temporary name and the first backup number are
+// held names like files: the next numbers are taken.
+TEST(HdrcutProgram, FoldersUnderTheNamesArePassedOver) {
+  test_support::TempDrive drive;
+  const std::string a = counting_bytes(1000);
+  drive.write_file("IN/PICT.PCT", a);
+  drive.make_directory("IN/HDRC0000.TMP");
+  drive.make_directory("IN/PICT.000");
+  test_support::ProgramOutcome outcome = run_in(drive, {"PICT.PCT"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_TRUE(drive.read_file("IN/PICT.PCT") == a.substr(128));
+  EXPECT_TRUE(drive.read_file("IN/PICT.001") == a);
+  EXPECT_EQ(drive.names("IN"), (std::vector<std::string>{"HDRC0000.TMP", "PICT.000", "PICT.001", "PICT.PCT"}));
+}
+
+// A read-only file is handled as a DOS rename would move it: its backup
+// keeps the bit (a second name of the same file on Linux, whose bits the
+// cut file does not share), the cut file under the name is a new file.
+TEST(HdrcutProgram, AReadOnlyFileLeavesAReadOnlyBackup) {
+  test_support::TempDrive drive;
+  const std::string a = counting_bytes(1000);
+  drive.write_file("IN/PICT.PCT", a);
+  const std::filesystem::perms write = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_write;
+  std::filesystem::permissions(drive.host("IN/PICT.PCT"), write, std::filesystem::perm_options::remove);
+  test_support::ProgramOutcome outcome = run_in(drive, {"PICT.PCT"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_TRUE(drive.read_file("IN/PICT.PCT") == a.substr(128));
+  EXPECT_TRUE(drive.read_file("IN/PICT.000") == a);
+  auto writable = [&](const char* name) {
+    return (std::filesystem::status(drive.host(name)).permissions() & std::filesystem::perms::owner_write) !=
+           std::filesystem::perms::none;
+  };
+  EXPECT_FALSE(writable("IN/PICT.000"));
+  EXPECT_TRUE(writable("IN/PICT.PCT"));
+}
+
 // Killed at moments all through the run (no handler runs): the file's own
-// name holds the file as it was or the whole cut, never a part; whatever
-// else stays is the original as a backup or an unfinished copy.
+// name holds the file as it was or the whole cut, never a part and never
+// nothing; a backup that stays is the original whole.
 TEST(HdrcutProgram, AKillNeverLeavesACutFileUnderTheName) {
   const std::string a = counting_bytes(24 << 20);
   const std::string cut = a.substr(128);
@@ -80,10 +119,10 @@ TEST(HdrcutProgram, AKillNeverLeavesACutFileUnderTheName) {
     if (outcome.status != 0) ++killed;
     std::optional<std::string> own = drive.read_file("IN/BIG.BIN");
     std::optional<std::string> backup = drive.read_file("IN/BIG.000");
-    if (own) {
-      EXPECT_TRUE(*own == a || (*own == cut && backup == a)) << own->size() << " bytes under the name";
-    } else {
-      EXPECT_TRUE(backup == a) << "the file is neither under its name nor in the backup";
+    ASSERT_TRUE(own) << "nothing under the file's name";
+    EXPECT_TRUE(*own == a || (*own == cut && backup == a)) << own->size() << " bytes under the name";
+    if (backup) {
+      EXPECT_TRUE(*backup == a) << backup->size() << " bytes in the backup";
     }
   }
   EXPECT_GT(killed, 0) << "no run was killed part-way: the test saw nothing";

@@ -33,9 +33,10 @@ Next print_usage(HdrcutRun& run);
 /// text-mode stream is exactly 641 characters (640 and its newline).
 bool zuv_rule(std::string_view name, dos::File& test_stream);
 
-/// Moves the file to the first free base.000 to base.999 (rename never
-/// replaces) and writes it back under its own name without its first 128
-/// bytes. Reports and ends on every failure; the backup keeps the file.
+/// Keeps the file as it was under the first free base.000 to base.999 and
+/// puts the file without its first 128 bytes under its own name, which
+/// holds the old file or the whole cut one at every moment. Reports and
+/// ends on every failure, with the file as it was under its name.
 Next strip_header(HdrcutRun& run, std::string_view name);
 
 }  // namespace hdrcut

@@ -215,6 +215,7 @@ class HungryListDos : public dos::MemoryDos {
     bool write(std::string_view) override { return false; }
     int64_t tell() override { return 0; }
     bool seek(int64_t) override { return false; }
+    bool flush_to_disk() override { return false; }
     bool close() override { return true; }
   };
 };

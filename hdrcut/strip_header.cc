@@ -1,11 +1,15 @@
 // Removing the first 128 bytes of one file, keeping the file as it was under
-// a numbered name beside it.
+// a numbered name beside it. The file's name holds the file at every moment,
+// a kill included: the cut copy is made whole and put on the disk, the
+// backup is made beside the file (a second name for it, or a whole copy),
+// and only then the copy replaces the file under its name in one step.
 #include <algorithm>
 #include <cerrno>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/format_text.h"
 #include "common/sjis.h"
@@ -14,6 +18,7 @@
 #include "dos/dos_rules.h"
 #include "hdrcut/hdrcut_steps.h"
 #include "hdrcut/hdrcut_texts.h"
+#include "hdrcut/temporary_copy.h"
 
 namespace hdrcut {
 namespace {
@@ -63,87 +68,92 @@ std::string extension_of(std::string_view name) {
   return common::split_path(name.substr(last_component_start(name))).extension;
 }
 
-// The first free number; rename refuses an existing name, so no file is
-// ever replaced.
-std::optional<std::string> move_to_backup(HdrcutRun& run, std::string_view name) {
-  std::string base = backup_base(name);
-  for (int number = 0; number < kBackupNumbers; ++number) {
+std::string folder_of(std::string_view name) { return std::string(name.substr(0, last_component_start(name))); }
+
+// Failures of a link that say the host cannot link here (a file system
+// without links, a link count at its limit): the backup is a copy instead.
+bool cannot_link(int error) {
+  return error == ENOTSUP || error == EPERM || error == EXDEV || error == EMLINK || error == ENOSYS;
+}
+
+// The numbers from `number` on, each a name the backup may take: FOO.000 is
+// not its own backup, whatever a layer makes of a name onto itself.
+std::optional<std::string> next_backup_name(const std::string& base, std::string_view name, int& number) {
+  for (; number < kBackupNumbers; ++number) {
     std::string backup = numbered(base, number);
-    // FOO.000 is not its own backup, whatever a layer makes of a rename
-    // onto the same name: the copy would read the file it is writing.
-    if (dos::same_name_ignoring_case(backup, name)) continue;
-    if (run.dos.rename(name, backup)) return backup;
+    if (!dos::same_name_ignoring_case(backup, name)) return backup;
   }
   return std::nullopt;
 }
 
-// The copy is made under a name of its own beside the file, created only
-// where nothing holds it, so that neither a failure nor a kill can leave a
-// cut file under the file's name, and two runs never share one.
-constexpr char kTemporaryStem[] = "HDRC";
-constexpr int kTemporaryNumbers = 10000;
-
-std::string temporary_name(std::string_view name, int number) {
-  std::array<char, 5> digits{};
-  for (int i = 3, n = number; i >= 0; --i, n /= 10) digits[static_cast<size_t>(i)] = static_cast<char>('0' + n % 10);
-  return std::string(name.substr(0, last_component_start(name))) + kTemporaryStem +
-         std::string(digits.data(), 4) + ".TMP";
-}
-
-// The unfinished copy: registered for removal on an interrupt, and removed
-// on the way out unless it was renamed to the file's name. An exception
-// (memory running out) passes through here too.
-class TemporaryCopy {
- public:
-  explicit TemporaryCopy(dos::DosServices& services) : dos_(services) {}
-  ~TemporaryCopy() {
-    if (file_) file_->close();
-    if (!name_.empty() && !kept_) {
-      dos_.remove(name_);
-      dos_.forget_on_interrupt(name_);
-    }
-  }
-  TemporaryCopy(const TemporaryCopy&) = delete;
-  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-
-  /// Creates the first free name beside `name`; false (errno set, the name
-  /// tried last kept for the report) when none can be had.
-  bool create(std::string_view name) {
-    for (int number = 0; number < kTemporaryNumbers; ++number) {
-      name_ = temporary_name(name, number);
-      // Made and registered in one step; a name another run holds is
-      // never registered, so never removed for this one.
-      file_ = dos_.create_removed_on_interrupt(name_, dos::Mode::kCreateNewBinary);
-      if (file_) return true;
-      if (errno != EEXIST) break;
-    }
-    std::string tried = std::move(name_);
-    name_.clear();
-    failed_name_ = std::move(tried);
+// Copies the whole of `from`, or the part after the header, into a new
+// temporary copy beside `name` and puts it on the disk. False after the
+// report: a read error of `name`, or a write error that leaves `name` as it
+// was.
+bool make_copy(HdrcutRun& run, std::string_view name, dos::File& from, int64_t offset, TemporaryCopy& copy) {
+  if (!copy.create(folder_of(name))) {
+    run.dos.console_error(common::format_text(kCannotOpen, {copy.name()}));
     return false;
   }
-
-  dos::File& file() { return *file_; }
-  /// Closes the copy; false when data still buffered failed to go out.
-  bool close() {
-    bool closed = file_->close();
-    file_.reset();
-    return closed;
+  bool copied = run.dos.copy_file_tail(from, offset, copy.file());
+  if (!copied && from.read_failed()) {
+    run.dos.console_error(common::format_text(kReadError, {name, run.dos.last_error_text()}));
+    return false;
   }
-  const std::string& name() const { return name_.empty() ? failed_name_ : name_; }
-  /// The copy now stands under the file's name: it stays.
-  void keep() {
-    kept_ = true;
-    dos_.forget_on_interrupt(name_);
+  // The write's own reason, before finishing can change it; data still
+  // buffered can fail on the way out as well.
+  std::string error = copied ? std::string() : run.dos.last_error_text();
+  bool finished = copy.finish();
+  if (copied && !finished) error = run.dos.last_error_text();
+  if (!copied || !finished) {
+    run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));
+    return false;
   }
+  return true;
+}
 
- private:
-  dos::DosServices& dos_;
-  std::string name_;
-  std::string failed_name_;
-  std::unique_ptr<dos::File> file_;
-  bool kept_ = false;
-};
+// The backup as a whole copy with the file's date, where the host cannot
+// link: it takes the first free number from `number` on once it is whole
+// and on the disk (a rename never takes a held name).
+std::optional<std::string> copy_to_backup(HdrcutRun& run, std::string_view name, const std::string& base,
+                                          int number) {
+  std::unique_ptr<dos::File> from = run.dos.open(name, dos::Mode::kReadBinary);
+  if (!from) {
+    run.dos.console_error(common::format_text(kCannotOpen, {name}));
+    return std::nullopt;
+  }
+  TemporaryCopy copy(run.dos);
+  if (!make_copy(run, name, *from, 0, copy)) return std::nullopt;
+  from->close();
+  std::vector<dos::FoundEntry> found = run.dos.find(name, dos::kHidden | dos::kSystem);
+  if (found.size() == 1) run.dos.set_modification_time(copy.name(), found[0].mtime);
+  while (std::optional<std::string> backup = next_backup_name(base, name, number)) {
+    if (run.dos.rename(copy.name(), *backup)) {
+      copy.keep();
+      return backup;
+    }
+    if (errno != EEXIST) break;
+    ++number;
+  }
+  run.dos.console_error(std::string(kRenameError) + ": " + run.dos.last_error_text() + "\n");
+  return std::nullopt;
+}
+
+// The backup under the first free number, while the file keeps its name: a
+// second name for the file where the host links, else a whole copy. A
+// number that anything holds is passed over. nullopt after the report.
+std::optional<std::string> make_backup(HdrcutRun& run, std::string_view name) {
+  const std::string base = backup_base(name);
+  int number = 0;
+  while (std::optional<std::string> backup = next_backup_name(base, name, number)) {
+    if (run.dos.link_file(name, *backup)) return backup;
+    if (cannot_link(errno)) return copy_to_backup(run, name, base, number);
+    if (errno != EEXIST) break;
+    ++number;
+  }
+  run.dos.console_error(std::string(kRenameError) + ": " + run.dos.last_error_text() + "\n");
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -162,43 +172,29 @@ Next strip_header(HdrcutRun& run, std::string_view name) {
     return Next::kEndFailed;
   }
   TemporaryCopy copy(run.dos);
-  if (!copy.create(name)) {
-    run.dos.console_error(common::format_text(kCannotOpen, {copy.name()}));
-    return Next::kEndFailed;
-  }
-  bool copied = run.dos.copy_file_tail(*from, kHeaderSize, copy.file());
-  if (!copied && from->read_failed()) {
-    run.dos.console_error(common::format_text(kReadError, {name, run.dos.last_error_text()}));
-    return Next::kEndFailed;
-  }
+  if (!make_copy(run, name, *from, kHeaderSize, copy)) return Next::kEndFailed;
   from->close();
-  // The write's own reason, before closing can change it; data still
-  // buffered can fail on the way out as well.
-  std::string error = copied ? std::string() : run.dos.last_error_text();
-  bool closed = copy.close();
-  if (copied && !closed) error = run.dos.last_error_text();
-  if (!copied || !closed) {
-    run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));
-    return Next::kEndFailed;
-  }
-  // Only a whole copy comes this far: the file moves to its backup and the
-  // copy takes its name.
-  std::optional<std::string> backup = move_to_backup(run, name);
-  if (!backup) {
-    run.dos.console_error(std::string(kRenameError) + ": " + run.dos.last_error_text() + "\n");
-    return Next::kEndFailed;
-  }
-  if (!run.dos.rename(copy.name(), name)) {
-    error = run.dos.last_error_text();
-    // Put back as it was: the file under its name, no backup.
-    if (!run.dos.rename(*backup, name)) {
-      run.dos.console_error(common::format_text(kPutBackError, {name, error, *backup}));
-      return Next::kEndFailed;
-    }
+  // Only a whole copy on the disk comes this far.
+  const std::optional<uint8_t> attributes = run.dos.attributes(name);
+  std::optional<std::string> backup = make_backup(run, name);
+  if (!backup) return Next::kEndFailed;
+  // A read-only file steps aside as a DOS rename moves it: the bit goes
+  // with the backup, and the name takes the copy.
+  const bool read_only = attributes && (*attributes & dos::kReadOnly) != 0;
+  if (read_only) run.dos.set_attributes(name, static_cast<uint8_t>(*attributes & ~dos::kReadOnly));
+  if (!run.dos.replace_file(copy.name(), name)) {
+    std::string error = run.dos.last_error_text();
+    // The file never left its name: only the backup made for it goes.
+    if (read_only) run.dos.set_attributes(*backup, static_cast<uint8_t>(*attributes & ~dos::kReadOnly));
+    run.dos.remove(*backup);
+    if (read_only) run.dos.set_attributes(name, *attributes);
     run.dos.console_error(common::format_text(kWriteError, {copy.name(), error, name}));
     return Next::kEndFailed;
   }
   copy.keep();
+  // A copy made for the backup, or a second name whose bits the file's
+  // replacement left behind, gets the file's attributes as they were.
+  if (attributes && run.dos.attributes(*backup) != attributes) run.dos.set_attributes(*backup, *attributes);
   return Next::kGoOn;
 }
 

@@ -71,10 +71,14 @@ std::vector<StripCase> strip_cases() {
   };
 }
 
+// Each case twice: the backup as a second name of the file, and as a copy
+// where the host cannot link.
 TEST(StripHeader, Cases) {
-  for (const StripCase& c : strip_cases()) {
+  for (const StripCase& c : strip_cases()) for (bool links : {true, false}) {
     SCOPED_TRACE(c.guards);
+    SCOPED_TRACE(links ? "backup linked" : "backup copied");
     HdrcutHarness h;
+    if (!links) h.dos.fail_links();
     for (const Expect& e : c.before) h.dos.add_file("C:\\MAC\\" + e.name, e.contents);
     EXPECT_EQ(h.run(c.words), 0);
     for (const Expect& e : c.after) {
@@ -82,6 +86,7 @@ TEST(StripHeader, Cases) {
       EXPECT_TRUE(got == e.contents) << e.name << ": " << got.size() << " bytes, want " << e.contents.size();
     }
     EXPECT_EQ(h.dos.console_error_text(), "");
+    for (const std::string& path : h.dos.listing()) EXPECT_EQ(path.find("HDRC"), std::string::npos) << path;
   }
 }
 
@@ -295,31 +300,35 @@ TEST(StripHeader, OutOfMemoryIsStatusTwoAndNothingHalfWritten) {
   EXPECT_TRUE(memory.interrupt_removals().empty());
 }
 
-// The whole copy cannot take the file's name: the file goes back to its
-// name from the backup, and neither the backup nor the copy stays.
+// The whole copy cannot take the file's name: the file never left it, and
+// neither the backup nor the copy stays.
 class NoRenameOfCopyDos : public FullDiskDos {
  public:
   explicit NoRenameOfCopyDos(dos::MemoryDos& inner) : FullDiskDos(inner, "", 0) {}
-  bool rename(std::string_view from, std::string_view to) override {
+  bool replace_file(std::string_view from, std::string_view to) override {
     if (from.ends_with(".TMP")) {
       errno = EACCES;
       return false;
     }
-    return FullDiskDos::rename(from, to);
+    return FullDiskDos::replace_file(from, to);
   }
 };
 
 TEST(StripHeader, ACopyThatCannotTakeTheNameIsUndone) {
   const std::string original = counting_bytes(5000);
-  dos::MemoryDos memory;
-  memory.add_file("C:\\PIC.BIN", original);
-  NoRenameOfCopyDos refusing(memory);
-  HdrcutRun run(refusing);
-  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
-  EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
-  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
-  EXPECT_TRUE(memory.interrupt_removals().empty());
-  EXPECT_NE(memory.console_error_text().find("HDRC0000.TMP"), std::string::npos) << memory.console_error_text();
+  for (bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "a read-only file" : "a plain file");
+    dos::MemoryDos memory;
+    memory.add_file("C:\\PIC.BIN", original, read_only ? dos::kReadOnly : 0);
+    NoRenameOfCopyDos refusing(memory);
+    HdrcutRun run(refusing);
+    EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
+    EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
+    EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+    EXPECT_EQ(memory.attributes("C:\\PIC.BIN"), read_only ? dos::kReadOnly : 0);
+    EXPECT_TRUE(memory.interrupt_removals().empty());
+    EXPECT_NE(memory.console_error_text().find("HDRC0000.TMP"), std::string::npos) << memory.console_error_text();
+  }
 }
 
 TEST(StripHeader, ADeviceIsRefusedAndLeftAlone) {
@@ -352,6 +361,119 @@ TEST(StripHeader, AnInterruptAtAnyStepLeavesNoCopy) {
     run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"});
     ASSERT_TRUE(memory.interrupted());
     for (const std::string& path : memory.listing()) EXPECT_EQ(path.find("HDRC"), std::string::npos) << path;
+  }
+}
+
+// Takes what the file's name holds after each step that changes names or
+// attributes: where a kill would leave it.
+class WatchingDos : public dos::ForwardingDos {
+ public:
+  WatchingDos(dos::MemoryDos& inner, std::string watched) : ForwardingDos(inner), watched_(std::move(watched)) {}
+  bool rename(std::string_view from, std::string_view to) override { return seen(inner_.rename(from, to)); }
+  bool replace_file(std::string_view from, std::string_view to) override {
+    return seen(inner_.replace_file(from, to));
+  }
+  bool link_file(std::string_view from, std::string_view to) override { return seen(inner_.link_file(from, to)); }
+  bool remove(std::string_view path) override { return seen(inner_.remove(path)); }
+  bool set_attributes(std::string_view path, uint8_t attributes) override {
+    return seen(inner_.set_attributes(path, attributes));
+  }
+
+  std::vector<std::optional<std::string>> held;  // by the name, after each step
+
+ private:
+  bool seen(bool result) {
+    held.push_back(inner_.file(watched_));
+    return result;
+  }
+  std::string watched_;
+};
+
+TEST(StripHeader, AtEveryStepTheNameHoldsTheFileOrTheWholeCut) {
+  const std::string original = counting_bytes(5000);
+  for (bool links : {true, false}) for (bool read_only : {false, true}) {
+    SCOPED_TRACE(links ? "backup linked" : "backup copied");
+    SCOPED_TRACE(read_only ? "a read-only file" : "a plain file");
+    dos::MemoryDos memory;
+    memory.add_file("C:\\PIC.BIN", original, read_only ? dos::kReadOnly : 0, 1262304000);
+    if (!links) memory.fail_links();
+    WatchingDos watching(memory, "C:\\PIC.BIN");
+    HdrcutRun run(watching);
+    EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 0) << memory.console_error_text();
+    ASSERT_FALSE(watching.held.empty());
+    for (size_t i = 0; i < watching.held.size(); ++i) {
+      const std::optional<std::string>& held = watching.held[i];
+      ASSERT_TRUE(held.has_value()) << "nothing under the name after step " << i;
+      EXPECT_TRUE(*held == original || *held == original.substr(128)) << held->size() << " bytes after step " << i;
+    }
+    EXPECT_EQ(memory.file("C:\\PIC.BIN"), original.substr(128));
+    EXPECT_EQ(memory.file("C:\\PIC.000"), original);
+    // The backup is the file as it was, its date and read-only bit
+    // included; the cut file is a new one of its own.
+    EXPECT_EQ(memory.attributes("C:\\PIC.000"), read_only ? dos::kReadOnly : 0);
+    EXPECT_EQ(memory.attributes("C:\\PIC.BIN"), 0);
+    EXPECT_EQ(memory.find("C:\\PIC.000", 0).at(0).mtime, 1262304000);
+    EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.000", "C:\\PIC.BIN"}));
+    EXPECT_TRUE(memory.interrupt_removals().empty());
+  }
+}
+
+// The data that stands in for the user's file is on the disk before the
+// file's name is given up to it: the cut copy before it replaces the file,
+// and a backup copy before it takes its number.
+TEST(StripHeader, WhatReplacesTheFileIsOnTheDiskFirst) {
+  struct Case {
+    const char* guards;
+    bool links;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"backup linked", true,
+       {"flush C:\\HDRC0000.TMP", "link C:\\PIC.BIN C:\\PIC.000", "replace C:\\HDRC0000.TMP C:\\PIC.BIN"}},
+      {"backup copied", false,
+       {"flush C:\\HDRC0000.TMP", "flush C:\\HDRC0001.TMP", "rename C:\\HDRC0001.TMP C:\\PIC.000",
+        "replace C:\\HDRC0000.TMP C:\\PIC.BIN"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos memory;
+    memory.add_file("C:\\PIC.BIN", counting_bytes(5000));
+    if (!c.links) memory.fail_links();
+    HdrcutRun run(memory);
+    EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 0);
+    EXPECT_EQ(memory.disk_steps(), c.steps);
+  }
+}
+
+TEST(StripHeader, AFailedFlushLeavesTheFileAsItWas) {
+  const std::string original = counting_bytes(5000);
+  dos::MemoryDos memory;
+  memory.add_file("C:\\PIC.BIN", original);
+  memory.fail_flushes();
+  HdrcutRun run(memory);
+  EXPECT_EQ(run_hdrcut(run, {"HDRCUT.EXE", "PIC.BIN"}), 1);
+  EXPECT_EQ(memory.listing(), (std::vector<std::string>{"C:\\PIC.BIN"}));
+  EXPECT_EQ(memory.file("C:\\PIC.BIN"), original);
+  EXPECT_EQ(memory.console_error_text(),
+            common::format_text(want::kWriteError, {"HDRC0000.TMP", std::strerror(EIO), "PIC.BIN"}));
+}
+
+// A folder is a name held like any other: the copy takes the next number,
+// and so does the backup.
+TEST(StripHeader, FoldersUnderTheNamesArePassedOver) {
+  const std::string original = counting_bytes(5000);
+  for (bool links : {true, false}) {
+    SCOPED_TRACE(links ? "backup linked" : "backup copied");
+    HdrcutHarness h;
+    if (!links) h.dos.fail_links();
+    h.dos.add_file("C:\\MAC\\PIC.BIN", original);
+    h.dos.add_directory("C:\\MAC\\HDRC0000.TMP");
+    h.dos.add_directory("C:\\MAC\\PIC.000");
+    EXPECT_EQ(h.run({"PIC.BIN"}), 0) << h.dos.console_error_text();
+    EXPECT_EQ(h.contents("PIC.BIN"), original.substr(128));
+    EXPECT_EQ(h.contents("PIC.001"), original);
+    EXPECT_EQ(h.dos.listing(), (std::vector<std::string>{"C:\\MAC\\", "C:\\MAC\\HDRC0000.TMP\\", "C:\\MAC\\PIC.000\\",
+                                                         "C:\\MAC\\PIC.001", "C:\\MAC\\PIC.BIN"}));
   }
 }
 

@@ -34,6 +34,8 @@ class ForwardingDos : public dos::DosServices {
   std::vector<dos::FoundEntry> find(std::string_view p, uint8_t m) override { return inner_.find(p, m); }
   bool remove(std::string_view p) override { return inner_.remove(p); }
   bool rename(std::string_view f, std::string_view t) override { return inner_.rename(f, t); }
+  bool replace_file(std::string_view f, std::string_view t) override { return inner_.replace_file(f, t); }
+  bool link_file(std::string_view e, std::string_view n) override { return inner_.link_file(e, n); }
   bool make_directory(std::string_view p) override { return inner_.make_directory(p); }
   std::optional<std::string> current_directory() override { return inner_.current_directory(); }
   bool change_drive(char l) override { return inner_.change_drive(l); }

@@ -81,6 +81,8 @@ bool fail(int error) {
   return false;
 }
 
+std::string full_path(const EntryKey& key) { return format_path(ResolvedPath{key.first, key.second}); }
+
 }  // namespace
 
 MemoryDos::MemoryDos() : impl_(std::make_unique<Impl>()) {}
@@ -180,6 +182,10 @@ void MemoryDos::fail_reads_after(std::string_view path, size_t count) {
   Entry* found = impl_->store.entry(location->key);
   if (found != nullptr && !found->directory) found->read_limit = count;
 }
+
+void MemoryDos::fail_flushes() { impl_->store.flushes_fail = true; }
+void MemoryDos::fail_links() { impl_->store.links_fail = true; }
+const std::vector<std::string>& MemoryDos::disk_steps() const { return impl_->store.disk_steps; }
 
 void MemoryDos::set_host_directory(char letter, std::string_view host_directory) {
   std::string dir(host_directory);
@@ -340,6 +346,50 @@ bool MemoryDos::remove(std::string_view path) {
   if (found->directory) return fail(EISDIR);
   if ((found->attributes & kReadOnly) != 0) return fail(EACCES);
   impl_->store.entries.erase(location->key);
+  impl_->store.disk_steps.push_back("remove " + full_path(location->key));
+  return true;
+}
+
+bool MemoryDos::replace_file(std::string_view replacement, std::string_view target) {
+  memory::MemoryStore& store = impl_->store;
+  std::optional<Location> source = store.locate(replacement);
+  std::optional<Location> place = store.locate(target);
+  if (!source || !place) return false;
+  if (!source->found) return fail(ENOENT);
+  if (place->key.second.empty() || store.is_directory(source->key)) return fail(EISDIR);
+  if (place->key.first != source->key.first) return fail(EXDEV);
+  // The strictest host's rule: Windows replaces no file that is open.
+  if (store.open_files.count(source->key) != 0 || store.open_files.count(place->key) != 0) return fail(EACCES);
+  if (place->found) {
+    const Entry* old = store.entry(place->key);
+    if (old->directory) return fail(EISDIR);
+    if ((old->attributes & kReadOnly) != 0) return fail(EACCES);
+    if (place->key == source->key) return fail(EINVAL);
+  }
+  // One step: the map entry under the name changes from the old file to the
+  // new one, with no moment between.
+  Entry moved = std::move(*store.entry(source->key));
+  store.entries.erase(source->key);
+  store.entries[place->key] = std::move(moved);
+  store.disk_steps.push_back("replace " + full_path(source->key) + " " + full_path(place->key));
+  return true;
+}
+
+// An independent copy: the callers treat the two names as one file until
+// one of them is replaced, and write through neither.
+bool MemoryDos::link_file(std::string_view existing, std::string_view new_name) {
+  memory::MemoryStore& store = impl_->store;
+  std::optional<Location> source = store.locate(existing);
+  std::optional<Location> place = store.locate(new_name);
+  if (!source || !place) return false;
+  if (!source->found) return fail(ENOENT);
+  if (store.is_directory(source->key)) return fail(EISDIR);
+  if (place->found || place->key.second.empty()) return fail(EEXIST);
+  if (place->key.first != source->key.first) return fail(EXDEV);
+  if (store.links_fail) return fail(ENOTSUP);
+  Entry copy = *store.entry(source->key);
+  store.entries[place->key] = std::move(copy);
+  store.disk_steps.push_back("link " + full_path(source->key) + " " + full_path(place->key));
   return true;
 }
 
@@ -377,6 +427,7 @@ bool MemoryDos::rename(std::string_view from, std::string_view to) {
     it = store.entries.erase(it);
   }
   for (auto& [key, found] : moved) store.entries[std::move(key)] = std::move(found);
+  store.disk_steps.push_back("rename " + full_path(source->key) + " " + full_path(target->key));
   return true;
 }
 

@@ -87,6 +87,16 @@ class MemoryDos : public DosServices {
   void set_this_process(ProcessMark mark);
   /// No process of this id runs any more (every other id may run).
   void end_process(uint64_t id);
+  /// Every File::flush_to_disk fails with EIO from now on (a disk that
+  /// loses its cache).
+  void fail_flushes();
+  /// link_file fails with ENOTSUP from now on (a file system without links).
+  void fail_links();
+  /// The steps that decide what a power loss or a kill leaves, in order:
+  /// "flush PATH" for each File::flush_to_disk, "rename FROM TO",
+  /// "replace FROM TO", "link FROM TO" and "remove PATH" for each that was
+  /// made, every path in full as stored ("C:\DIR\NAME").
+  const std::vector<std::string>& disk_steps() const;
   /// Gives a drive a host directory, so that host_path and dos_path translate
   /// paths under it as the host layer does; without one they give nullopt.
   void set_host_directory(char letter, std::string_view host_directory);
@@ -122,6 +132,8 @@ class MemoryDos : public DosServices {
   std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
   bool remove(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;
+  bool replace_file(std::string_view replacement, std::string_view target) override;
+  bool link_file(std::string_view existing, std::string_view new_name) override;
   bool make_directory(std::string_view path) override;
   bool remove_on_interrupt(std::string_view path) override;
   void forget_on_interrupt(std::string_view path) override;

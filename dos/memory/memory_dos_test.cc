@@ -408,6 +408,84 @@ TEST(MemoryDosRename, NeverReplaces) {
   EXPECT_EQ(dos.file("C:\\b.txt"), "b");
 }
 
+// As the host layers: one step over an existing name (a twin in other case
+// keeps its name), the same refusals with nothing changed, and every step
+// recorded in order.
+TEST(MemoryDosReplace, TakesTheNameInOneStepAndRefusesWhatDosForbids) {
+  MemoryDos dos;
+  dos.add_file("C:\\NEW.TMP", "new");
+  dos.add_file("C:\\old.lzh", "old");
+  EXPECT_TRUE(dos.replace_file("C:\\NEW.TMP", "C:\\OLD.LZH"));
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\old.lzh"}));
+  EXPECT_EQ(dos.file("C:\\old.lzh"), "new");
+  dos.add_drive('D');
+  dos.add_file("C:\\A.TMP", "a");
+  dos.add_file("C:\\KEPT.TXT", "kept", kReadOnly);
+  dos.add_directory("C:\\DIR");
+  const std::pair<const char*, int> refusals[] = {
+      {"C:\\KEPT.TXT", EACCES}, {"C:\\DIR", EISDIR}, {"C:\\a.tmp", EINVAL}, {"D:\\A.TMP", EXDEV}};
+  for (const auto& [target, error] : refusals) {
+    SCOPED_TRACE(target);
+    errno = 0;
+    EXPECT_FALSE(dos.replace_file("C:\\A.TMP", target));
+    EXPECT_EQ(errno, error);
+  }
+  EXPECT_EQ(dos.file("C:\\A.TMP"), "a");
+  EXPECT_EQ(dos.file("C:\\KEPT.TXT"), "kept");
+  // As on Windows, a file open on either side is not replaced.
+  for (const char* open_one : {"C:\\A.TMP", "C:\\OLD.LZH"}) {
+    SCOPED_TRACE(open_one);
+    std::unique_ptr<File> open = dos.open(open_one, Mode::kReadBinary);
+    ASSERT_TRUE(open);
+    errno = 0;
+    EXPECT_FALSE(dos.replace_file("C:\\A.TMP", "C:\\OLD.LZH"));
+    EXPECT_EQ(errno, EACCES);
+  }
+  EXPECT_EQ(dos.disk_steps(), (std::vector<std::string>{"replace C:\\NEW.TMP C:\\old.lzh"}));
+}
+
+TEST(MemoryDosLink, ASecondNameOutlivesTheReplacementAndMayBeRefused) {
+  MemoryDos dos;
+  dos.add_file("C:\\PIC.BIN", "as it was", 0, 1262304000);
+  dos.add_file("C:\\held.000", "held");
+  dos.add_file("C:\\CUT.TMP", "cut");
+  errno = 0;
+  EXPECT_FALSE(dos.link_file("C:\\PIC.BIN", "C:\\HELD.000"));
+  EXPECT_EQ(errno, EEXIST);
+  ASSERT_TRUE(dos.link_file("C:\\PIC.BIN", "C:\\PIC.000"));
+  ASSERT_TRUE(dos.replace_file("C:\\CUT.TMP", "C:\\PIC.BIN"));
+  EXPECT_EQ(dos.file("C:\\PIC.000"), "as it was");
+  EXPECT_EQ(dos.find("C:\\PIC.000", 0).at(0).mtime, 1262304000);
+  EXPECT_EQ(dos.file("C:\\PIC.BIN"), "cut");
+  dos.fail_links();
+  errno = 0;
+  EXPECT_FALSE(dos.link_file("C:\\PIC.BIN", "C:\\PIC.001"));
+  EXPECT_EQ(errno, ENOTSUP);
+  EXPECT_FALSE(dos.exists("C:\\PIC.001"));
+  EXPECT_EQ(dos.disk_steps(),
+            (std::vector<std::string>{"link C:\\PIC.BIN C:\\PIC.000", "replace C:\\CUT.TMP C:\\PIC.BIN"}));
+}
+
+TEST(MemoryDosFlush, RecordedInOrderWithRenamesAndRemovals) {
+  MemoryDos dos;
+  std::unique_ptr<File> file = dos.open("C:\\A.TMP", Mode::kCreateNewBinary);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->write("data"));
+  EXPECT_TRUE(file->flush_to_disk());
+  EXPECT_TRUE(file->close());
+  EXPECT_TRUE(dos.rename("C:\\A.TMP", "C:\\a.txt"));
+  EXPECT_TRUE(dos.remove("C:\\A.TXT"));
+  EXPECT_EQ(dos.disk_steps(), (std::vector<std::string>{"flush C:\\A.TMP", "rename C:\\A.TMP C:\\a.txt",
+                                                         "remove C:\\a.txt"}));
+  dos.fail_flushes();
+  std::unique_ptr<File> failing = dos.open("C:\\B.TMP", Mode::kCreateNewBinary);
+  ASSERT_TRUE(failing);
+  errno = 0;
+  EXPECT_FALSE(failing->flush_to_disk());
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(dos.disk_steps().size(), 3u) << "a failed flush is no step";
+}
+
 TEST(MemoryDosRename, MovesFilesAndDirectories) {
   MemoryDos dos;
   dos.add_file("C:\\OLD\\IN\\F.TXT", "f");

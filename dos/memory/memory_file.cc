@@ -24,7 +24,10 @@ bool is_append(Mode mode) { return mode == Mode::kAppendText || mode == Mode::kA
 class MemoryFile : public File {
  public:
   MemoryFile(MemoryStore& store, EntryKey key, Mode mode)
-      : store_(store), key_(std::move(key)), mode_(mode) {}
+      : store_(store), key_(std::move(key)), mode_(mode) {
+    ++store_.open_files[key_];
+  }
+  ~MemoryFile() override { note_closed(); }
 
   bool read_line(std::string& piece, size_t limit) override {
     piece.clear();
@@ -122,9 +125,32 @@ class MemoryFile : public File {
     return true;
   }
 
-  bool close() override { return !write_failed_; }
+  bool flush_to_disk() override {
+    if (store_.entry(key_) == nullptr) {
+      errno = EBADF;
+      return false;
+    }
+    if (write_failed_ || store_.flushes_fail) {
+      errno = write_failed_ ? EFBIG : EIO;
+      return false;
+    }
+    store_.disk_steps.push_back("flush " + format_path({key_.first, key_.second}));
+    return true;
+  }
+
+  bool close() override {
+    note_closed();
+    return !write_failed_;
+  }
 
  private:
+  void note_closed() {
+    if (!open_) return;
+    open_ = false;
+    auto found = store_.open_files.find(key_);
+    if (found != store_.open_files.end() && --found->second == 0) store_.open_files.erase(found);
+  }
+
   const Entry* readable() {
     const Entry* found = store_.entry(key_);
     if (found == nullptr || !can_read(mode_)) {
@@ -170,6 +196,7 @@ class MemoryFile : public File {
   size_t position_ = 0;
   bool write_failed_ = false;
   bool read_failed_ = false;
+  bool open_ = true;
 };
 
 }  // namespace

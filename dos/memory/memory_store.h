@@ -42,6 +42,14 @@ struct MemoryStore {
   std::vector<std::vector<std::string>> current_dirs = std::vector<std::vector<std::string>>(26);
   bool current_dir_fails = false;
   std::map<char, std::string> host_dirs;  // drive -> host directory, for host_path/dos_path
+  /// Flushes to the disk, renames, replacements, links and removals in the
+  /// order made, as "flush C:\\A.TMP", "replace C:\\A.TMP C:\\A.LZH", ...
+  std::vector<std::string> disk_steps;
+  /// Files open now, by the key they were opened under: replace_file
+  /// refuses them, as Windows does.
+  std::map<EntryKey, int> open_files;
+  bool flushes_fail = false;  // flush_to_disk fails with EIO
+  bool links_fail = false;    // link_file fails with ENOTSUP
 
   /// Resolves and looks up a path case-blind, component by component. nullopt
   /// with errno set (ENOENT for an unknown drive or a missing directory on the

@@ -19,6 +19,9 @@ bool host_seek(std::FILE* stream, int64_t position) {
   return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
+// The data and what reading it back needs (the size), not the times.
+bool host_flush_to_disk(std::FILE* stream) { return fdatasync(fileno(stream)) == 0; }
+
 namespace posix {
 namespace {
 
@@ -148,7 +151,10 @@ bool copy_host_file_tail(File& from, int64_t offset, File& to) {
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
   struct stat info;
   if (stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    errno = EISDIR;
+    // A folder holds its name as a file would: a create of a name nothing
+    // holds is refused as for any held name, so that numbered temporary
+    // names pass over it.
+    errno = creates_new(mode) ? EEXIST : EISDIR;
     return nullptr;
   }
   std::FILE* stream = nullptr;

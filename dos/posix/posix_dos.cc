@@ -193,6 +193,62 @@ bool PosixDos::rename_hosts(std::string_view from, std::string_view to, std::str
   return std::rename(source_host.c_str(), target_host.c_str()) == 0;
 }
 
+namespace {
+
+// The folder's own entries (a name replaced, a name added) made durable.
+// A file system that cannot flush a folder (EINVAL) keeps them as it can;
+// the replacement is made either way, so nothing is reported.
+void flush_folder_of(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host_path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  int error = errno;
+  fsync(fd);
+  ::close(fd);
+  errno = error;
+}
+
+}  // namespace
+
+bool PosixDos::replace_file(std::string_view replacement, std::string_view target) {
+  std::optional<ExistingFile> source = existing_file(replacement);
+  if (!source) return false;
+  std::optional<ResolvedPath> resolved_source = resolve(replacement);
+  std::optional<ResolvedPath> resolved = resolve(target);
+  if (!resolved || !resolved_source) return false;
+  if (resolved->components.empty()) return fail(EISDIR);
+  if (resolved->drive != resolved_source->drive) return fail(EXDEV);
+  std::string target_host = host_of(*resolved);
+  if (host_exists(target_host)) {
+    std::optional<uint8_t> attributes = host_attributes(target_host);
+    if (!attributes) return false;
+    if ((*attributes & kDirectory) != 0) return fail(EISDIR);
+    if ((*attributes & kReadOnly) != 0) return fail(EACCES);
+    if (same_host_entry(source->host, target_host)) return fail(EINVAL);
+  }
+  // rename(2) swaps the entry in one step: the old file stays under the
+  // name until the new one is there.
+  if (std::rename(source->host.c_str(), target_host.c_str()) != 0) return false;
+  flush_folder_of(target_host);
+  return true;
+}
+
+bool PosixDos::link_file(std::string_view existing, std::string_view new_name) {
+  std::optional<ExistingFile> source = existing_file(existing);
+  if (!source) return false;
+  std::optional<ResolvedPath> resolved_source = resolve(existing);
+  std::optional<ResolvedPath> resolved = resolve(new_name);
+  if (!resolved || !resolved_source) return false;
+  if (resolved->components.empty()) return fail(EEXIST);
+  if (resolved->drive != resolved_source->drive) return fail(EXDEV);
+  std::string target_host = host_of(*resolved);
+  // A twin differing in case holds the name for DOS; the link itself
+  // refuses a name taken since.
+  if (host_exists(target_host)) return fail(EEXIST);
+  return linkat(AT_FDCWD, source->host.c_str(), AT_FDCWD, target_host.c_str(), 0) == 0;
+}
+
 bool PosixDos::remove_on_interrupt(std::string_view path) {
   std::optional<ResolvedPath> resolved = resolve(path);
   if (!resolved) return false;

@@ -56,6 +56,8 @@ class PosixDos : public DosServices {
   std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
   bool remove(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;
+  bool replace_file(std::string_view replacement, std::string_view target) override;
+  bool link_file(std::string_view existing, std::string_view new_name) override;
   bool make_directory(std::string_view path) override;
   bool remove_on_interrupt(std::string_view path) override;
   void forget_on_interrupt(std::string_view path) override;

@@ -183,7 +183,8 @@ std::unique_ptr<File> WinDos::open(std::string_view path, Mode mode) {
   std::string host = host_of(*resolved);
   std::optional<DWORD> existing = host_attributes(host);
   if (existing && (*existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    errno = EISDIR;
+    // A folder holds its name as a file would (see the host layer's create).
+    errno = is_create_new_mode(mode) ? EEXIST : EISDIR;
     return nullptr;
   }
   if (existing && is_writing_mode(mode) && (*existing & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -375,6 +376,52 @@ bool WinDos::rename_hosts(std::string_view from, std::string_view to, std::wstri
   // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file.
   if (!MoveFileExW(source_wide.c_str(), target_wide.c_str(), 0)) {
     return fail_with_windows_error(GetLastError());
+  }
+  return true;
+}
+
+bool WinDos::replace_file(std::string_view replacement, std::string_view target) {
+  std::optional<std::pair<std::string, uint8_t>> source = existing_file(replacement);
+  if (!source) return false;
+  std::optional<ResolvedPath> resolved_source = resolve(replacement);
+  std::optional<ResolvedPath> resolved = resolve(target);
+  if (!resolved || !resolved_source) return false;
+  if (resolved->components.empty()) return fail(EISDIR);
+  if (resolved->drive != resolved_source->drive) return fail(EXDEV);
+  std::string target_host = host_of(*resolved);
+  std::wstring source_wide = to_wide(source->first);
+  std::wstring target_wide = to_wide(target_host);
+  if (std::optional<DWORD> existing = host_attributes(target_host)) {
+    if ((*existing & FILE_ATTRIBUTE_DIRECTORY) != 0) return fail(EISDIR);
+    if ((*existing & FILE_ATTRIBUTE_READONLY) != 0) return fail(EACCES);
+    if (CompareStringOrdinal(source_wide.c_str(), -1, target_wide.c_str(), -1, TRUE) == CSTR_EQUAL) {
+      return fail(EINVAL);
+    }
+  }
+  // One move that takes the name over; written through, so the folder's
+  // new state is on the disk when it returns.
+  if (!MoveFileExW(source_wide.c_str(), target_wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return fail_with_windows_error(GetLastError());
+  }
+  return true;
+}
+
+bool WinDos::link_file(std::string_view existing, std::string_view new_name) {
+  std::optional<std::pair<std::string, uint8_t>> source = existing_file(existing);
+  if (!source) return false;
+  std::optional<ResolvedPath> resolved_source = resolve(existing);
+  std::optional<ResolvedPath> resolved = resolve(new_name);
+  if (!resolved || !resolved_source) return false;
+  if (resolved->components.empty()) return fail(EEXIST);
+  if (resolved->drive != resolved_source->drive) return fail(EXDEV);
+  std::string target_host = host_of(*resolved);
+  if (host_attributes(target_host)) return fail(EEXIST);
+  // The link itself refuses a name taken since (ERROR_ALREADY_EXISTS).
+  if (!CreateHardLinkW(to_wide(target_host).c_str(), to_wide(source->first).c_str(), nullptr)) {
+    DWORD error = GetLastError();
+    // FAT and other file systems without links.
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) return fail(ENOTSUP);
+    return fail_with_windows_error(error);
   }
   return true;
 }

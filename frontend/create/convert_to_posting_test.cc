@@ -346,6 +346,7 @@ class UnreadableWorkFile : public dos::File {
   bool write(std::string_view) override { return fail(); }
   int64_t tell() override { return 0; }
   bool seek(int64_t) override { return seek_works_ || fail(); }
+  bool flush_to_disk() override { return fail(); }
   bool close() override { return true; }
 
  private:

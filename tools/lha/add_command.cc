@@ -36,8 +36,10 @@ std::string dos_member_name(std::string_view name) {
   return result;
 }
 
-// Puts the new archive in place: the old one steps aside under a temporary
-// name first, so that a failed rename can bring it back.
+// Puts the new archive in place. An archive already there is replaced in
+// one step once the new one's data is on the disk, so that at every moment,
+// a kill or a power loss included, its name holds the old archive or the new
+// one whole. A new name holds nothing of the user's yet: no flush is paid.
 bool replace_archive(dos::DosServices& dos, const std::string& archive, TemporaryFile& temporary,
                      bool archive_exists, std::string& reason) {
   if (!archive_exists) {
@@ -45,22 +47,14 @@ bool replace_archive(dos::DosServices& dos, const std::string& archive, Temporar
     reason = "cannot rename " + temporary.path() + ": " + dos.last_error_text();
     return false;
   }
-  if (!temporary.close()) {
-    reason = archive + ": cannot write: " + dos.last_error_text();
+  if (!temporary.finish_on_disk()) {
+    reason = archive + ": cannot write: " + dos.last_error_text() + ", left unchanged";
     return false;
   }
-  std::string folder = archive.substr(0, last_component_start(archive));
-  std::optional<std::string> aside = unused_temporary_name(dos, folder, "BAK");
-  if (!aside || !dos.rename(archive, *aside)) {
-    reason = "cannot replace " + archive + ": " + dos.last_error_text();
+  if (!temporary.replace(archive)) {
+    reason = "cannot replace " + archive + ": " + dos.last_error_text() + ", left unchanged";
     return false;
   }
-  if (!temporary.put_in_place(archive)) {
-    reason = "cannot rename " + temporary.path() + ": " + dos.last_error_text();
-    dos.rename(*aside, archive);
-    return false;
-  }
-  dos.remove(*aside);
   return true;
 }
 
@@ -285,6 +279,10 @@ int add_files(dos::DosServices& dos, const CommandLine& line) {
     report(dos, archive + ": cannot write: " + dos.last_error_text());
     return kInputUnusable;
   }
+  // Everything of the old archive is copied: it is closed before the new
+  // one takes its name, as Windows replaces no file that is open.
+  run.old = nullptr;
+  old.reset();
   std::string reason;
   if (!replace_archive(dos, archive, *temporary, attributes.has_value(), reason)) {
     report(dos, reason);

@@ -25,12 +25,6 @@ struct CommandLine {
 /// colon outside Shift-JIS double-byte characters).
 size_t last_component_start(std::string_view path);
 
-/// A name in `folder` (a path prefix ending in '\' or ':' or empty) that no
-/// entry has, for a file that steps aside under it by renaming (a rename
-/// never takes a held name, so a race only makes that rename fail).
-std::optional<std::string> unused_temporary_name(dos::DosServices& dos, std::string_view folder,
-                                                 std::string_view extension);
-
 /// "LHA: " + text + "\n" on the error stream.
 void report(dos::DosServices& dos, std::string_view text);
 

@@ -40,6 +40,7 @@ class FaultyFile final : public dos::File {
   }
   int64_t tell() override { return inner_->tell(); }
   bool seek(int64_t position) override { return inner_->seek(position); }
+  bool flush_to_disk() override { return inner_->flush_to_disk(); }
   bool close() override { return inner_->close(); }
 
  private:
@@ -129,6 +130,36 @@ TEST(Faults, TemporaryNamesAreNeverShared) {
     ASSERT_EQ(dos.registered_at_rename.front().size(), 1u);
     EXPECT_NE(dos.registered_at_rename.front()[0].find("LHA$0001.TMP"), std::string::npos);
     EXPECT_TRUE(dos.interrupt_removals().empty());
+  }
+}
+
+// A folder under a temporary name holds it as a file would: the next
+// number is taken, and the folder is left alone.
+TEST(Faults, FoldersUnderTemporaryNamesArePassedOver) {
+  struct Case {
+    const char* guards;
+    std::vector<std::string> arguments;
+    const char* folder;
+    const char* made;
+  };
+  const Case cases[] = {
+      {"adding to a new archive", {"a", "NEW.LZH", "IN.TXT"}, "C:\\LHA$0000.TMP", "C:\\NEW.LZH"},
+      {"adding to an archive", {"a", "OLD.LZH", "IN.TXT"}, "C:\\LHA$0000.TMP", "C:\\OLD.LZH"},
+      {"extracting", {"e", "OLD.LZH", "OUT"}, "C:\\OUT\\LHA$0000.TMP", "C:\\OUT\\M.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\IN.TXT", some_text());
+    dos.add_file("C:\\OLD.LZH", kArchive);
+    dos.add_directory("C:\\OUT");
+    dos.add_directory(c.folder);
+    EXPECT_EQ(lha(dos, c.arguments), kAllDone) << dos.console_error_text();
+    EXPECT_EQ(dos.console_error_text(), "");
+    EXPECT_EQ(dos.entry_kind(c.folder), dos::EntryKind::kFolder);
+    EXPECT_NE(dos.file(c.made).value_or(kArchive), kArchive);
+    EXPECT_FALSE(dos.exists("C:\\LHA$0001.TMP"));
+    EXPECT_FALSE(dos.exists("C:\\OUT\\LHA$0001.TMP"));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "tools/lha/lha_command.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <new>
 
 #include "dos/dos_rules.h"
@@ -65,17 +64,6 @@ size_t last_component_start(std::string_view path) {
     }
   }
   return start;
-}
-
-std::optional<std::string> unused_temporary_name(dos::DosServices& dos, std::string_view folder,
-                                                 std::string_view extension) {
-  for (int n = 0; n < 1000; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "LHA$%04d.", n);
-    std::string path = std::string(folder) + name + std::string(extension);
-    if (!dos.attributes(path)) return path;
-  }
-  return std::nullopt;
 }
 
 void report(dos::DosServices& dos, std::string_view text) {

@@ -127,6 +127,28 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
 }
 
+// A folder under the first temporary name is passed over, as any held name
+// is, by every command that writes.
+TEST(LhaProgram, AFolderUnderATemporaryNameIsPassedOver) {
+  test_support::TempDrive drive;
+  drive.write_file("NOTE.TXT", "text member");
+  drive.write_file("MORE.TXT", "another member");
+  drive.make_directory("LHA$0000.TMP");
+  drive.make_directory("DEST/LHA$0000.TMP");
+  for (const char* file : {"NOTE.TXT", "MORE.TXT"}) {
+    SCOPED_TRACE(file);
+    test_support::ProgramOutcome add = run_lha_exe(drive, {"a", "POST.LZH", file});
+    EXPECT_EQ(add.status, 0) << add.error;
+    EXPECT_EQ(add.error, "");
+  }
+  test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "POST.LZH", "DEST"});
+  EXPECT_EQ(extract.status, 0) << extract.error;
+  EXPECT_EQ(drive.read_file("DEST/NOTE.TXT"), "text member");
+  EXPECT_EQ(drive.read_file("DEST/MORE.TXT"), "another member");
+  EXPECT_EQ(drive.names(""), (std::vector<std::string>{"DEST", "LHA$0000.TMP", "MORE.TXT", "NOTE.TXT", "POST.LZH"}));
+  EXPECT_EQ(drive.names("DEST"), (std::vector<std::string>{"LHA$0000.TMP", "MORE.TXT", "NOTE.TXT"}));
+}
+
 // A file-size limit (a full disk, also for root): the reason of the failed
 // write is reported, nothing unfinished stays, and the status says so.
 TEST(LhaProgram, FullDiskIsReportedWithItsReason) {

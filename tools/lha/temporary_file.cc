@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/temporary_names.h"
+
 namespace lzh {
 
 std::optional<TemporaryFile> TemporaryFile::create(dos::DosServices& dos, std::string_view folder,
@@ -16,7 +18,7 @@ std::optional<TemporaryFile> TemporaryFile::create(dos::DosServices& dos, std::s
     // the run goes on, as the file is still removed on every other way out.
     std::unique_ptr<dos::File> file = dos.create_removed_on_interrupt(path, dos::Mode::kCreateNewBinary);
     if (file) return TemporaryFile(dos, std::move(path), std::move(file));
-    if (errno != EEXIST) return std::nullopt;
+    if (!dos::temporary_name_is_held(dos, path)) return std::nullopt;
   }
   errno = EEXIST;
   return std::nullopt;
@@ -30,6 +32,7 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
       path_(std::move(other.path_)),
       file_(std::move(other.file_)),
       closed_(other.closed_),
+      finished_(other.finished_),
       done_(other.done_) {
   other.done_ = true;
 }
@@ -44,6 +47,32 @@ bool TemporaryFile::close() {
 
 bool TemporaryFile::put_in_place(std::string_view target) {
   if (!close() || !dos_->rename(path_, target)) {
+    const int reason = errno;
+    discard();
+    errno = reason;
+    return false;
+  }
+  dos_->forget_on_interrupt(path_);
+  done_ = true;
+  return true;
+}
+
+bool TemporaryFile::finish_on_disk() {
+  if (finished_) return true;
+  if (closed_) {
+    errno = EBADF;  // closed without the flush: it can no longer be had
+    return false;
+  }
+  const bool flushed = file_->flush_to_disk();
+  const int reason = errno;
+  const bool closed = close();
+  if (!flushed) errno = reason;
+  finished_ = flushed && closed;
+  return finished_;
+}
+
+bool TemporaryFile::replace(std::string_view target) {
+  if (!finish_on_disk() || !dos_->replace_file(path_, target)) {
     const int reason = errno;
     discard();
     errno = reason;

@@ -30,9 +30,18 @@ class TemporaryFile {
   dos::File& file() { return *file_; }
   /// Closes the file; false (errno set) when a write failed on the way.
   bool close();
-  /// Closes it and renames it to `target`; false with errno set, and the
-  /// temporary file removed, when either fails.
+  /// Closes it and renames it to `target`, a name nothing holds; false with
+  /// errno set, and the temporary file removed, when either fails.
   bool put_in_place(std::string_view target);
+  /// Hands its data to the disk and closes it: before it replaces a user's
+  /// file, so that a power loss cannot leave the name on an empty file.
+  /// False with errno set when a write or the flush failed.
+  bool finish_on_disk();
+  /// Puts it in the place of the file `target` in one step (finished first
+  /// where the caller has not): the name holds the old file or this one
+  /// whole at every moment. False with errno set, the temporary file
+  /// removed and `target` as it was, when that fails.
+  bool replace(std::string_view target);
 
  private:
   TemporaryFile(dos::DosServices& dos, std::string path, std::unique_ptr<dos::File> file);
@@ -42,6 +51,7 @@ class TemporaryFile {
   std::string path_;
   std::unique_ptr<dos::File> file_;
   bool closed_ = false;
+  bool finished_ = false;  // flushed to the disk and closed
   bool done_ = false;  // renamed or removed: nothing left to clean up
 };
 
