@@ -66,5 +66,26 @@ TEST(HostPaths, EditorOfAPostingGetsAHostPathThatExists) {
       << dos::cp932_to_utf8(work_log(user.drive(), "SRC"));
 }
 
+TEST(HostPaths, SettingsFileBesideProgramsInALongFolderIsRead) {
+  UserRun user;
+  // Longer than any DOS path, as an install prefix on Linux may be.
+  const std::string folder = "opt/zuv-ish-1.0-installed-under-a-long-prefix/share/dos-programs/bin";
+  ASSERT_GT(folder.size(), 64u);
+  user.drive().make_directory(folder);
+  for (const char* name : {"ZUV-ISH.EXE", "COMMAND.COM", "ISH.COM", "LHA.EXE", "HDRCUT.EXE"}) {
+    std::filesystem::copy_file(test_support::program_path(name), user.drive().host(folder + "/" + name));
+  }
+  user.drive().write_file(folder + "/ZUV-ISH.DEF", "ISHDIR=C:\\POST\r\n");
+  user.drive().write_file("SRC/NOTE.TXT", "a note\r\n");
+  user.drive().make_directory("POST");
+  test_support::ProgramCall call = user.call("ZUV-ISH.EXE", "SRC", {"NOTE.TXT"});
+  call.program = user.drive().host(folder + "/ZUV-ISH.EXE");
+  test_support::ProgramOutcome made = test_support::run_program(call);
+  ASSERT_EQ(made.status, 0) << made.error;
+  EXPECT_EQ(user.drive().names("POST").size(), 1u) << dos::cp932_to_utf8(work_log(user.drive(), "SRC"));
+  EXPECT_TRUE(user.drive().names("SRC") == std::vector<std::string>({"NOTE.TXT", "ZUV-ISH.LOG"}))
+      << dos::cp932_to_utf8(work_log(user.drive(), "SRC"));
+}
+
 }  // namespace
 }  // namespace e2e
