@@ -41,8 +41,11 @@ void check_command_length(RunState& run, std::string_view text, size_t capacity)
 
 /// check_command_length, then run.dos.run_command(text). When the
 /// interpreter started, the command is logged as issued (its own exit status
-/// is not read) and the result is true. When it could not start, `failure`
-/// is reported and the result is false (a stop kind does not return).
+/// is not read) and the result is true. When it could not start, or it
+/// could not start the command's program (dos::kProgramNotStarted),
+/// `failure` is reported and the result is false (a stop kind does not
+/// return); the console copy of a form S report names an interpreter that
+/// could not start.
 bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
                          const CommandFailure& failure,
                          CommandLog log = CommandLog::kWithBlank);

@@ -282,7 +282,7 @@ TEST_F(InterpreterTest, MissingProgramsAndBatchFiles) {
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     size_t before = dos_.console_error_text().size();
-    EXPECT_EQ(run(text), 1);
+    EXPECT_EQ(run(text), dos::kProgramNotStarted);
     EXPECT_EQ(dos_.console_error_text().substr(before), "Bad command or file name\n");
   }
   EXPECT_EQ(dos_.commands().size(), 0u);
