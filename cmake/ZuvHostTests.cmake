@@ -28,6 +28,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "tools/ish/readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
+  "e2e/killed_interpreter_test.cc|POSIX signals and a shell-script stand-in"
 )
 
 # zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single

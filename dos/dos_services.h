@@ -96,6 +96,10 @@ inline constexpr int kProgramNotStarted = 9009;
 inline constexpr int kProgramNotStarted = 127;
 #endif
 
+/// run_command's result when the interpreter was killed (or crashed): the
+/// command's outcome is unknown. No exit status can take this value.
+inline constexpr int kCommandKilled = -2;
+
 class DosServices {
  public:
   virtual ~DosServices() = default;
@@ -156,7 +160,8 @@ class DosServices {
   /// result is its exit status, or -1 when it cannot be started. A drive
   /// change or cd among such commands also changes this process.
   /// kProgramNotStarted is the interpreter's word that the command's program
-  /// could not be started.
+  /// could not be started; kCommandKilled says that a signal ended the
+  /// interpreter, and that nothing it had started is left running.
   virtual int run_command(std::string_view text) = 0;
   /// Starts one program directly and waits; -1 when it cannot be started.
   /// Arguments, DOS text, reach the program in the host's form of names.

@@ -71,6 +71,11 @@ std::optional<int> run_outside_command_status(RunState& run, std::string_view te
     case CommandLog::kNone:
       break;
   }
+  if (status == dos::kCommandKilled) {
+    // The caller sees a failed command (nothing of it runs on any more).
+    std::string message = common::format_text(kMsgCommandKilled, {text});
+    report(run, kMsgCommandKilledKind, message, message);
+  }
   return status;
 }
 

@@ -114,6 +114,19 @@ TEST(OutsideCommand, NoInterpreterIsNamedOnTheConsole) {
   }
 }
 
+TEST(OutsideCommand, AKilledInterpreterMarksTheRun) {
+  TestRun t;
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
+  t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return dos::kCommandKilled; });
+  EXPECT_EQ(run_outside_command_status(t.run, "LHA a A A.TXT", kCommandCapacity, {kMsg11Kind, kMsg11, "x\n"}),
+            dos::kCommandKilled);
+  EXPECT_EQ(t.run.error_seen, 1);
+  std::string message = sjis("LHA a A A.TXT の実行中にコマンドインタプリタが強制終了されました.\n");
+  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + message);
+  t.run.work_log->close();
+  EXPECT_EQ(t.memory.file(kWorkLog), sjis_crlf("LHA a A A.TXT を発行しました.\n") + sjis_crlf("LHA a A A.TXT の実行中にコマンドインタプリタが強制終了されました.\n"));
+}
+
 TEST(OutsideCommand, LogForms) {
   struct LogCase {
     CommandLog log;
