@@ -41,5 +41,23 @@ TEST(OutsidePrograms, AMissingProgramStopsTheRun) {
   }
 }
 
+TEST(OutsidePrograms, AMissingIshStopsARestore) {
+  UserRun user;
+  user.drive().write_file("SRC/NOTE.TXT", "a note\r\n");
+  user.drive().make_directory("POST");
+  ASSERT_EQ(user.front_end("SRC", {"NOTE.TXT"}, {"ISHDIR=C:\\POST"}).status, 0);
+  std::vector<std::string> postings = user.drive().names("POST");
+  ASSERT_EQ(postings.size(), 1u);
+  user.drive().write_file("READ/SAVED.LOG", user.drive().read_file("POST/" + postings[0]).value_or(""));
+  std::filesystem::remove(user.drive().host("TOOLS/ISH.COM"));
+  test_support::ProgramCall call = user.call("ZUV-ISH.EXE", "READ", {"SAVED.LOG"});
+  std::erase(call.environment, "PATH=/usr/bin:/bin");
+  test_support::ProgramOutcome restored = test_support::run_program(call);
+  EXPECT_EQ(restored.status, 1) << restored.error;
+  std::string console = dos::cp932_to_utf8(restored.error);
+  EXPECT_NE(console.find("Bad command or file name"), std::string::npos) << console;
+  EXPECT_NE(console.find("■02■ ISH.COM が見つかりません. (復元時)"), std::string::npos) << console;
+}
+
 }  // namespace
 }  // namespace e2e
