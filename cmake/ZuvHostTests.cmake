@@ -30,6 +30,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/failed_open_test.cc|an LD_PRELOAD shim whose fdopen fails"
+  "e2e/killed_interpreter_test.cc|POSIX signals and a shell-script stand-in"
 )
 
 # zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single

@@ -83,4 +83,21 @@ PathParts split_path(std::string_view path) {
   return parts;
 }
 
+PathParts split_file_path(std::string_view path) {
+  size_t first = path.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  path.remove_prefix(first);
+  size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  size_t component = start;
+  // One walk by characters, so that a second byte 0x5C is passed over.
+  for (size_t i = start; i < path.size(); i += char_length(path, i)) {
+    if (path[i] == '\\') component = i + 1;
+  }
+  PathParts parts = split_path(path.substr(component));
+  if (start == 2) parts.drive = std::string(path.substr(0, 2));
+  // A last component "." or ".." is itself directory.
+  parts.directory = std::string(path.substr(start, component - start)) + parts.directory;
+  return parts;
+}
+
 }  // namespace common

@@ -18,4 +18,9 @@ struct PathParts {
 /// from its end; a backslash that is a Shift-JIS second byte is no separator.
 PathParts split_path(std::string_view path);
 
+/// The parts of the path of a file that lies on a host folder, such as the
+/// program's own: drive and directory whole, however long (a host folder has
+/// no DOS path limit), and the last component split as split_path splits it.
+PathParts split_file_path(std::string_view path);
+
 }  // namespace common

@@ -75,3 +75,31 @@ TEST(SplitPath, LeadingBlanksDoNotCountTowardsEighty) {
 }
 
 }  // namespace
+
+TEST(SplitFilePath, TakesALongHostFolderWhole) {
+  struct Case {
+    std::string path;
+    const char* drive;
+    std::string directory;
+    const char* name;
+    const char* extension;
+    const char* guards;
+  };
+  const std::string deep = "\\OPT\\" + std::string(70, 'P') + "\\BIN\\";
+  const Case cases[] = {
+      {"C:" + deep + "ZUV-ISH.EXE", "C:", deep, "ZUV-ISH", ".EXE", "a folder past 65 and a path past 80"},
+      {"C:\\TOOLS\\ZUV-ISH.EXE", "C:", "\\TOOLS\\", "ZUV-ISH", ".EXE", "a short path as split_path splits it"},
+      {"C:" + deep + "LONGFILENAME.TEXT", "C:", deep, "LONGFILE", ".TEX", "the name still cut to 8.3"},
+      {"  C:\\ソ\\A.B", "C:", "\\ソ\\", "A", ".B", "leading blanks; 0x5C second byte"},
+      {"ZUV-ISH.EXE", "", "", "ZUV-ISH", ".EXE", "no folder"},
+      {"C:\\DIR\\..", "C:", "\\DIR\\..", "", "", "'..' stays directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    common::PathParts parts = common::split_file_path(dos::utf8_to_cp932(c.path));
+    EXPECT_EQ(parts.drive, c.drive);
+    EXPECT_EQ(parts.directory, dos::utf8_to_cp932(c.directory));
+    EXPECT_EQ(parts.name, c.name);
+    EXPECT_EQ(parts.extension, c.extension);
+  }
+}

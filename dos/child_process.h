@@ -27,6 +27,15 @@ struct ChildRun {
   /// after its start, which no program of ours handles: a kill at a chosen
   /// moment, for tests of what a kill leaves behind.
   unsigned kill_after_microseconds = 0;
+  /// The child is a command interpreter, and nothing it starts may outlive
+  /// it: should a signal end it, every process it leaves behind is ended and
+  /// reaped before run_child returns (on Linux; elsewhere what the host
+  /// allows). A program that ends normally may leave a process on purpose
+  /// (an editor that goes on in the background); that one stays.
+  bool end_leftovers = false;
+  /// The child is asked to end (SIGTERM) should this process end first, as
+  /// the interpreter does for the program of a command (Linux).
+  bool end_with_parent = false;
 };
 
 /// Runs the child to its end. Returns its exit status (128 + the signal
@@ -34,5 +43,8 @@ struct ChildRun {
 /// started: a redirection could not be opened, or exec failed (not found,
 /// not executable), which the child reports back through a close-on-exec pipe.
 int run_child(const ChildRun& child);
+
+/// As run_child; ended_by_signal tells whether a signal ended the child.
+int run_child(const ChildRun& child, bool& ended_by_signal);
 
 }  // namespace dos

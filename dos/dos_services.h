@@ -102,6 +102,20 @@ struct ProcessMark {
   std::string host;
 };
 
+/// The exit status with which the interpreter says "Bad command or file
+/// name": the program a command names is missing or cannot be started. The
+/// value cmd.exe gives on Windows, and the one of POSIX shells elsewhere, so
+/// that a caller reads it under either interpreter.
+#ifdef _WIN32
+inline constexpr int kProgramNotStarted = 9009;
+#else
+inline constexpr int kProgramNotStarted = 127;
+#endif
+
+/// run_command's result when the interpreter was killed (or crashed): the
+/// command's outcome is unknown. No exit status can take this value.
+inline constexpr int kCommandKilled = -2;
+
 class DosServices {
  public:
   virtual ~DosServices() = default;
@@ -203,6 +217,9 @@ class DosServices {
   /// Runs a text through the command interpreter ("/C" text) and waits. The
   /// result is its exit status, or -1 when it cannot be started. A drive
   /// change or cd among such commands also changes this process.
+  /// kProgramNotStarted is the interpreter's word that the command's program
+  /// could not be started; kCommandKilled says that a signal ended the
+  /// interpreter, and that nothing it had started is left running.
   virtual int run_command(std::string_view text) = 0;
   /// Starts one program directly and waits; -1 when it cannot be started.
   /// Arguments, DOS text, reach the program in the host's form of names.

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/posix/command_leftovers.h"
+
 extern char** environ;
 
 namespace dos {
@@ -55,7 +57,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void become_child(const ChildRun& child, const Redirections& fds, int report,
-                               char** argv, char** envp) {
+                               char** argv, char** envp, pid_t parent) {
+  if (child.end_with_parent) posix::end_with_parent(parent);
   int targets[] = {0, 1, 2};
   int sources[] = {fds.input, fds.output, fds.error};
   bool ready = true;
@@ -85,19 +88,28 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   _exit(127);
 }
 
-int wait_for(pid_t pid) {
+int wait_for(pid_t pid, bool& ended_by_signal) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    ended_by_signal = true;
+    return 128 + WTERMSIG(status);
+  }
   return -1;
 }
 
 }  // namespace
 
 int run_child(const ChildRun& child) {
+  bool ended_by_signal = false;
+  return run_child(child, ended_by_signal);
+}
+
+int run_child(const ChildRun& child, bool& ended_by_signal) {
+  ended_by_signal = false;
   Redirections fds;
   if (!open_redirections(child, fds)) return -1;
   std::vector<std::string> arguments = child.arguments;
@@ -110,6 +122,8 @@ int run_child(const ChildRun& child) {
   if (pipe2(report, O_CLOEXEC) != 0) return -1;
   // Our buffered console output must come before the child's.
   std::fflush(nullptr);
+  if (child.end_leftovers) posix::adopt_orphans();
+  pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     int error = errno;
@@ -118,7 +132,7 @@ int run_child(const ChildRun& child) {
     errno = error;
     return -1;
   }
-  if (pid == 0) become_child(child, fds, report[1], argv.data(), envp);
+  if (pid == 0) become_child(child, fds, report[1], argv.data(), envp, parent);
   close(report[1]);
   int child_error = 0;
   ssize_t got;
@@ -126,7 +140,10 @@ int run_child(const ChildRun& child) {
     got = read(report[0], &child_error, sizeof child_error);
   } while (got < 0 && errno == EINTR);
   close(report[0]);
-  int status = wait_for(pid);
+  int status = wait_for(pid, ended_by_signal);
+  // What a killed interpreter had started is adopted by now; it must not
+  // run on behind the caller's back.
+  if (ended_by_signal && child.end_leftovers) posix::end_adopted_children();
   if (got == static_cast<ssize_t>(sizeof child_error)) {
     // The pipe only carries a report when exec did not happen.
     errno = child_error;

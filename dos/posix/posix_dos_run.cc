@@ -79,8 +79,13 @@ int PosixDos::run_command(std::string_view text) {
   // The interpreter's start-up turns the host form back into this text.
   child.arguments = {*interpreter, "/C", host_text(text)};
   child.environment = child_environment();
-  int status = run_child(child);
+  child.end_leftovers = true;
+  // Should this process be killed, the command does not run on without it.
+  child.end_with_parent = true;
+  bool ended_by_signal = false;
+  int status = run_child(child, ended_by_signal);
   if (status < 0) return -1;
+  if (ended_by_signal) return kCommandKilled;
   // The child's change of directory ended with it; DOS keeps one for the
   // whole machine, so the caller expects it to stay.
   DirectoryChange change = parse_directory_change(text);
@@ -107,6 +112,9 @@ int PosixDos::run_program(const ProgramRun& run) {
   hand_on_command_tail(child.environment, own_environment, run.command_tail, false);
   if (!redirection_host_paths(*this, run, child.input_path, child.output_path)) return -1;
   child.append_output = run.append_output;
+  // A killed interpreter leaves no program running on (the one run here
+  // cleans up on SIGTERM as on Ctrl-C).
+  child.end_with_parent = true;
   return run_child(child);
 }
 

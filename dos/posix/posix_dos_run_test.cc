@@ -1,8 +1,12 @@
 // The command interpreter and programs started by the layer.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <string>
 
 #include "dos/posix/posix_dos_fixture.h"
 
@@ -118,6 +122,36 @@ TEST_F(PosixDosRunTest, MinusOneWhenTheInterpreterCannotBeStarted) {
     EXPECT_NE(errno, 0);
     // Nothing ran, so nothing changed.
     EXPECT_EQ(dos.current_directory(), "C:\\");
+  }
+}
+
+// The interpreter leaves a helper running, then ends as `ending` says.
+TEST_F(PosixDosRunTest, AKilledInterpreterLeavesNothingRunning) {
+  struct Case {
+    const char* ending;
+    int status;
+    bool helper_ended;
+  };
+  const Case cases[] = {
+      {"kill -KILL $$", kCommandKilled, true},
+      {"kill -TERM $$", kCommandKilled, true},
+      // A process left on purpose by a command that ended well stays.
+      {"exit 0", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    write_program(c_, "LEAVES.SH", "#!/bin/sh\nsleep 30 &\necho $! > '" + log_.host("helper") + "'\n" +
+                                       c.ending + "\n");
+    PosixDos& dos = make_dos({{"COMSPEC", c_.host("LEAVES.SH")}});
+    EXPECT_EQ(dos.run_command("LHA a A B.TXT"), c.status);
+    pid_t helper = static_cast<pid_t>(std::stol(log_.read_file("helper").value_or("0")));
+    ASSERT_GT(helper, 0);
+    bool running = kill(helper, 0) == 0;
+    EXPECT_EQ(running, !c.helper_ended);
+    if (running) {
+      kill(helper, SIGKILL);
+      waitpid(helper, nullptr, 0);  // adopted by this process
+    }
   }
 }
 

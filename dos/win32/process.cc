@@ -83,6 +83,32 @@ std::vector<std::string> with_system_root(std::vector<std::string> entries) {
   return entries;
 }
 
+// A job whose processes end when its last handle is closed; nullptr where
+// the host gives none.
+HANDLE make_job() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
+// The command is over: after a failure nothing of it runs on; after a
+// success what it left on purpose is let go.
+void close_job(HANDLE job, DWORD exit_code) {
+  if (exit_code != 0) {
+    TerminateJobObject(job, exit_code);
+  } else {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+  CloseHandle(job);
+}
+
 }  // namespace
 
 int run_windows_child(const WindowsChild& child) {
@@ -99,16 +125,28 @@ int run_windows_child(const WindowsChild& child) {
   std::wstring line = child.command_line;
   std::wstring directory = to_wide(child.directory);
   PROCESS_INFORMATION process{};
+  HANDLE job = child.end_leftovers ? make_job() : nullptr;
   // Our buffered console output must come before the child's.
   std::fflush(nullptr);
-  BOOL started = CreateProcessW(child.program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                CREATE_UNICODE_ENVIRONMENT,
+  // Held until it is in the job, so that nothing it starts escapes.
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT | (job != nullptr ? CREATE_SUSPENDED : 0);
+  BOOL started = CreateProcessW(child.program.c_str(), line.data(), nullptr, nullptr, TRUE, flags,
                                 child.environment ? block.data() : nullptr,
                                 child.directory.empty() ? nullptr : directory.c_str(), &start,
                                 &process);
   if (!started) {
-    fail_with_windows_error(GetLastError());
+    DWORD error = GetLastError();
+    if (job != nullptr) CloseHandle(job);
+    fail_with_windows_error(error);
     return -1;
+  }
+  if (job != nullptr) {
+    // A host that cannot nest jobs runs the command as before.
+    if (!AssignProcessToJobObject(job, process.hProcess)) {
+      CloseHandle(job);
+      job = nullptr;
+    }
+    ResumeThread(process.hThread);
   }
   CloseHandle(process.hThread);
   DWORD wait = child.time_limit_seconds > 0 ? child.time_limit_seconds * 1000 : INFINITE;
@@ -119,6 +157,7 @@ int run_windows_child(const WindowsChild& child) {
   }
   GetExitCodeProcess(process.hProcess, &exit_code);
   CloseHandle(process.hProcess);
+  if (job != nullptr) close_job(job, exit_code);
   // An interrupt reads as it does on a POSIX host (128 + SIGINT); the other
   // NTSTATUS codes of a crash would pass for negative, which means "not
   // started" here.
@@ -132,6 +171,13 @@ int run_windows_child(const WindowsChild& child) {
 namespace dos {
 
 int run_child(const ChildRun& child) {
+  bool ended_by_signal = false;
+  return run_child(child, ended_by_signal);
+}
+
+// Windows has no signals: a killed child reads as one that failed.
+int run_child(const ChildRun& child, bool& ended_by_signal) {
+  ended_by_signal = false;
   if (child.file_size_limit > 0) {
     // Windows has no limit of a process's file sizes.
     errno = ENOSYS;
@@ -152,6 +198,7 @@ int run_child(const ChildRun& child) {
   windows.append_output = child.append_output;
   windows.error_path = child.error_path;
   windows.time_limit_seconds = child.time_limit_seconds;
+  windows.end_leftovers = child.end_leftovers;
   return win32::run_windows_child(windows);
 }
 

@@ -19,6 +19,12 @@ struct WindowsChild {
   bool append_output = false;
   std::string error_path;
   unsigned time_limit_seconds = 0;  // the child is ended after this; 0: none
+  /// The child is a command interpreter: it and all it starts run in a job
+  /// of their own, ended whole should this process end first, and ended with
+  /// the child when the child fails (a killed interpreter reads as one that
+  /// failed here). After a success a process left on purpose (an editor that
+  /// goes on in the background) stays.
+  bool end_leftovers = false;
 };
 
 /// The child's exit status, or -1 with errno set when it could not be

@@ -138,6 +138,7 @@ int WinDos::run_command(std::string_view text) {
   }
   child.command_line = line;
   child.environment = child_environment();
+  child.end_leftovers = true;
   int status = run_windows_child(child);
   if (status < 0) return -1;
   // The child's change of directory ended with it; DOS keeps one for the

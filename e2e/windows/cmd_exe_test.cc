@@ -3,6 +3,7 @@
 // names, redirections) goes through cmd.exe on real drives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,20 @@ TEST(CmdExe, MacintoshPostingLosesItsHeaderThroughHdrcut) {
   EXPECT_EQ(run.folder().read_file("GOT/PICTURE.BIN"), data) << dos::cp932_to_utf8(work_log(run, "READ"));
   EXPECT_EQ(run.folder().read_file("GOT/PICTURE.000"), wrapped);
   EXPECT_FALSE(run.folder().exists("GOT/MAC.LZH"));
+}
+
+// cmd.exe's own "not recognized" status reaches the front end as a
+// program that cannot be started.
+TEST(CmdExe, AMissingProgramStopsTheRun) {
+  CmdExeRun run;
+  std::filesystem::remove(run.folder().host("TOOLS/ISH.COM"));
+  run.folder().write_file("WORK/NOTE.TXT", "a note\r\n");
+  test_support::ProgramOutcome outcome = run.tool("ZUV-ISH.EXE", "WORK", {"NOTE.TXT"});
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.status, 1) << outcome.error;
+  std::string console = dos::cp932_to_utf8(outcome.error);
+  EXPECT_NE(console.find("■13■ ISH.COM が見つかりません. (作成時)"), std::string::npos) << console;
+  EXPECT_EQ(run.folder().names("WORK"), (std::vector<std::string>{"NOTE.TXT", "ZUV-ISH.LOG"}));
 }
 
 }  // namespace

@@ -49,5 +49,6 @@ inline constexpr ReportKind kMsg27Kind{2, message_kind::P, Outcome::kStop};
 inline constexpr ReportKind kMsgNoCurrentDirKind{2, message_kind::S, Outcome::kStop};
 inline constexpr ReportKind kMsgNoFileNamedKind{2, message_kind::P, Outcome::kStop};
 inline constexpr ReportKind kMsgCommandTooLongKind{2, message_kind::P, Outcome::kStop};
+inline constexpr ReportKind kMsgCommandKilledKind{2, message_kind::P, Outcome::kMark};
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #include "frontend/run/outside_command.h"
 
+#include <cerrno>
 #include <string>
 
 #include "common/format_text.h"
@@ -24,6 +25,27 @@ std::string name_word_or_stop(RunState& run, std::string_view path) {
   return command_word_or_stop(run, path);
 }
 
+namespace {
+
+// The calling step's report names the program its command was for; when it
+// is the interpreter itself (COMSPEC, or COMMAND along the search path) that
+// could not be started, the reason on the console names that one.
+void report_no_interpreter(RunState& run, const CommandFailure& failure) {
+  std::string error = run.dos.last_error_text();
+  if (failure.kind.form != ConsoleForm::kSystemError) {
+    report(run, failure.kind, failure.console_text, failure.log_text);
+    return;
+  }
+  std::string interpreter = run.dos.environment("COMSPEC").value_or("");
+  if (interpreter.empty()) interpreter = "COMMAND";
+  ReportKind kind = failure.kind;
+  kind.form = ConsoleForm::kPlain;
+  std::string console = std::string(failure.console_text) + ": " + interpreter + ": " + error + "\n";
+  report(run, kind, console, failure.log_text);
+}
+
+}  // namespace
+
 std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
                                               const CommandFailure& failure, CommandLog log) {
   check_command_length(run, text, capacity);
@@ -45,11 +67,24 @@ std::optional<int> run_outside_command_status(RunState& run, std::string_view te
   int status = run.dos.run_command(text);
   if (status == -1) {
     log_on_interrupt(run);
+    report_no_interpreter(run, failure);
+    return std::nullopt;
+  }
+  if (status == dos::kProgramNotStarted) {
+    // The interpreter ran but could not start the program (it has said so):
+    // for this run the same failure as no interpreter at all.
+    log_on_interrupt(run);
+    errno = ENOENT;
     report(run, failure.kind, failure.console_text, failure.log_text);
     return std::nullopt;
   }
   if (!issued.empty()) log_line(run, issued);
   log_on_interrupt(run);
+  if (status == dos::kCommandKilled) {
+    // The caller sees a failed command (nothing of it runs on any more).
+    std::string message = common::format_text(kMsgCommandKilled, {text});
+    report(run, kMsgCommandKilledKind, message, message);
+  }
   return status;
 }
 

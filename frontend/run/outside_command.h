@@ -41,15 +41,20 @@ void check_command_length(RunState& run, std::string_view text, size_t capacity)
 
 /// check_command_length, then run.dos.run_command(text). When the
 /// interpreter started, the command is logged as issued (its own exit status
-/// is not read) and the result is true. When it could not start, `failure`
-/// is reported and the result is false (a stop kind does not return).
+/// is not read) and the result is true. When it could not start, or it
+/// could not start the command's program (dos::kProgramNotStarted),
+/// `failure` is reported and the result is false (a stop kind does not
+/// return); the console copy of a form S report names an interpreter that
+/// could not start. An interpreter killed while it ran the command is
+/// reported after the log line, and marks the run.
 bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
                          const CommandFailure& failure,
                          CommandLog log = CommandLog::kWithBlank);
 
 /// As run_outside_command, but the result is the command's exit status when
-/// the interpreter started, and nullopt when it could not (after the
-/// report). For the steps whose outcome depends on the program's success.
+/// the interpreter started (dos::kCommandKilled, not 0, when it was killed),
+/// and nullopt when it could not (after the report). For the steps whose
+/// outcome depends on the program's success.
 std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
                                               const CommandFailure& failure,
                                               CommandLog log = CommandLog::kWithBlank);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "frontend/run/messages.h"
@@ -77,6 +80,51 @@ TEST(OutsideCommand, NoInterpreterMakesTheCallersReport) {
                                    {kMsg13Kind, kMsg13, std::string_view("x\n")}),
                StopRun);
   EXPECT_EQ(t.memory.file(kWorkLog), "log words\r\nx\r\n");
+}
+
+TEST(OutsideCommand, AProgramTheInterpreterCannotStartMakesTheCallersReport) {
+  TestRun t;
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
+  // As COMMAND.COM ends after "Bad command or file name".
+  t.memory.on_program("ISH", [](dos::MemoryDos&, std::string_view) { return dos::kProgramNotStarted; });
+  t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return dos::kProgramNotStarted; });
+  EXPECT_EQ(run_outside_command_status(t.run, "LHA e A.LZH", kCommandCapacity, {kMsg05Kind, kMsg05, "log words\n"}),
+            std::nullopt);
+  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + std::string(kMsg05) + ": " + std::strerror(ENOENT) + "\n");
+  EXPECT_THROW(run_outside_command(t.run, "ISH A.LZH", kCommandCapacity, {kMsg13Kind, kMsg13, std::string_view("x\n")}),
+               StopRun);
+  EXPECT_EQ(t.memory.file(kWorkLog), "log words\r\nx\r\n") << "neither is logged as issued";
+}
+
+TEST(OutsideCommand, NoInterpreterIsNamedOnTheConsole) {
+  struct Case {
+    const char* comspec;  // nullptr: not set
+    const char* named;
+  };
+  const Case cases[] = {{"C:\\TOOLS\\COMMAND.COM", "C:\\TOOLS\\COMMAND.COM"}, {nullptr, "COMMAND"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    TestRun t;
+    if (c.comspec != nullptr) t.memory.set_environment("COMSPEC", c.comspec);
+    t.memory.remove_interpreter();
+    errno = ENOENT;
+    EXPECT_FALSE(run_outside_command(t.run, "LHA e A.LZH", kCommandCapacity, {kMsg05Kind, kMsg05, ""}));
+    EXPECT_EQ(t.memory.console_error_text(),
+              "\a\a" + std::string(kMsg05) + ": " + c.named + ": " + std::strerror(ENOENT) + "\n");
+  }
+}
+
+TEST(OutsideCommand, AKilledInterpreterMarksTheRun) {
+  TestRun t;
+  t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
+  t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return dos::kCommandKilled; });
+  EXPECT_EQ(run_outside_command_status(t.run, "LHA a A A.TXT", kCommandCapacity, {kMsg11Kind, kMsg11, "x\n"}),
+            dos::kCommandKilled);
+  EXPECT_EQ(t.run.error_seen, 1);
+  std::string message = sjis("LHA a A A.TXT の実行中にコマンドインタプリタが強制終了されました.\n");
+  EXPECT_EQ(t.memory.console_error_text(), "\a\a" + message);
+  t.run.work_log->close();
+  EXPECT_EQ(t.memory.file(kWorkLog), sjis_crlf("LHA a A A.TXT を発行しました.\n") + sjis_crlf("LHA a A A.TXT の実行中にコマンドインタプリタが強制終了されました.\n"));
 }
 
 TEST(OutsideCommand, LogForms) {

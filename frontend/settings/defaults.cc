@@ -89,7 +89,8 @@ void pick_default_editor(RunState& run) {
 }  // namespace
 
 void find_tools(RunState& run) {
-  common::PathParts parts = common::split_path(run.program_path);
+  // The program's folder is a host folder: no DOS length limit cuts it.
+  common::PathParts parts = common::split_file_path(run.program_path);
   std::string program_dir = parts.drive + parts.directory;
   run.settings.lha_prefix = tool_prefix(run, program_dir, "lha.exe");
   run.settings.ish_prefix = tool_prefix(run, program_dir, "ish.com");

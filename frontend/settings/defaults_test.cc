@@ -33,6 +33,10 @@ const ToolCase kToolCases[] = {
     {"ZUV-ISH.EXE", {"C:\\WORK\\lha.exe"}, false, "", "", "",
      "no directory: the current one is searched, the prefix stays empty"},
     {"C:ZUV-ISH.EXE", {"C:\\WORK\\ish.com"}, false, "", "C:", "", "drive alone is the program directory"},
+    {"C:\\OPT\\A-PREFIX-LONGER-THAN-ANY-DOS-PATH\\OF-SIXTY-FOUR-CHARACTERS\\BIN\\ZUV-ISH.EXE",
+     {"C:\\OPT\\A-PREFIX-LONGER-THAN-ANY-DOS-PATH\\OF-SIXTY-FOUR-CHARACTERS\\BIN\\LHA.EXE"}, false,
+     "C:\\OPT\\A-PREFIX-LONGER-THAN-ANY-DOS-PATH\\OF-SIXTY-FOUR-CHARACTERS\\BIN\\", "", "",
+     "a host folder longer than a DOS path"},
 };
 
 TEST(FindTools, Cases) {

@@ -71,7 +71,8 @@ void apply_settings_line(RunState& run, std::string_view line) {
 }  // namespace
 
 void make_settings_path(RunState& run, bool settings_name_given) {
-  common::PathParts parts = common::split_path(run.program_path);
+  // The program's folder is a host folder: no DOS length limit cuts it.
+  common::PathParts parts = common::split_file_path(run.program_path);
   std::string name = settings_name_given ? run.settings.settings_source.str() : parts.name;
   std::string path = parts.drive + parts.directory + name + ".DEF";
   if (path.size() > kPathKeep) path.resize(kPathKeep);

@@ -202,6 +202,8 @@ TEST(MakeSettingsPath, UpperCasesTheFormedPath) {
       {"c:\\tools\\zuv-ish.exe", nullptr, "C:\\TOOLS\\ZUV-ISH.DEF"},
       {"C:\\TOOLS\\ZUV-ISH.EXE", "mine", "C:\\TOOLS\\MINE.DEF"},
       {"ZUV-ISH.EXE", nullptr, "ZUV-ISH.DEF"},
+      {"C:\\OPT\\ZUV-ISH-1.0-INSTALLED-UNDER-A-LONG-PREFIX\\SHARE\\PROGRAMS\\BIN\\ZUV-ISH.EXE", nullptr,
+       "C:\\OPT\\ZUV-ISH-1.0-INSTALLED-UNDER-A-LONG-PREFIX\\SHARE\\PROGRAMS\\BIN\\ZUV-ISH.DEF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program_path);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "dos/dos_services.h"
 #include "testing/run_program.h"
 #include "testing/temp_drive.h"
 
@@ -110,7 +111,7 @@ TEST_F(CommandComTest, ProgramOutputRedirected) {
 TEST_F(CommandComTest, MissingProgramFails) {
   test_support::ProgramOutcome outcome = run({"/C", "NOSUCH /S FOO"});
   ASSERT_TRUE(outcome.started);
-  EXPECT_NE(outcome.status, 0);
+  EXPECT_EQ(outcome.status, dos::kProgramNotStarted);
   EXPECT_EQ(outcome.error, "Bad command or file name\r\n");
 }
 

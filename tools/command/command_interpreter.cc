@@ -65,7 +65,7 @@ int run_program(dos::DosServices& dos, std::string_view command,
   ProgramLookup lookup = find_program(dos, split.word);
   if (lookup.result != LookupResult::kFound) {
     dos.console_error(std::string(kBadCommand) + "\n");
-    return 1;
+    return dos::kProgramNotStarted;
   }
   if (!redirected.input_path.empty() && !dos.attributes(redirected.input_path)) {
     dos.console_error(std::string(kFileNotFound) + "\n");
@@ -82,7 +82,7 @@ int run_program(dos::DosServices& dos, std::string_view command,
   int status = dos.run_program(run);
   if (status < 0) {
     dos.console_error(errno == EACCES ? std::string("Access denied\n") : std::string(kBadCommand) + "\n");
-    return 1;
+    return dos::kProgramNotStarted;
   }
   return status;
 }

@@ -245,6 +245,35 @@ TEST_F(InterpreterTest, ProgramLookupOrder) {
   }
 }
 
+TEST_F(InterpreterTest, AHostProgramIsAnyFileThatIsNoDosProgram) {
+  dos_.add_file("C:\\BIN\\ISH.COM", "");
+  dos_.add_file("C:\\BIN\\LHA.EXE", "");
+  dos_.add_file("C:\\BIN\\edit", "#!/bin/sh\n");
+  dos_.add_file("C:\\BIN\\vim.basic", "\x7f" "ELF");
+  dos_.add_file("C:\\BIN\\edit.sh", "#!/bin/sh\n");
+  dos_.set_host_directory('C', "/");
+  dos_.set_environment("PATH", "/BIN");
+  struct Case {
+    const char* text;
+    bool host_program;
+    const char* guards;
+  };
+  const Case cases[] = {
+      {"ISH", false, ".COM found by its main name"},
+      {"LHA.EXE", false, ".EXE named with its extension"},
+      {"edit", true, "a bare name"},
+      {"vim.basic", true, "a dot that is no DOS program extension"},
+      {"C:\\BIN\\edit.sh", true, "a host script named with a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    size_t before = dos_.program_runs().size();
+    EXPECT_EQ(run(c.text), 0);
+    ASSERT_EQ(dos_.program_runs().size(), before + 1);
+    EXPECT_EQ(dos_.program_runs().back().host_program, c.host_program);
+  }
+}
+
 TEST_F(InterpreterTest, MissingProgramsAndBatchFiles) {
   dos_.add_file("C:\\WORK\\RUN.BAT", "");
   dos_.add_file("C:\\WORK\\NOTES", "");  // no extension, not executable
@@ -253,7 +282,7 @@ TEST_F(InterpreterTest, MissingProgramsAndBatchFiles) {
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     size_t before = dos_.console_error_text().size();
-    EXPECT_EQ(run(text), 1);
+    EXPECT_EQ(run(text), dos::kProgramNotStarted);
     EXPECT_EQ(dos_.console_error_text().substr(before), "Bad command or file name\n");
   }
   EXPECT_EQ(dos_.commands().size(), 0u);

@@ -30,6 +30,16 @@ std::vector<std::string> search_directories(dos::DosServices& dos) {
   return directories;
 }
 
+// What a found file is, by its extension as DOS knows programs: .COM and
+// .EXE are DOS programs, .BAT a batch file, and any other file is a host
+// program (an editor such as vim.basic or edit.sh), whose dot says nothing.
+ProgramLookup found_program(const std::string& path) {
+  std::string upper = upper_ascii(path);
+  if (upper.ends_with(".BAT")) return {LookupResult::kBatchFile, path};
+  bool dos_program = upper.ends_with(".COM") || upper.ends_with(".EXE");
+  return {LookupResult::kFound, path, !dos_program};
+}
+
 // Looks in one directory; kNotFound leaves the search going.
 ProgramLookup look_in(dos::DosServices& dos, const std::string& directory, std::string_view name) {
   std::string bare = join_path(directory, name);
@@ -40,14 +50,11 @@ ProgramLookup look_in(dos::DosServices& dos, const std::string& directory, std::
     candidates = {bare + ".COM", bare + ".EXE", bare + ".BAT"};
   }
   for (const std::string& candidate : candidates) {
-    std::optional<std::string> path = existing_file(dos, candidate);
-    if (!path) continue;
-    bool batch = upper_ascii(*path).ends_with(".BAT");
-    return {batch ? LookupResult::kBatchFile : LookupResult::kFound, *path};
+    if (std::optional<std::string> path = existing_file(dos, candidate)) return found_program(*path);
   }
   if (!has_extension(name)) {
     std::optional<std::string> path = existing_file(dos, bare);
-    if (path && dos.is_executable(*path)) return {LookupResult::kFound, *path, true};
+    if (path && dos.is_executable(*path)) return found_program(*path);
   }
   return {};
 }

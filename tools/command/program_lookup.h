@@ -15,7 +15,7 @@ enum class LookupResult { kFound, kNotFound, kBatchFile };
 struct ProgramLookup {
   LookupResult result = LookupResult::kNotFound;
   std::string path;  // the program file, as a DOS path, when found
-  bool host_program = false;  // found by its bare name: no DOS program
+  bool host_program = false;  // neither .COM nor .EXE: no DOS program, whatever its name
 };
 
 /// Looks a program word up as COMMAND.COM does: with a drive or directory
@@ -23,7 +23,8 @@ struct ProgramLookup {
 /// directory of PATH (':' between them) that has a DOS form. A name with an
 /// extension is taken as written; without one NAME.COM, NAME.EXE, NAME.BAT
 /// are tried, then the bare name when it is an executable host file. The
-/// first file met wins; a batch file is reported, not run.
+/// first file met wins; a batch file is reported, not run. A file that is
+/// neither .COM nor .EXE is a host program, with a dot in its name or not.
 ProgramLookup find_program(dos::DosServices& dos, std::string_view word);
 
 /// The arguments DOS passes for a command tail: split_command_tail's words,
