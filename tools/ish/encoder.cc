@@ -138,7 +138,11 @@ class TextWriter {
     }
   }
   void raw(std::string_view s) { out_.append(s); }
-  void end_line() { out_.append(o_.line_end); }
+  // By the character: a line end is two bytes at most, where an append
+  // would call the library's copy for each line.
+  void end_line() {
+    for (char c : o_.line_end) out_.push_back(c);
+  }
 
   void counted_line(std::string_view s) {
     out_.append(s);
