@@ -45,6 +45,10 @@ class BlockSquare {
   void rebuild_from_column(int e, int c);
   void rebuild_two(int e1, int e2, const std::vector<uint8_t>& h);
 
+  // Bytes after the last row, so that a sixteen-byte step that begins in
+  // it stays inside the buffer.
+  static constexpr size_t kSlack = 16;
+
   int n_;
   std::vector<uint8_t> cells_;
 };
