@@ -75,9 +75,10 @@ TEST(Crc, TablesAgreeWithTheBitwiseDefinition) {
   EXPECT_EQ(crc16(data), crc16_bits(data));
 }
 
-// Records are walked in two halves joined at the end: every length of a
-// record and beyond, from any start, and every distance of the join.
-TEST(Crc, ShortBytesWalkedInTwoHalvesAgreeWithTheBitwiseDefinition) {
+// Every length of a record and beyond, from several starts, and a register
+// moved on by every count of zeros the sixteen-byte steps and their rest
+// take apart.
+TEST(Crc, EveryLengthAndEveryZeroCountAgreeWithTheBitwiseDefinition) {
   const std::string data = test_support::pseudo_random(600, 5);
   for (size_t length = 0; length <= 300; ++length) {
     const std::string_view s = std::string_view(data).substr(length, length);

@@ -43,11 +43,9 @@ constexpr Crc32Tables kCrc32 = make_crc32_tables();
 
 }  // namespace
 
-namespace {
-
-// The table walk over `bytes` from register r, without start value or
-// complement.
-uint16_t walk16(uint16_t r, const uint8_t* bytes, size_t size) {
+uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
+  // The stored value is the complement, so undo it to get the register back.
+  uint16_t r = static_cast<uint16_t>(previous ^ 0xFFFF);
   size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const uint8_t* b = bytes + i;
@@ -58,7 +56,7 @@ uint16_t walk16(uint16_t r, const uint8_t* bytes, size_t size) {
                               kCrc16[4][b[11]] ^ kCrc16[3][b[12]] ^ kCrc16[2][b[13]] ^
                               kCrc16[1][b[14]] ^ kCrc16[0][b[15]]);
   }
-  // The rest of a line's record by eights and fours.
+  // The rest of a line's record (61 bytes) by eights and fours.
   if (i + 8 <= size) {
     const uint8_t* b = bytes + i;
     r = static_cast<uint16_t>(kCrc16[7][b[0] ^ (r >> 8)] ^ kCrc16[6][b[1] ^ (r & 0xFF)] ^
@@ -74,11 +72,16 @@ uint16_t walk16(uint16_t r, const uint8_t* bytes, size_t size) {
   }
   for (; i < size; ++i)
     r = static_cast<uint16_t>((r << 8) ^ kCrc16[0][((r >> 8) ^ bytes[i]) & 0xFF]);
-  return r;
+  return static_cast<uint16_t>(r ^ 0xFFFF);
 }
 
+uint16_t crc16_register_of_byte(uint8_t byte) { return kCrc16[0][byte]; }
+
+namespace {
+
 // Register r moved on by n zero bytes: the walk's step with the bytes left
-// out, table k being a byte followed by k zero bytes.
+// out, table k being a byte followed by k zero bytes. Sixteen bytes a step:
+// a byte a step cost every text some 60 000 steps before its first line.
 uint16_t over_zeros(uint16_t r, size_t n) {
   for (; n >= 16; n -= 16) r = static_cast<uint16_t>(kCrc16[15][r >> 8] ^ kCrc16[14][r & 0xFF]);
   if (n >= 2) return static_cast<uint16_t>(kCrc16[n - 1][r >> 8] ^ kCrc16[n - 2][r & 0xFF]);
@@ -86,27 +89,7 @@ uint16_t over_zeros(uint16_t r, size_t n) {
   return r;
 }
 
-// Up to this size the two halves of a record are walked at once.
-constexpr size_t kSplitLimit = 256;
-
 }  // namespace
-
-uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
-  // The stored value is the complement, so undo it to get the register back.
-  const uint16_t r = static_cast<uint16_t>(previous ^ 0xFFFF);
-  if (size < 32 || size > kSplitLimit) return static_cast<uint16_t>(walk16(r, bytes, size) ^ 0xFFFF);
-  // Each step of a walk waits for the one before: on a short record two
-  // walks, over the first half from r and over the second from zero, run
-  // side by side in little more time than one. The CRC is linear, so the
-  // first half's register moved on over the second half's length, joined
-  // to the second's, is the register over the whole.
-  const size_t half = (size / 2 + 15) / 16 * 16;
-  const uint16_t first = walk16(r, bytes, half);
-  const uint16_t second = walk16(0, bytes + half, size - half);
-  return static_cast<uint16_t>((over_zeros(first, size - half) ^ second) ^ 0xFFFF);
-}
-
-uint16_t crc16_register_of_byte(uint8_t byte) { return kCrc16[0][byte]; }
 
 Crc16Zeros::Crc16Zeros(size_t n) {
   for (unsigned v = 0; v < 256; ++v) {
