@@ -40,23 +40,15 @@ const Jis7Tables& tables() {
 }
 
 void encode_jis7(const uint8_t* record, std::string& out) {
-  // Groups are read from the record itself while eight bytes from their
-  // first one stay inside it; the last few from a padded copy of its end.
-  constexpr int kTailStart = kRecord - 16;
-  uint8_t tail[16 + kBitPadding] = {};
-  std::memcpy(tail, record + kTailStart, 16);
-  auto group = [&](int pos, int width) {
-    return pos / 8 + 8 <= kRecord ? get_bits(record, static_cast<size_t>(pos), width)
-                                  : get_bits(tail, static_cast<size_t>(pos - 8 * kTailStart), width);
-  };
+  const RecordBits<kRecord> bits(record);
   const Jis7Tables& t = tables();
   const Alphabet& j7 = j7_alphabet();
   char line[kChars];
-  for (int i = 0; i < 4; ++i) line[i] = static_cast<char>(j7.to_char[group(6 * i, 6)]);
+  for (int i = 0; i < 4; ++i) line[i] = static_cast<char>(j7.to_char[bits.get(6 * i, 6)]);
   // Unrolled, every group's place and shift is a constant; g++ at -O2
   // unrolls this loop only when asked.
 #pragma GCC unroll 37
-  for (int g = 0; g < kPairs; ++g) std::memcpy(line + 4 + 2 * g, t.pair_chars[group(24 + 13 * g, 13)].data(), 2);
+  for (int g = 0; g < kPairs; ++g) std::memcpy(line + 4 + 2 * g, t.pair_chars[bits.get(24 + 13 * g, 13)].data(), 2);
   out.append(line, kChars);
 }
 

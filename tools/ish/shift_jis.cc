@@ -49,15 +49,7 @@ const GroupTable& group_table() {
 }
 
 void encode_shift_jis(const uint8_t* record, std::string& out) {
-  // Groups are read from the record itself while eight bytes from their
-  // first one stay inside it; the last few from a padded copy of its end.
-  constexpr int kTailStart = kRecord - 16;
-  uint8_t tail[16 + kBitPadding] = {};
-  std::memcpy(tail, record + kTailStart, 16);
-  auto group = [&](int pos, int width) {
-    return pos / 8 + 8 <= kRecord ? get_bits(record, static_cast<size_t>(pos), width)
-                                  : get_bits(tail, static_cast<size_t>(pos - 8 * kTailStart), width);
-  };
+  const RecordBits<kRecord> bits(record);
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
   const GroupTable& groups = group_table();
@@ -70,7 +62,7 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
   // asked.
 #pragma GCC unroll 38
   for (int g = 0; g < kPairs; ++g) {
-    const uint64_t e = groups[group(7 + 15 * g, 15)];
+    const uint64_t e = groups[bits.get(7 + 15 * g, 15)];
     const uint32_t pair = static_cast<uint32_t>(e >> (16 * state));
     at[0] = static_cast<char>(pair & 0xFF);
     at[1] = static_cast<char>((pair >> 8) & 0xFF);
@@ -78,7 +70,7 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
     at += 2;
   }
   const bool trail = state != 0;
-  uint32_t last = group(kLastBit, 7);
+  uint32_t last = bits.get(kLastBit, 7);
   uint8_t c = trail ? sj2.to_char[last] : sj.to_char[last];
   // A line must not end on a lead byte.
   if (!trail && is_sjis_lead(c)) c = static_cast<uint8_t>(c + kLastShift);
