@@ -10,7 +10,7 @@
 namespace ish {
 
 BlockSquare::BlockSquare(const Packing& packing)
-    : n_(square_size(packing)), cells_(static_cast<size_t>(n_) * n_ + kSlack, 0) {
+    : n_(square_size(packing)), stride_(static_cast<size_t>(n_) + 2), cells_(stride_ * n_ + kSlack, 0) {
   assert(n_ <= kMaxSide);
   clear();
 }
@@ -40,7 +40,7 @@ std::vector<uint8_t> BlockSquare::horizontal_sums() const {
   uint8_t twice[2 * kMaxSide] = {};
 #if defined(__SSE2__)
   // Sixteen bytes a step, the last step masked to the row's end (the
-  // bytes read beyond it belong to the next row or to the slack).
+  // bytes read beyond it are the room after it, the next row or the slack).
   alignas(16) static constexpr uint8_t kMask[32] = {
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   const int steps = (n_ + 15) / 16;

@@ -21,9 +21,10 @@ class BlockSquare {
   explicit BlockSquare(const Packing& packing);
 
   int n() const { return n_; }
-  /// Row r (1..n), n bytes.
-  uint8_t* row(int r) { return cells_.data() + static_cast<size_t>(r - 1) * n_; }
-  const uint8_t* row(int r) const { return cells_.data() + static_cast<size_t>(r - 1) * n_; }
+  /// Row r (1..n), n bytes, then two bytes of no row: room for a record's
+  /// CRC, so that a data line's record is its row where it stands.
+  uint8_t* row(int r) { return cells_.data() + static_cast<size_t>(r - 1) * stride_; }
+  const uint8_t* row(int r) const { return cells_.data() + static_cast<size_t>(r - 1) * stride_; }
   /// Sets every row back to [r, 0, ..., 0].
   void clear();
 
@@ -50,6 +51,7 @@ class BlockSquare {
   static constexpr size_t kSlack = 16;
 
   int n_;
+  size_t stride_;
   std::vector<uint8_t> cells_;
 };
 

@@ -190,7 +190,7 @@ class TextWriter {
 // Data lines, then the vertical and horizontal check lines, block by block.
 // A block's rows are read first and their record CRCs taken in one run,
 // then their lines written: rows apart from each other keep the processor
-// busy where one row's CRC, line and copies in turn would wait on each
+// busy where one row's CRC, line and copy in turn would wait on each
 // other.
 bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& out) {
   const size_t d = static_cast<size_t>(data_bytes(p));
@@ -202,14 +202,15 @@ bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& ou
   std::vector<uint8_t> record(l);
   std::array<uint16_t, BlockSquare::kMaxSide> crcs{};
   std::array<bool, BlockSquare::kMaxSide> deferred{};
-  auto put_line = [&](const uint8_t* body, uint8_t number, uint16_t crc) {
-    record[0] = number;
-    std::copy(body + 1, body + d + 1, record.begin() + 1);
-    record[l - 2] = static_cast<uint8_t>(crc >> 8);
-    record[l - 1] = static_cast<uint8_t>(crc);
-    w.counted_record(p, record.data());
+  // A data row is its record's line number and bytes, with room after it
+  // for the CRC: the record where it stands.
+  auto put_line = [&](uint8_t* row, uint16_t crc) {
+    row[l - 2] = static_cast<uint8_t>(crc >> 8);
+    row[l - 1] = static_cast<uint8_t>(crc);
+    w.counted_record(p, row);
   };
-  // A check line's record: its number is not the row's first byte.
+  // The check lines through a record of their own: the horizontal sums
+  // are no row of the square.
   auto emit = [&](const uint8_t* body, uint8_t number) {
     record[0] = number;
     std::copy(body + 1, body + d + 1, record.begin() + 1);
@@ -239,7 +240,7 @@ bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& ou
       left -= take;
     }
     seal_up_to(in_block);
-    for (size_t i = 0; i < in_block; ++i) put_line(square.row(static_cast<int>(i + 1)), static_cast<uint8_t>(i + 1), crcs[i]);
+    for (size_t i = 0; i < in_block; ++i) put_line(square.row(static_cast<int>(i + 1)), crcs[i]);
     square.fill_vertical();
     const int n = square.n();
     emit(square.row(n), static_cast<uint8_t>(n));
