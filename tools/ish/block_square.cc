@@ -44,7 +44,7 @@ std::vector<uint8_t> BlockSquare::horizontal_sums() const {
   alignas(16) static constexpr uint8_t kMask[32] = {
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   const int steps = (n_ + 15) / 16;
-  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask + 16 * steps - n_));
+  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask + (16 * steps - n_)));
   for (int r = 1; r <= n_; ++r) {
     const uint8_t* m = row(r);
     uint8_t* to = twice + (r == 1 ? 0 : n_ + 1 - r);
