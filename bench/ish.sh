@@ -22,7 +22,7 @@ for e in s7 s8 ss sn; do "$ish" 'D:\R20.BIN' "/$e" > "$work/R20.$e"; done
 store() { echo "\"$ish\" 'D:\\R20.BIN' /$1 > \"$work/TEXT\""; }
 restore() { echo "rm -f \"$work\"/OUT/*; \"$ish\" 'D:\\R20.$1' /r 'D:\\OUT'"; }
 
-compare "ISH store 20 MiB jis7 / base64" 1.5 "$(store s7)" "base64 \"$work/R20.BIN\" > \"$work/TEXT\""
+compare "ISH store 20 MiB jis7 / base64" 1.0 "$(store s7)" "base64 \"$work/R20.BIN\" > \"$work/TEXT\""
 compare "ISH restore 20 MiB jis7 / base64 -d" 1.2 "$(restore s7)" "base64 -d \"$work/R20.B64\" > \"$work/BACK\""
 for e in s8 ss sn; do
   compare "ISH store 20 MiB $e / jis7" 1.3 "$(store "$e")" "$(store s7)"

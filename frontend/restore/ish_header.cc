@@ -45,17 +45,50 @@ std::optional<std::string_view> second_word(std::string_view text) {
   return std::nullopt;
 }
 
+constexpr std::string_view kOpening = "<<< ";
+constexpr std::string_view kLinesClosing = " lines ] >>>";
+constexpr std::string_view kUse = "use";
+constexpr std::string_view kForMsDos = "for MS-DOS";
+constexpr std::string_view kMac = "Mac";
+
 // The test on a line in code page 932.
 std::optional<int16_t> header_kind(std::string_view line) {
   // "<<< " first: it is the rarest of the three in ordinary text, so most
   // lines of a long log are settled by one search.
-  if (!contains_sjis(line, "<<< ") || !contains_sjis(line, " lines ] >>>") ||
-      !contains_sjis(line, "use")) {
+  if (!contains_sjis(line, kOpening) || !contains_sjis(line, kLinesClosing) || !contains_sjis(line, kUse)) {
     return std::nullopt;
   }
-  if (contains_sjis(line, "for MS-DOS")) return kOsMsDos;
-  if (contains_sjis(line, "Mac")) return kOsMacintosh;
+  if (contains_sjis(line, kForMsDos)) return kOsMsDos;
+  if (contains_sjis(line, kMac)) return kOsMacintosh;
   return std::nullopt;
+}
+
+bool holds(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+
+// " lines ] >>>" as bytes, looked for at each ']' (rare in chat) rather
+// than at each blank.
+bool holds_lines_closing(std::string_view line, size_t bracket) {
+  constexpr size_t kBefore = kLinesClosing.find(']');
+  for (; bracket != std::string_view::npos; bracket = line.find(']', bracket + 1)) {
+    if (bracket >= kBefore && line.substr(bracket - kBefore).starts_with(kLinesClosing)) return true;
+  }
+  return false;
+}
+
+// A test every header line passes in every form, on the line as it stands:
+// no copy, no conversion, so that the lines of a chat that uses "<<< " as an
+// arrow cost a search or two each. The words are ASCII, and the conversions
+// give ASCII bytes only for the same bytes (the two they give for other
+// characters, 5C and 7E, are in no word). So each word stands in the line
+// byte for byte, unless a web page spells it with references or splits it
+// with tags, or ISO-2022-JP escapes split it; and the ']' stands there in
+// every form but references.
+bool may_be_header(std::string_view line) {
+  constexpr size_t kNone = std::string_view::npos;
+  const size_t bracket = line.find(']');
+  if (bracket == kNone && line.find('&') == kNone) return false;
+  if (line.find('\x1b') != kNone || ish::readings::may_hold_markup(line)) return true;
+  return holds_lines_closing(line, bracket) && holds(line, kUse) && (holds(line, kForMsDos) || holds(line, kMac));
 }
 
 constexpr std::string_view kHtmlOpening = "&lt;&lt;&lt; ";
@@ -100,8 +133,9 @@ std::optional<std::string> in_code_page(std::string_view line) {
 
 std::optional<std::string> ish_header_text(std::string_view line, HeaderForm* form) {
   // The one search that settles almost every line of a log.
-  const bool plain = line.find("<<< ") != std::string_view::npos;
+  const bool plain = holds(line, kOpening);
   if (!plain && line.find(kHtmlOpening) == std::string_view::npos) return std::nullopt;
+  if (!may_be_header(line)) return std::nullopt;
   std::optional<std::string> text = in_code_page(line);
   if (!text) return std::nullopt;
   bool html = false;
@@ -113,7 +147,7 @@ std::optional<std::string> ish_header_text(std::string_view line, HeaderForm* fo
   }
   if (form != nullptr) {
     form->html = html;
-    const size_t at = text->find("<<< ");
+    const size_t at = text->find(kOpening);
     form->prefix = at <= kPrefixLimit ? text->substr(0, at) : std::string();
   }
   return text;

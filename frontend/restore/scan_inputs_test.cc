@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -269,6 +271,73 @@ TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
   EXPECT_EQ(restore_rows(h.run), (std::vector<std::string>{"CONF-LOG.TXT:0"}));
   EXPECT_EQ(h.run.lists.lzh_list, (std::vector<std::string>{"GPL2.LZH", "PLAYS.LZH"}));
   EXPECT_TRUE(h.run.lists.clash_list.empty());
+}
+
+struct ArrowCase {
+  std::string header;
+  std::string name;  // restored, in code page 932; empty: no header
+  int16_t os_kind;
+  const char* guards;
+};
+
+// Lines that look almost like headers, each followed by three marks: the
+// quick rejection of "<<< " arrows before a line is converted must refuse
+// exactly the lines the whole test refuses, in a log of thousands of them.
+TEST(ScanInputs, ArrowLinesAlmostLikeHeaders) {
+  const std::string hyou = want::kHyou;
+  const ArrowCase cases[] = {
+      {"<<< REF.LZH for MS-DOS ( use jis7 ish ) [ 1 lines &#93; &gt;&gt;&gt;", "REF.LZH", 0,
+       "the ']' only as a web page's reference"},
+      {"<<< TAG.LZH for MS-DOS ( u<b>se</b> jis7 ish ) [ 1 lines ] >>>", "TAG.LZH", 0, "'use' split by tags"},
+      {"<<< TAGMAC.SIT for M<i>ac</i> ( use jis7 ish ) [ 1 lines ] >>>", "TAGMAC.SIT", 1, "'Mac' split by tags"},
+      {"<<< ESC.LZH for MS-\x1b(BDOS ( use jis7 ish ) [ 1 lines ] >>>", "ESC.LZH", 0,
+       "'for MS-DOS' split by an ISO-2022-JP escape"},
+      {"<<< ESC2.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ]\x1b(B >>>", "ESC2.LZH", 0,
+       "the closing split by an ISO-2022-JP escape"},
+      {"[x] <<< FIRST.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", "FIRST.LZH", 0,
+       "the first ']' is not the closing's"},
+      {"]<<< BR.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", "BR.LZH", 0, "a ']' at the very start"},
+      {" lines ] >>> use Mac <<< ANY.SIT", "ANY.SIT", 1, "the words before the opening"},
+      {"<<< \xE8\xA1\xA8.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", hyou + ".LZH", 0, "UTF-8"},
+      {"<<< NO.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>", "", 0, "one '>' short"},
+      {"<<< NO.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ]>>>", "", 0, "no blank before >>>"},
+      {"<<< NO.LZH for MS-DOS ( jis7 ish ) [ 1 lines ] >>>", "", 0, "no 'use'"},
+      {"<<< NO.LZH for OS/2 ( use jis7 ish ) [ 1 lines ] >>>", "", 0, "no system"},
+      {"<<< NO.LZH for MS-DOS ( \x83use ) [ 1 lines ] >>>", "", 0, "'use' on a second byte"},
+      {"<<< NO.LZH for MS-DOS ( use jis7 ish ) [ 1 lines &#93 &gt;&gt;&gt;", "", 0, "a broken reference"},
+      {"<<< NO.LZH for MS-DOS ( use jis7 ish ) [ 1 lines \x81] >>>", "", 0, "the ']' a second byte"},
+      {"HANDLE <<< thanks, I use it on the Mac [ really ]", "", 0, "an arrow with a few of the words"},
+  };
+  constexpr int kRounds = 300;
+  std::string log;
+  std::vector<std::string> expected;  // one round's texts, "NAME:os"
+  for (int round = 0; round < kRounds; ++round) {
+    for (const ArrowCase& c : cases) {
+      log += c.header + "\r\n" + kMark + kMark + kMark;
+      if (round == 0 && !c.name.empty()) expected.push_back(c.name + ":" + std::to_string(c.os_kind));
+      // Arrows and half headers between them, so that the texts stand all
+      // over the blocks the scan reads.
+      log += "<<< an arrow\r\n" + c.header.substr(0, c.header.size() / 2) + "\r\n";
+    }
+  }
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", log);
+  scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"});
+  const RestoreLists& lists = h.run.lists;
+  ASSERT_EQ(lists.expected_files.size(), lists.restore_list.size());
+  std::vector<std::string> found;
+  for (size_t i = 0; i < lists.restore_list.size(); ++i) {
+    found.push_back(lists.expected_files[i].restored_name + ":" + std::to_string(lists.restore_list[i].os_kind));
+  }
+  const std::vector<std::string> first(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(
+                                                                   std::min(found.size(), expected.size())));
+  ASSERT_EQ(first, expected);
+  ASSERT_EQ(found.size(), expected.size() * kRounds);
+  for (int round = 0; round < kRounds; ++round) {
+    const auto from = found.begin() + static_cast<std::ptrdiff_t>(round * expected.size());
+    ASSERT_EQ(std::vector<std::string>(from, from + static_cast<std::ptrdiff_t>(expected.size())), expected)
+        << "round " << round;
+  }
 }
 
 TEST(SettleRestoreLists, SortsAndKeepsEachNameOnce) {

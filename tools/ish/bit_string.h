@@ -26,6 +26,27 @@ inline uint32_t get_bits(const uint8_t* padded, size_t pos, int width) {
   return static_cast<uint32_t>((load_le64(padded + pos / 8) >> (pos % 8)) & ((1u << width) - 1));
 }
 
+/// The groups of a record of kSize bytes (16 or more), read without a
+/// padded copy of the whole record: a group whose eight bytes from its
+/// first one lie inside the record is read there, a later one from a
+/// padded copy of the last sixteen bytes. With constant places, as in an
+/// unrolled loop, the choice costs nothing.
+template <int kSize>
+class RecordBits {
+ public:
+  static_assert(kSize >= 16);
+  explicit RecordBits(const uint8_t* record) : record_(record) { std::memcpy(tail_, record + kTailStart, 16); }
+  uint32_t get(int pos, int width) const {
+    return pos / 8 + 8 <= kSize ? get_bits(record_, static_cast<size_t>(pos), width)
+                                : get_bits(tail_, static_cast<size_t>(pos - 8 * kTailStart), width);
+  }
+
+ private:
+  static constexpr int kTailStart = kSize - 16;
+  const uint8_t* record_;
+  uint8_t tail_[16 + kBitPadding] = {};
+};
+
 }  // namespace ish
 
 namespace ish {

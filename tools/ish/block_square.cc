@@ -3,10 +3,14 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ish {
 
 BlockSquare::BlockSquare(const Packing& packing)
-    : n_(square_size(packing)), cells_(static_cast<size_t>(n_) * n_, 0) {
+    : n_(square_size(packing)), stride_(static_cast<size_t>(n_) + 2), cells_(stride_ * n_ + kSlack, 0) {
   assert(n_ <= kMaxSide);
   clear();
 }
@@ -30,17 +34,36 @@ void BlockSquare::fill_vertical() {
 
 std::vector<uint8_t> BlockSquare::horizontal_sums() const {
   // Cell (r, c) lies on diagonal ((c - r + 1) mod n) + 1: along a row the
-  // diagonals are the columns rotated by 1 - r, taken in two straight runs.
-  uint8_t sums[kMaxSide] = {};
+  // diagonals are the columns rotated by 1 - r. Each row is taken in one
+  // straight run into a line of 2n sums, shifted by that rotation, and the
+  // two halves are added at the end.
+  uint8_t twice[2 * kMaxSide] = {};
+#if defined(__SSE2__)
+  // Sixteen bytes a step, the last step masked to the row's end (the
+  // bytes read beyond it are the room after it, the next row or the slack).
+  alignas(16) static constexpr uint8_t kMask[32] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const int steps = (n_ + 15) / 16;
+  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask + (16 * steps - n_)));
   for (int r = 1; r <= n_; ++r) {
     const uint8_t* m = row(r);
-    const int shift = ((1 - r) % n_ + n_) % n_;
-    const int split = n_ - shift;
-    for (int c = 0; c < split; ++c) sums[c + shift] = static_cast<uint8_t>(sums[c + shift] - m[c]);
-    for (int c = split; c < n_; ++c) sums[c - split] = static_cast<uint8_t>(sums[c - split] - m[c]);
+    uint8_t* to = twice + (r == 1 ? 0 : n_ + 1 - r);
+    for (int k = 0; k < steps; ++k) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16 * k));
+      if (k == steps - 1) bytes = _mm_and_si128(bytes, last);
+      __m128i* at = reinterpret_cast<__m128i*>(to + 16 * k);
+      _mm_storeu_si128(at, _mm_sub_epi8(_mm_loadu_si128(at), bytes));
+    }
   }
+#else
+  for (int r = 1; r <= n_; ++r) {
+    const uint8_t* m = row(r);
+    uint8_t* to = twice + (r == 1 ? 0 : n_ + 1 - r);
+    for (int c = 0; c < n_; ++c) to[c] = static_cast<uint8_t>(to[c] - m[c]);
+  }
+#endif
   std::vector<uint8_t> h(static_cast<size_t>(n_) + 1, 0);
-  std::memcpy(h.data() + 1, sums, static_cast<size_t>(n_));
+  for (int d = 0; d < n_; ++d) h[static_cast<size_t>(d) + 1] = static_cast<uint8_t>(twice[d] + twice[d + n_]);
   return h;
 }
 

@@ -21,9 +21,10 @@ class BlockSquare {
   explicit BlockSquare(const Packing& packing);
 
   int n() const { return n_; }
-  /// Row r (1..n), n bytes.
-  uint8_t* row(int r) { return cells_.data() + static_cast<size_t>(r - 1) * n_; }
-  const uint8_t* row(int r) const { return cells_.data() + static_cast<size_t>(r - 1) * n_; }
+  /// Row r (1..n), n bytes, then two bytes of no row: room for a record's
+  /// CRC, so that a data line's record is its row where it stands.
+  uint8_t* row(int r) { return cells_.data() + static_cast<size_t>(r - 1) * stride_; }
+  const uint8_t* row(int r) const { return cells_.data() + static_cast<size_t>(r - 1) * stride_; }
   /// Sets every row back to [r, 0, ..., 0].
   void clear();
 
@@ -45,7 +46,12 @@ class BlockSquare {
   void rebuild_from_column(int e, int c);
   void rebuild_two(int e1, int e2, const std::vector<uint8_t>& h);
 
+  // Bytes after the last row, so that a sixteen-byte step that begins in
+  // it stays inside the buffer.
+  static constexpr size_t kSlack = 16;
+
   int n_;
+  size_t stride_;
   std::vector<uint8_t> cells_;
 };
 

@@ -43,15 +43,17 @@ TEST(Crc, CheckValues) {
 
 // The table-driven CRCs against the definitions bit by bit, over lengths
 // that end in every position of an eight-byte step and split anywhere.
+// CRC-16 bit by bit, continuing `previous` as crc16 does.
+uint16_t crc16_bits(std::string_view s, uint16_t previous = 0) {
+  uint16_t r = static_cast<uint16_t>(previous ^ 0xFFFF);
+  for (unsigned char b : s) {
+    r = static_cast<uint16_t>(r ^ (b << 8));
+    for (int i = 0; i < 8; ++i) r = static_cast<uint16_t>((r & 0x8000) ? (r << 1) ^ 0x1021 : r << 1);
+  }
+  return static_cast<uint16_t>(r ^ 0xFFFF);
+}
+
 TEST(Crc, TablesAgreeWithTheBitwiseDefinition) {
-  auto crc16_bits = [](std::string_view s) {
-    uint16_t r = 0xFFFF;
-    for (unsigned char b : s) {
-      r = static_cast<uint16_t>(r ^ (b << 8));
-      for (int i = 0; i < 8; ++i) r = static_cast<uint16_t>((r & 0x8000) ? (r << 1) ^ 0x1021 : r << 1);
-    }
-    return static_cast<uint16_t>(r ^ 0xFFFF);
-  };
   auto crc32_bits = [](std::string_view s) {
     uint32_t r = 0xFFFFFFFFu;
     for (unsigned char b : s) {
@@ -71,6 +73,27 @@ TEST(Crc, TablesAgreeWithTheBitwiseDefinition) {
   }
   EXPECT_EQ(crc32(data), crc32_bits(data));
   EXPECT_EQ(crc16(data), crc16_bits(data));
+}
+
+// Every length of a record and beyond, from several starts, and a register
+// moved on by every count of zeros the sixteen-byte steps and their rest
+// take apart.
+TEST(Crc, EveryLengthAndEveryZeroCountAgreeWithTheBitwiseDefinition) {
+  const std::string data = test_support::pseudo_random(600, 5);
+  for (size_t length = 0; length <= 300; ++length) {
+    const std::string_view s = std::string_view(data).substr(length, length);
+    for (uint16_t previous : {uint16_t{0}, uint16_t{0x1234}, uint16_t{0xFFFF}}) {
+      EXPECT_EQ(crc16(s, previous), crc16_bits(s, previous)) << length << " " << previous;
+    }
+  }
+  const std::string zeros(40, '\0');
+  for (size_t n = 0; n <= zeros.size(); ++n) {
+    Crc16Zeros z(n);
+    for (uint16_t reg : {uint16_t{1}, uint16_t{0x8000}, uint16_t{0xBEEF}}) {
+      EXPECT_EQ(z(reg), static_cast<uint16_t>(crc16_bits(zeros.substr(0, n), static_cast<uint16_t>(reg ^ 0xFFFF)) ^ 0xFFFF))
+          << n << " " << reg;
+    }
+  }
 }
 
 TEST(Crc, ZerosMoveARegisterOn) {

@@ -77,14 +77,24 @@ uint16_t crc16(const uint8_t* bytes, size_t size, uint16_t previous) {
 
 uint16_t crc16_register_of_byte(uint8_t byte) { return kCrc16[0][byte]; }
 
+namespace {
+
+// Register r moved on by n zero bytes: the walk's step with the bytes left
+// out, table k being a byte followed by k zero bytes. Sixteen bytes a step:
+// a byte a step cost every text some 60 000 steps before its first line.
+uint16_t over_zeros(uint16_t r, size_t n) {
+  for (; n >= 16; n -= 16) r = static_cast<uint16_t>(kCrc16[15][r >> 8] ^ kCrc16[14][r & 0xFF]);
+  if (n >= 2) return static_cast<uint16_t>(kCrc16[n - 1][r >> 8] ^ kCrc16[n - 2][r & 0xFF]);
+  if (n == 1) return static_cast<uint16_t>((r << 8) ^ kCrc16[0][r >> 8]);
+  return r;
+}
+
+}  // namespace
+
 Crc16Zeros::Crc16Zeros(size_t n) {
-  auto zeros = [n](uint16_t r) {
-    for (size_t i = 0; i < n; ++i) r = static_cast<uint16_t>((r << 8) ^ kCrc16[0][r >> 8]);
-    return r;
-  };
   for (unsigned v = 0; v < 256; ++v) {
-    high_[v] = zeros(static_cast<uint16_t>(v << 8));
-    low_[v] = zeros(static_cast<uint16_t>(v));
+    high_[v] = over_zeros(static_cast<uint16_t>(v << 8), n);
+    low_[v] = over_zeros(static_cast<uint16_t>(v), n);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/ish/encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "tools/ish/block_square.h"
@@ -63,12 +64,14 @@ class StreamFeed {
   }
 
   uint64_t stream_size() const { return left_ + 2 - crc_given_; }
+  /// Whether the next fill of `size` bytes is one whole row of file bytes
+  /// whose CRC is left to absorb().
+  bool defers(size_t size) const { return size == row_ && left_ >= row_; }
   /// The next `size` stream bytes; false when the file ended too soon.
-  /// `deferred` tells that the bytes are one whole row of file bytes whose
-  /// CRC is left to absorb().
+  /// `deferred` tells what defers(size) told before.
   bool fill(uint8_t* out, size_t size, bool& deferred) {
     size_t data = static_cast<size_t>(std::min<uint64_t>(size, left_));
-    deferred = data == row_ && size == row_;
+    deferred = defers(size);
     if (data > 0) {
       if (!reader_.take(out, data)) return false;
       if (!deferred) reg_ = static_cast<uint16_t>(crc16(out, data, static_cast<uint16_t>(reg_ ^ 0xFFFF)) ^ 0xFFFF);
@@ -138,7 +141,11 @@ class TextWriter {
     }
   }
   void raw(std::string_view s) { out_.append(s); }
-  void end_line() { out_.append(o_.line_end); }
+  // By the character: a line end is two bytes at most, where an append
+  // would call the library's copy for each line.
+  void end_line() {
+    for (char c : o_.line_end) out_.push_back(c);
+  }
 
   void counted_line(std::string_view s) {
     out_.append(s);
@@ -181,6 +188,10 @@ class TextWriter {
 };
 
 // Data lines, then the vertical and horizontal check lines, block by block.
+// A block's rows are read first and their record CRCs taken in one run,
+// then their lines written: rows apart from each other keep the processor
+// busy where one row's CRC, line and copy in turn would wait on each
+// other.
 bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& out) {
   const size_t d = static_cast<size_t>(data_bytes(p));
   const uint64_t stream = feed.stream_size();
@@ -189,26 +200,47 @@ bool write_blocks(StreamFeed& feed, const Packing& p, TextWriter& w, TextOut& ou
   uint64_t left = stream;
   BlockSquare square(p);
   std::vector<uint8_t> record(l);
-  // The record's CRC, for a row whose own CRC the feed takes from it.
+  std::array<uint16_t, BlockSquare::kMaxSide> crcs{};
+  std::array<bool, BlockSquare::kMaxSide> deferred{};
+  // A data row is its record's line number and bytes, with room after it
+  // for the CRC: the record where it stands.
+  auto put_line = [&](uint8_t* row, uint16_t crc) {
+    row[l - 2] = static_cast<uint8_t>(crc >> 8);
+    row[l - 1] = static_cast<uint8_t>(crc);
+    w.counted_record(p, row);
+  };
+  // The check lines through a record of their own: the horizontal sums
+  // are no row of the square.
   auto emit = [&](const uint8_t* body, uint8_t number) {
     record[0] = number;
     std::copy(body + 1, body + d + 1, record.begin() + 1);
     seal_record(record.data(), l);
     w.counted_record(p, record.data());
-    return static_cast<uint16_t>(record[l - 2] << 8 | record[l - 1]);
   };
   for (uint64_t first = 0; first < lines; first += d) {
     square.clear();
     size_t in_block = static_cast<size_t>(std::min<uint64_t>(d, lines - first));
+    // A data row holds its line number and its bytes: the record's CRC is
+    // the row's. Rows up to `sealed` have theirs, and the feed took the
+    // deferred ones in, in their order.
+    size_t sealed = 0;
+    auto seal_up_to = [&](size_t end) {
+      for (size_t k = sealed; k < end; ++k) crcs[k] = crc16(square.row(static_cast<int>(k + 1)), d + 1);
+      for (size_t k = sealed; k < end; ++k)
+        if (deferred[k]) feed.absorb(static_cast<uint8_t>(k + 1), crcs[k]);
+      sealed = end;
+    };
     for (size_t i = 0; i < in_block; ++i) {
       size_t take = static_cast<size_t>(std::min<uint64_t>(d, left));
-      uint8_t* row = square.row(static_cast<int>(i + 1));
-      bool deferred = false;
-      if (!feed.fill(row + 1, take, deferred)) return false;
+      // A row that takes its own CRC needs the rows before it taken in.
+      if (!feed.defers(take)) seal_up_to(i);
+      bool row_deferred = false;
+      if (!feed.fill(square.row(static_cast<int>(i + 1)) + 1, take, row_deferred)) return false;
+      deferred[i] = row_deferred;
       left -= take;
-      const uint16_t record_crc = emit(row, static_cast<uint8_t>(i + 1));
-      if (deferred) feed.absorb(static_cast<uint8_t>(i + 1), record_crc);
     }
+    seal_up_to(in_block);
+    for (size_t i = 0; i < in_block; ++i) put_line(square.row(static_cast<int>(i + 1)), crcs[i]);
     square.fill_vertical();
     const int n = square.n();
     emit(square.row(n), static_cast<uint8_t>(n));

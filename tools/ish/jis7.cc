@@ -40,13 +40,15 @@ const Jis7Tables& tables() {
 }
 
 void encode_jis7(const uint8_t* record, std::string& out) {
-  uint8_t buf[kRecord + kBitPadding] = {};
-  std::memcpy(buf, record, kRecord);
+  const RecordBits<kRecord> bits(record);
   const Jis7Tables& t = tables();
   const Alphabet& j7 = j7_alphabet();
   char line[kChars];
-  for (int i = 0; i < 4; ++i) line[i] = static_cast<char>(j7.to_char[get_bits(buf, 6 * i, 6)]);
-  for (int g = 0; g < kPairs; ++g) std::memcpy(line + 4 + 2 * g, t.pair_chars[get_bits(buf, 24 + 13 * g, 13)].data(), 2);
+  for (int i = 0; i < 4; ++i) line[i] = static_cast<char>(j7.to_char[bits.get(6 * i, 6)]);
+  // Unrolled, every group's place and shift is a constant; g++ at -O2
+  // unrolls this loop only when asked.
+#pragma GCC unroll 37
+  for (int g = 0; g < kPairs; ++g) std::memcpy(line + 4 + 2 * g, t.pair_chars[bits.get(24 + 13 * g, 13)].data(), 2);
   out.append(line, kChars);
 }
 

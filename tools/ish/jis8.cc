@@ -12,12 +12,13 @@ constexpr int kRecord = 69;
 constexpr int kChars = 79;
 
 void encode_jis8(const uint8_t* record, std::string& out) {
-  uint8_t buf[kRecord + kBitPadding] = {};
-  std::memcpy(buf, record, kRecord);
+  const RecordBits<kRecord> bits(record);
   const Alphabet& j8 = j8_alphabet();
   char line[kChars];
-  for (int i = 0; i < kChars; ++i)
-    line[i] = static_cast<char>(j8.to_char[get_bits(buf, 7 * i, 7)]);
+  // Unrolled, every group's place and shift is a constant; g++ at -O2
+  // unrolls this loop only when asked.
+#pragma GCC unroll 79
+  for (int i = 0; i < kChars; ++i) line[i] = static_cast<char>(j8.to_char[bits.get(7 * i, 7)]);
   out.append(line, kChars);
 }
 

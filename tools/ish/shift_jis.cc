@@ -49,17 +49,20 @@ const GroupTable& group_table() {
 }
 
 void encode_shift_jis(const uint8_t* record, std::string& out) {
-  uint8_t buf[kRecord + kBitPadding] = {};
-  std::memcpy(buf, record, kRecord);
+  const RecordBits<kRecord> bits(record);
   const Alphabet& sj = sj_alphabet();
   const Alphabet& sj2 = sj2_alphabet();
   const GroupTable& groups = group_table();
   char line[kChars];
-  line[0] = static_cast<char>(j8_alphabet().to_char[buf[0] & 0x7F]);
+  line[0] = static_cast<char>(j8_alphabet().to_char[record[0] & 0x7F]);
   unsigned state = 0;  // 0 single, 1 after a lead byte
   char* at = line + 1;
+  // Unrolled, every group's place and shift is a constant and the table
+  // loads go ahead of the state; g++ at -O2 unrolls this loop only when
+  // asked.
+#pragma GCC unroll 38
   for (int g = 0; g < kPairs; ++g) {
-    const uint64_t e = groups[get_bits(buf, 7 + 15 * g, 15)];
+    const uint64_t e = groups[bits.get(7 + 15 * g, 15)];
     const uint32_t pair = static_cast<uint32_t>(e >> (16 * state));
     at[0] = static_cast<char>(pair & 0xFF);
     at[1] = static_cast<char>((pair >> 8) & 0xFF);
@@ -67,7 +70,7 @@ void encode_shift_jis(const uint8_t* record, std::string& out) {
     at += 2;
   }
   const bool trail = state != 0;
-  uint32_t last = get_bits(buf, kLastBit, 7);
+  uint32_t last = bits.get(kLastBit, 7);
   uint8_t c = trail ? sj2.to_char[last] : sj.to_char[last];
   // A line must not end on a lead byte.
   if (!trail && is_sjis_lead(c)) c = static_cast<uint8_t>(c + kLastShift);

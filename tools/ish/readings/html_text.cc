@@ -41,6 +41,14 @@ int reference(std::string_view body) {
 
 }  // namespace
 
+bool may_hold_markup(std::string_view line) {
+  if (line.find('&') != std::string_view::npos) return true;
+  for (size_t i = line.find('<'); i != std::string_view::npos; i = line.find('<', i + 1)) {
+    if (is_tag_start(line, i)) return true;
+  }
+  return false;
+}
+
 bool text_of_html_line(std::string_view line, std::string& out) {
   bool markup = false;
   for (size_t i = 0; i < line.size();) {

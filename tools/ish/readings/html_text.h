@@ -14,4 +14,8 @@ namespace ish::readings {
 /// tag nor a reference, or holds a broken one: then it is no HTML reading.
 bool text_of_html_line(std::string_view line, std::string& out);
 
+/// False when text_of_html_line is sure to refuse the line: it holds neither
+/// '&' nor a '<' that opens a tag. One pass over the line, no copy.
+bool may_hold_markup(std::string_view line);
+
 }  // namespace ish::readings

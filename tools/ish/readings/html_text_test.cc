@@ -34,10 +34,24 @@ TEST(TextOfHtmlLine, Cases) {
     std::string out;
     const bool ok = text_of_html_line(c.line, out);
     EXPECT_EQ(ok, c.text.has_value());
+    if (ok) {
+      EXPECT_TRUE(may_hold_markup(c.line)) << "a line that reads was ruled out";
+    }
     if (ok && c.text) {
       EXPECT_EQ(out, *c.text);
     }
   }
+}
+
+TEST(MayHoldMarkup, Cases) {
+  EXPECT_FALSE(may_hold_markup("<<< FOO.LZH for MS-DOS [ 1 lines ] >>>"));
+  EXPECT_FALSE(may_hold_markup("a<3 <> <<"));
+  EXPECT_FALSE(may_hold_markup(""));
+  EXPECT_TRUE(may_hold_markup("a &lt b")) << "a broken reference still needs the reading to refuse it";
+  EXPECT_TRUE(may_hold_markup("x <b"));
+  EXPECT_TRUE(may_hold_markup("<<< x </p>"));
+  EXPECT_TRUE(may_hold_markup("<!-- -->"));
+  EXPECT_TRUE(may_hold_markup("a<Z"));
 }
 
 }  // namespace
