@@ -5,8 +5,8 @@
 #include <string>
 
 #include "testing/test_data.h"
-#include "tools/ish/decoder.h"
-#include "tools/ish/encoder.h"
+#include "ish/decoder.h"
+#include "ish/encoder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dos/code_page.h"
 #include "e2e/user_run.h"
 #include "testing/test_data.h"
-#include "tools/ish/readings/degrade_for_tests.h"
+#include "readings/degrade_for_tests.h"
 
 namespace e2e {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "tools/ish/sha256_for_tests.h"
+#include "ish/sha256_for_tests.h"
 
 namespace e2e {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "testing/test_data.h"
-#include "tools/ish/decoder.h"
-#include "tools/ish/encoder.h"
-#include "tools/ish/readings/degrade_for_tests.h"
+#include "ish/decoder.h"
+#include "ish/encoder.h"
+#include "readings/degrade_for_tests.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
-#include "tools/ish/crc.h"
-#include "tools/ish/decoder.h"
+#include "ish/crc.h"
+#include "ish/decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const ish::RestoredText& text : ish::decode_texts(fuzz::as_text(data, size))) {

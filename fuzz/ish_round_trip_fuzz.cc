@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "tools/ish/decoder.h"
-#include "tools/ish/encoder.h"
-#include "tools/ish/header_record.h"
+#include "ish/decoder.h"
+#include "ish/encoder.h"
+#include "ish/header_record.h"
 
 namespace {
 

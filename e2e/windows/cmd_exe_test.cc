@@ -11,7 +11,7 @@
 #include "e2e/posting_layouts.h"
 #include "e2e/windows/cmd_exe_run.h"
 #include "testing/test_data.h"
-#include "tools/ish/sha256_for_tests.h"
+#include "ish/sha256_for_tests.h"
 
 namespace e2e {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "common/sjis.h"
 #include "common/upper_sjis.h"
-#include "tools/ish/readings/cp932_from.h"
-#include "tools/ish/readings/html_text.h"
+#include "readings/cp932_from.h"
+#include "readings/html_text.h"
 
 namespace frontend {
 namespace {

@@ -9,7 +9,7 @@
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_test_support.h"
 #include "frontend/restore/restore_test_texts.h"
-#include "tools/ish/readings/degrade_for_tests.h"
+#include "readings/degrade_for_tests.h"
 namespace frontend {
 namespace {
 

@@ -19,7 +19,7 @@
 #include "frontend/restore/scan_lines.h"
 #include "frontend/restore/scan_needles.h"
 #include "frontend/restore/text_pieces.h"
-#include "tools/ish/readings/mail_body.h"
+#include "readings/mail_body.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/report.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dos/dos_services.h"
-#include "tools/ish/readings/mail_body.h"
+#include "readings/mail_body.h"
 
 namespace frontend {
 

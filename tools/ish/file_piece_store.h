@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dos/dos_services.h"
-#include "tools/ish/piece_store.h"
+#include "ish/piece_store.h"
 
 namespace ish {
 

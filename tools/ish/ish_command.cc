@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "tools/ish/dos_paths.h"
-#include "tools/ish/encoder.h"
-#include "tools/ish/header_record.h"
+#include "ish/encoder.h"
+#include "ish/header_record.h"
 #include "tools/ish/ish_restore.h"
 
 namespace ish {

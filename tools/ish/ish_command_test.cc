@@ -6,11 +6,11 @@
 #include "dos/code_page.h"
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
-#include "tools/ish/encoder.h"
-#include "tools/ish/header_record.h"
+#include "ish/encoder.h"
+#include "ish/header_record.h"
 #include "tools/ish/ish_command.h"
-#include "tools/ish/sha256_for_tests.h"
-#include "tools/ish/test_files.h"
+#include "ish/sha256_for_tests.h"
+#include "ish/test_files.h"
 
 namespace ish {
 namespace {

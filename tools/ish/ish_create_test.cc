@@ -4,7 +4,7 @@
 
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
-#include "tools/ish/decoder.h"
+#include "ish/decoder.h"
 #include "dos/memory/forwarding_dos.h"
 #include "tools/ish/ish_command.h"
 

@@ -7,12 +7,12 @@
 
 #include "tools/ish/dos_paths.h"
 #include "tools/ish/file_piece_store.h"
-#include "tools/ish/crc.h"
+#include "ish/crc.h"
 #include "common/posting_volumes.h"
-#include "tools/ish/readings/line_readings.h"
-#include "tools/ish/restored_name.h"
-#include "tools/ish/text_finder.h"
-#include "tools/ish/time_stamp.h"
+#include "readings/line_readings.h"
+#include "ish/restored_name.h"
+#include "ish/text_finder.h"
+#include "ish/time_stamp.h"
 
 namespace ish {
 namespace {

@@ -10,10 +10,10 @@
 #include "dos/memory/forwarding_dos.h"
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
-#include "tools/ish/encoder.h"
+#include "ish/encoder.h"
 #include "tools/ish/ish_command.h"
 #include "tools/ish/ish_restore.h"
-#include "tools/ish/test_files.h"
+#include "ish/test_files.h"
 
 namespace ish {
 namespace {

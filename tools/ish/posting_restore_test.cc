@@ -5,9 +5,9 @@
 
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
-#include "tools/ish/encoder.h"
+#include "ish/encoder.h"
 #include "tools/ish/ish_command.h"
-#include "tools/ish/test_files.h"
+#include "ish/test_files.h"
 
 namespace ish {
 namespace {

@@ -7,8 +7,8 @@
 #include "testing/run_program.h"
 #include "testing/temp_drive.h"
 #include "testing/test_data.h"
-#include "tools/ish/encoder.h"
-#include "tools/ish/test_files.h"
+#include "ish/encoder.h"
+#include "ish/test_files.h"
 
 namespace ish {
 namespace {

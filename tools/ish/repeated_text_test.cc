@@ -12,9 +12,9 @@
 #include "dos/memory/forwarding_dos.h"
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
-#include "tools/ish/encoder.h"
+#include "ish/encoder.h"
 #include "tools/ish/ish_restore.h"
-#include "tools/ish/sha256_for_tests.h"
+#include "ish/sha256_for_tests.h"
 
 namespace ish {
 namespace {

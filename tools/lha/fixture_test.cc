@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 
-#include "tools/ish/sha256_for_tests.h"
+#include "ish/sha256_for_tests.h"
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/lzh_fixture.h"
 #include "tools/lha/member_name.h"

@@ -1,0 +1,195 @@
+#include "ish/text_finder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ish/crc.h"
+
+namespace ish {
+namespace {
+
+constexpr size_t kHeaderMinLength = 61;
+constexpr int kMaxRecord = 80;
+
+// A candidate header line: decoded, CRC good, byte 0 zero, sizes known.
+struct FoundHeader {
+  std::string record;
+  HeaderRecord header;
+};
+
+std::optional<FoundHeader> try_header(std::string_view line) {
+  if (line.size() < kHeaderMinLength || (line[0] != '!' && line[0] != '#')) return std::nullopt;
+  const Packing& p = line[0] == '!' ? jis7_packing() : jis8_packing();
+  uint8_t record[kMaxRecord];
+  const size_t size = static_cast<size_t>(p.record_length);
+  if (!p.decode(line, record) || !record_crc_ok(record, size) || record[0] != 0) return std::nullopt;
+  std::optional<HeaderRecord> h = parse_header_record(record, size);
+  if (!h) return std::nullopt;
+  return FoundHeader{std::string(reinterpret_cast<char*>(record), size), *h};
+}
+
+}  // namespace
+
+TextFinder::TextFinder(PieceStore& store, KeepText keep) : store_(store), keep_(std::move(keep)) {}
+
+TextFinder::~TextFinder() {
+  current_.reset();
+  for (auto& [key, set] : sets_)
+    for (auto& [number, volume] : set.volumes)
+      if (volume.piece >= 0) store_.discard(volume.piece);
+  for (RestoredText& r : results_)
+    if (r.piece >= 0) store_.discard(r.piece);
+}
+
+bool TextFinder::line(std::string_view text) {
+  if (std::optional<FoundHeader> found = try_header(text)) {
+    // Header copies of the text being read change nothing.
+    if (current_ && !current_->done() && current_->record() == found->record) return true;
+    close_current();
+    return start(found->header, found->record);
+  }
+  return current_ && current_->offer(text);
+}
+
+bool TextFinder::start(const HeaderRecord& h, const std::string& record) {
+  if (h.volume == 0) {
+    const bool keep = !keep_ || keep_(h);
+    results_.emplace_back();
+    settled_.push_back(false);
+    current_ = std::make_unique<TextCollector>(h, record, uint64_t{h.size}, keep ? &store_ : nullptr);
+    return true;
+  }
+  // Volumes belong together when everything but the volume fields agrees.
+  std::string key = record.substr(2, 42);
+  auto [it, fresh] = sets_.try_emplace(key);
+  VolumeSet& set = it->second;
+  if (fresh) {
+    set.result_index = texts_seen();
+    set.keep = !keep_ || keep_(h);
+    RestoredText placeholder;
+    placeholder.header = h;
+    placeholder.packing = packing_for_type(h.type_code);
+    placeholder.status = TextStatus::kVolumesMissing;
+    set.volume_count = h.volume_size == 0 ? 0 : (uint64_t{h.size} + h.volume_size - 1) / h.volume_size;
+    placeholder.volumes_expected = static_cast<int>(std::min<uint64_t>(set.volume_count, 1u << 30));
+    results_.push_back(std::move(placeholder));
+    settled_.push_back(false);
+  }
+  if (set.volume_count == 0 || h.volume > set.volume_count) {
+    result_at(set.result_index).status = TextStatus::kBadHeader;
+    return true;
+  }
+  uint64_t first = uint64_t{h.volume - 1u} * h.volume_size;
+  uint64_t bytes = std::min<uint64_t>(h.volume_size, h.size - first);
+  current_ = std::make_unique<TextCollector>(h, record, bytes, set.keep ? &store_ : nullptr);
+  current_set_ = &set;
+  current_volume_ = h.volume;
+  return true;
+}
+
+void TextFinder::close_current() {
+  if (!current_) return;
+  current_->close();
+  RestoredText r = current_->take_result();
+  current_.reset();
+  if (current_set_ == nullptr) {
+    // A single text is always the last one begun.
+    results_.back() = std::move(r);
+    settled_.back() = true;
+    return;
+  }
+  RestoredText& target = result_at(current_set_->result_index);
+  target.marks += r.marks;
+  if (r.status == TextStatus::kRestored) {
+    auto [at, fresh] = current_set_->volumes.try_emplace(current_volume_);
+    // A second copy of a volume takes the place of the first.
+    if (!fresh && at->second.piece >= 0) store_.discard(at->second.piece);
+    at->second = std::move(r);
+  } else {
+    if (current_set_->volumes.count(current_volume_) == 0 && target.failed_block == 0) {
+      // Keep the first reason a volume failed, for the report.
+      target.failed_block = r.failed_block;
+      target.lost_lines = r.lost_lines;
+    }
+    if (r.status == TextStatus::kNotStored && target.store_error.empty()) target.store_error = r.store_error;
+  }
+  current_set_ = nullptr;
+}
+
+void TextFinder::end() {
+  if (ended_) return;
+  ended_ = true;
+  close_current();
+  for (auto& [key, set] : sets_) {
+    join(set);
+    settled_[set.result_index - first_index_] = true;
+  }
+  sets_.clear();
+}
+
+// The volumes in order, copied into one piece with the checksums of the
+// whole file taken on the way.
+void TextFinder::join(VolumeSet& set) {
+  RestoredText& r = result_at(set.result_index);
+  r.volumes_found = static_cast<int>(set.volumes.size());
+  auto drop_volumes = [&] {
+    for (auto& [number, volume] : set.volumes)
+      if (volume.piece >= 0) store_.discard(volume.piece);
+    set.volumes.clear();
+  };
+  if (r.status == TextStatus::kBadHeader) return drop_volumes();
+  if (set.volume_count == 0 || set.volumes.size() != set.volume_count) {
+    r.status = r.failed_block != 0     ? TextStatus::kBlockFailed
+               : !r.store_error.empty() ? TextStatus::kNotStored
+                                        : TextStatus::kVolumesMissing;
+    return drop_volumes();
+  }
+  uint64_t size = 0;
+  uint16_t c16 = 0;
+  uint32_t c32 = 0;
+  for (auto& [number, volume] : set.volumes) size += volume.size;
+  int piece = set.keep ? store_.create() : -1;
+  bool stored = !set.keep || piece >= 0;
+  if (set.keep) {
+    for (auto& [number, volume] : set.volumes) {
+      if (!stored) break;
+      stored = store_.read(volume.piece, [&](std::string_view bytes) {
+        c16 = crc16(bytes, c16);
+        c32 = crc32(bytes, c32);
+        return store_.append(piece, bytes);
+      });
+    }
+    if (stored) stored = store_.finish(piece);
+  }
+  if (!stored) r.store_error = store_.error();
+  drop_volumes();
+  if (!stored) {
+    if (piece >= 0) store_.discard(piece);
+    r.status = TextStatus::kNotStored;
+    return;
+  }
+  // Without the bytes (a text not kept) only the volumes' own checks held.
+  if (size != r.header.size ||
+      (set.keep && (c16 != r.header.file_crc16 || c32 != r.header.file_crc32))) {
+    if (piece >= 0) store_.discard(piece);
+    r.status = TextStatus::kCrcMismatch;
+    return;
+  }
+  r.status = TextStatus::kRestored;
+  r.piece = piece;
+  r.size = size;
+  r.crc32 = c32;
+}
+
+std::deque<RestoredText> TextFinder::take_ready() {
+  std::deque<RestoredText> ready;
+  while (!results_.empty() && settled_.front()) {
+    ready.push_back(std::move(results_.front()));
+    results_.pop_front();
+    settled_.pop_front();
+    ++first_index_;
+  }
+  return ready;
+}
+
+}  // namespace ish
