@@ -44,6 +44,8 @@ const ArchiveCase kArchiveCases[] = {
      "a name with > cannot start a redirection"},
     {{"a+b;c=d.e.TXT"}, 1, "", 0, {"LHA a a_b_c_d_ a+b;c=d.e.TXT"}, "a_b_c_d_",
      "every sign a DOS name cannot hold becomes _, a long main name is kept whole"},
+    {{"smile😀.txt"}, 1, "", 0, {"LHA a smile smile😀.txt"}, "smile",
+     "a name in the host's UTF-8 bytes is cut before a character that would not fit whole"},
 };
 
 TEST(CreateArchive, Commands) {
