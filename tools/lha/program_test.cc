@@ -127,6 +127,24 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
 }
 
+TEST(LhaProgram, TwinsDifferingInCaseAreNotMerged) {
+  test_support::TempDrive drive;
+  drive.write_file("A.TXT", "upper");
+  drive.write_file("a.txt", "lower");
+  if (drive.names().size() != 2) GTEST_SKIP() << "the host's names do not tell case";
+  test_support::ProgramOutcome add = run_lha_exe(drive, {"a", "X", "A.TXT", "a.txt"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(add.error, "LHA: a.txt: the same member name as A.TXT, not added\r\n");
+  std::optional<std::string> archive = drive.read_file("X.LZH");
+  ASSERT_TRUE(archive) << "the first file is still added";
+  ArchiveListing listing = list_archive(*archive);
+  ASSERT_EQ(listing.members.size(), 1u);
+  drive.make_directory("OUT");
+  test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "X.LZH", "C:\\OUT\\"});
+  EXPECT_EQ(extract.status, 0) << extract.error;
+  EXPECT_EQ(drive.read_file("OUT/A.TXT"), "upper");
+}
+
 // A file-size limit (a full disk, also for root): the reason of the failed
 // write is reported, nothing unfinished stays, and the status says so.
 TEST(LhaProgram, FullDiskIsReportedWithItsReason) {
