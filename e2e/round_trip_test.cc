@@ -56,7 +56,8 @@ TEST(RoundTrip, PostingRestoresToTheSameBytes) {
 
     for (const auto& [name, bytes] : originals) {
       SCOPED_TRACE(dos::cp932_to_utf8(name));
-      std::optional<std::string> got = user.drive().read_file("GOT/" + name);
+      // Named on the host in UTF-8, whatever form the original had there.
+      std::optional<std::string> got = user.drive().read_file("GOT/" + dos::cp932_to_utf8(name));
       ASSERT_TRUE(got.has_value()) << dos::cp932_to_utf8(work_log(user.drive(), "READ"));
       EXPECT_TRUE(*got == bytes) << got->size() << " bytes against " << bytes.size();
     }

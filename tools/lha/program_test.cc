@@ -101,7 +101,10 @@ TEST(LhaProgram, WrittenArchivesPassThePeers) {
     drive.make_directory("OUT");
     test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "ARC.LZH", "OUT\\"});
     EXPECT_EQ(extract.status, 0) << extract.error;
-    for (const auto& [name, data] : expected) EXPECT_EQ(drive.read_file("OUT/" + name), data) << name;
+    // A member's code page 932 name lands in UTF-8, the host's form of it.
+    for (const auto& [name, data] : expected) {
+      EXPECT_EQ(drive.read_file("OUT/" + dos::cp932_to_utf8(name)), data) << name;
+    }
     EXPECT_EQ(drive.names("OUT").size(), expected.size()) << "no temporary file left";
   }
 }
