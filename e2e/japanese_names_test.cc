@@ -117,7 +117,7 @@ TEST(JapaneseNames, PostedInAnyLocaleRestoredInAnyLocale) {
 
 // A posting whose header holds a name in its host's UTF-8 bytes (made where
 // names were kept byte for byte, as earlier versions did without a UTF-8
-// locale) is restored and unpacked in any locale.
+// locale) is restored and unpacked in any locale, under the name it had.
 TEST(JapaneseNames, PostingWithUtfEightBytesInItsHeaderRestoresInAnyLocale) {
   const std::string memo_bytes = "a memo\r\n";
   UserRun maker;
@@ -136,9 +136,9 @@ TEST(JapaneseNames, PostingWithUtfEightBytesInItsHeaderRestoresInAnyLocale) {
     ASSERT_EQ(restored.status, 0) << restored.error;
     std::string log = dos::cp932_to_utf8(work_log(user.drive(), "READ"));
     EXPECT_NE(log.find("はエラーを検知せず"), std::string::npos) << log;
-    std::vector<std::string> got = user.drive().names("GOT");
-    ASSERT_EQ(got.size(), 1u) << "unpacked, and the archive went: " << log;
-    EXPECT_EQ(user.drive().read_file("GOT/" + got[0]), memo_bytes);
+    // The member's name is in UTF-8 bytes too, and is read the same way.
+    EXPECT_EQ(user.drive().names("GOT"), std::vector<std::string>{"メモ.TXT"}) << "unpacked, the archive gone: " << log;
+    EXPECT_EQ(user.drive().read_file("GOT/メモ.TXT"), memo_bytes);
   }
 }
 
