@@ -1,7 +1,8 @@
 // File names between the host and the DOS programs. Linux names are bytes,
-// and people write them in UTF-8; the programs speak code page 932. So, as Wine maps Unix names, a host name in UTF-8 that has a
-// code page 932 form is presented in that form, and a name a program writes
-// in code page 932 is stored in UTF-8. Every other name passes as its bytes.
+// and people write them in UTF-8; the programs speak code page 932. So, as
+// Wine maps Unix names, a host name in UTF-8 that has a code page 932 form is
+// presented in that form, and a name a program writes in code page 932 is
+// stored in UTF-8. Every other name passes as its bytes.
 #pragma once
 
 #include <optional>
