@@ -11,6 +11,7 @@
 #include <random>
 
 #include "dos/code_page.h"
+#include "testing/host_fs_path.h"
 #include "testing/run_program.h"
 #include "testing/temp_drive.h"
 #include "tools/lha/archive_reader.h"
@@ -101,9 +102,9 @@ TEST(LhaProgram, WrittenArchivesPassThePeers) {
     drive.make_directory("OUT");
     test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "ARC.LZH", "OUT\\"});
     EXPECT_EQ(extract.status, 0) << extract.error;
-    // A member's code page 932 name lands in UTF-8, the host's form of it.
+    // A member lands under the host's form of its name (UTF-8 on Linux).
     for (const auto& [name, data] : expected) {
-      EXPECT_EQ(drive.read_file("OUT/" + dos::cp932_to_utf8(name)), data) << name;
+      EXPECT_EQ(drive.read_file("OUT/" + test_support::stored_name(name)), data) << name;
     }
     EXPECT_EQ(drive.names("OUT").size(), expected.size()) << "no temporary file left";
   }
