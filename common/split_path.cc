@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/sjis.h"
+#include "common/whole_characters.h"
 
 namespace common {
 
@@ -14,8 +15,10 @@ constexpr size_t kDirectoryKeep = 65;
 constexpr size_t kNameKeep = 8;
 constexpr size_t kExtensionKeep = 4;
 
+// A cut inside a character would leave half of it, which no host name can
+// hold (a UTF-8 name cut in the middle of a character is invalid).
 std::string cut(std::string_view text, size_t keep) {
-  return std::string(text.substr(0, std::min(text.size(), keep)));
+  return std::string(text.substr(0, whole_characters_within(text, keep)));
 }
 
 // A backslash that is the second byte of a double-byte character (ソ, 表)

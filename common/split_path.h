@@ -6,7 +6,8 @@
 namespace common {
 
 /// The parts of a DOS path, each cut to its capacity less one:
-/// drive 2 bytes, directory 65, name 8, extension 4.
+/// drive 2 bytes, directory 65, name 8, extension 4, or fewer where that
+/// many would split a character (see whole_characters.h).
 struct PathParts {
   std::string drive;      // "C:"
   std::string directory;  // "\TOOLS\"

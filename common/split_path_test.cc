@@ -31,6 +31,8 @@ constexpr SplitCase kSplitCases[] = {
     {"\\", "", "\\", "", "", "a lone backslash is the directory"},
     {"C:\\", "C:", "\\", "", "", "drive root"},
     {"LONGFILENAME.TEXT", "", "", "LONGFILE", ".TEX", "name cut to 8, extension to 4"},
+    {"aあいうえ.TXT", "", "", "aあいう", ".TXT", "a cut at 8 would split え: 7 bytes"},
+    {"A.あい", "", "", "A", ".あ", "nor does the extension's cut split a character"},
     {"C:\\ソ.TXT", "C:", "\\", "ソ", ".TXT", "0x5C second byte of ソ is no separator"},
     {"C:\\表\\A.TXT", "C:", "\\表\\", "A", ".TXT", "0x5C second byte inside the directory"},
     {"C:\\ソ", "C:", "\\", "ソ", "", "0x5C second byte as the last byte"},
@@ -50,6 +52,16 @@ TEST(SplitPath, Cases) {
     EXPECT_EQ(parts.name, dos::utf8_to_cp932(c.name));
     EXPECT_EQ(parts.extension, dos::utf8_to_cp932(c.extension));
   }
+}
+
+TEST(SplitPath, NameInHostBytesIsCutBetweenCharacters) {
+  // A UTF-8 name with a character code page 932 lacks reaches the programs
+  // in its host bytes: cut at 8 it would end in three bytes of the emoji.
+  common::PathParts parts = common::split_path("C:\\IN\\smile\xF0\x9F\x98\x80.txt");
+  EXPECT_EQ(parts.name, "smile");
+  EXPECT_EQ(parts.extension, ".txt");
+  parts = common::split_path("\xE3\x83\xA1\xE3\x83\xA2\xE5\xB8\xB3.txt");  // メモ帳 in UTF-8
+  EXPECT_EQ(parts.name, "\xE3\x83\xA1\xE3\x83\xA2");
 }
 
 TEST(SplitPath, LooksAtEightyCharactersOnly) {

@@ -206,6 +206,10 @@ class DosServices {
   virtual bool change_directory(std::string_view path) = 0;
   /// The host path for a DOS path, for callers that must hand a path on.
   virtual std::optional<std::string> host_path(std::string_view path) = 0;
+  /// True when both paths name one existing entry (written alike, in
+  /// another case, or by another way to it). Twins that differ only in case
+  /// on a host that tells case are two entries under one DOS name.
+  virtual bool same_entry(std::string_view a, std::string_view b) = 0;
   /// The DOS form of a host path; nullopt when no drive holds it. Names
   /// pass between the two forms as the host layer's name rule says (on
   /// Linux: UTF-8 host names appear in code page 932, see dos/README.md).

@@ -23,6 +23,32 @@ std::string read_all(DosServices& dos, std::string_view path, Mode mode) {
   return text;
 }
 
+TEST_F(HostLayerTest, SameEntryTellsOneFileFromAnother) {
+  DosServices& dos = make_dos();
+  c_.write_file("IN/A.TXT", "a");
+  c_.write_file("IN/B.TXT", "b");
+  d_.write_file("IN/A.TXT", "other a");
+  ASSERT_TRUE(dos.change_directory("C:\\IN"));
+  struct Row {
+    const char* a;
+    const char* b;
+    bool same;
+    const char* guards;
+  } rows[] = {
+      {"C:\\IN\\A.TXT", "C:\\IN\\A.TXT", true, "written alike"},
+      {"C:\\IN\\A.TXT", "c:\\in\\a.txt", true, "another case finds the one file"},
+      {"A.TXT", "C:\\IN\\..\\IN\\A.TXT", true, "another way to it"},
+      {"C:\\IN\\A.TXT", "C:\\IN\\B.TXT", false, "another file"},
+      {"C:\\IN\\A.TXT", "D:\\IN\\A.TXT", false, "the same name on another drive"},
+      {"C:\\IN\\NONE.TXT", "C:\\IN\\NONE.TXT", false, "nothing names no entry"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    EXPECT_EQ(dos.same_entry(r.a, r.b), r.same);
+    EXPECT_EQ(dos.same_entry(r.b, r.a), r.same);
+  }
+}
+
 TEST_F(HostLayerTest, TextModeWritesCrLfAndReadsToCtrlZ) {
   DosServices& dos = make_dos();
   std::unique_ptr<File> out = dos.open("C:\\T.TXT", Mode::kWriteText);

@@ -40,6 +40,22 @@ TEST(HostNames, AFileWithABlankSurvivesTheReadersRestore) {
   EXPECT_FALSE(user.drive().exists("READ/my_memo_.LZH")) << "unpacked, so the archive went";
 }
 
+TEST(HostNames, TwinsDifferingInCaseMakeNoPostingThatLacksOne) {
+  UserRun user;
+  user.drive().write_file("SRC/A.TXT", "upper");
+  user.drive().write_file("SRC/a.txt", "lower");
+  if (user.drive().names("SRC").size() != 2) GTEST_SKIP() << "the host's names do not tell case";
+  test_support::ProgramOutcome made = user.front_end("SRC", {"A.TXT", "a.txt"});
+  EXPECT_EQ(made.status, 0) << "a marked run reaches its end";
+  const std::string refusal = dos::utf8_to_cp932("a.txt は A.TXT と同名ファイルになるため書庫に加えませんでした.");
+  EXPECT_NE(made.error.find(refusal), std::string::npos) << dos::cp932_to_utf8(made.error);
+  std::string log = work_log(user.drive(), "SRC");
+  EXPECT_NE(log.find(refusal + "\r\n"), std::string::npos);
+  EXPECT_NE(log.find(dos::utf8_to_cp932("*** エラー ***")), std::string::npos) << "the run is marked";
+  EXPECT_EQ(user.drive().names("SRC"), (std::vector<std::string>{"A.TXT", "ZUV-ISH.LOG", "a.txt"}))
+      << "no posting and no archive left";
+}
+
 TEST(HostFiles, AFifoAmongTheInputsIsRefusedWithoutAHang) {
   UserRun user;
   user.drive().write_file("SRC/A.TXT", "plain\r\n");

@@ -8,6 +8,7 @@
 #include "dos/code_page.h"
 #include "e2e/posting_layouts.h"
 #include "e2e/user_run.h"
+#include "testing/host_fs_path.h"
 #include "testing/test_data.h"
 
 namespace e2e {
@@ -56,7 +57,9 @@ TEST(RoundTrip, PostingRestoresToTheSameBytes) {
 
     for (const auto& [name, bytes] : originals) {
       SCOPED_TRACE(dos::cp932_to_utf8(name));
-      std::optional<std::string> got = user.drive().read_file("GOT/" + name);
+      // Named as the host stores a name it is given (in UTF-8 on Linux),
+      // whatever form the original had there.
+      std::optional<std::string> got = user.drive().read_file("GOT/" + test_support::stored_name(name));
       ASSERT_TRUE(got.has_value()) << dos::cp932_to_utf8(work_log(user.drive(), "READ"));
       EXPECT_TRUE(*got == bytes) << got->size() << " bytes against " << bytes.size();
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ish/header_record.h"
+#include "readings/name_in_code_page.h"
 
 namespace ish {
 namespace {
@@ -86,7 +87,9 @@ std::optional<std::string> restored_name(std::string_view name83, std::string& r
     reason = "a dot or a directory part";
     return std::nullopt;
   }
-  std::string name = ext.empty() ? base : base + "." + ext;
+  // Read as the front end reads the header line, before the checks: the
+  // code page 932 form of a UTF-8 name may hold a sign (U+00A5 is 5C).
+  std::string name = readings::name_in_code_page(ext.empty() ? base : base + "." + ext);
   if (const char* why = bad_byte_reason(name)) {
     reason = why;
     return std::nullopt;

@@ -9,7 +9,8 @@
 namespace ish {
 
 /// "BASE.EXT" from the 11-byte field (a space ends each part; a two-byte
-/// character cut by its field's end becomes '_'), or nullopt with `reason`
+/// character cut by its field's end becomes '_'), in code page 932 as
+/// readings::name_in_code_page gives it, or nullopt with `reason`
 /// set when the name holds a drive, a directory part, a dot, a control
 /// byte, one of < > | " * ? / \ :, starts with a space, or names a device.
 std::optional<std::string> restored_name(std::string_view name83, std::string& reason);

@@ -38,6 +38,9 @@ const NameCase kNames[] = {
     {"AB      T\x82 ", nullptr, "a lead byte ending the name"},
     {"A\x81\x7f     TXT", nullptr, "a lead byte before DEL"},
     {"\x81\x40\xe0\xfc    TXT", "\x81\x40\xe0\xfc.TXT", "the lowest and highest second bytes"},
+    {"\xE3\x83\xA1\xE3\x83\xA2__LZH", "\x83\x81\x83\x82__.LZH",
+     "a name in UTF-8 bytes is read in code page 932, as the front end reads the header line"},
+    {"\xC2\xA5" "EVIL  TXT", nullptr, "U+00A5 in UTF-8 is 5C in code page 932: checked after the reading"},
 };
 
 TEST(RestoredName, Cases) {

@@ -12,4 +12,10 @@ namespace test_support {
 std::filesystem::path host_fs_path(std::string_view host_path);
 std::string host_string(const std::filesystem::path& path);
 
+/// The name a file that a program writes under the DOS name `dos_name` has
+/// in the tests' drives: on Linux its UTF-8 form where it has one (the DOS
+/// layer's rule, dos/README.md), on Windows the code page 932 bytes
+/// themselves, which the drives take for the system's own names.
+std::string stored_name(std::string_view dos_name);
+
 }  // namespace test_support

@@ -41,6 +41,7 @@ class ForwardingDos : public dos::DosServices {
   bool change_drive(char l) override { return inner_.change_drive(l); }
   bool change_directory(std::string_view p) override { return inner_.change_directory(p); }
   std::optional<std::string> host_path(std::string_view p) override { return inner_.host_path(p); }
+  bool same_entry(std::string_view a, std::string_view b) override { return inner_.same_entry(a, b); }
   std::optional<std::string> dos_path(std::string_view p) override { return inner_.dos_path(p); }
   std::optional<std::string> environment(std::string_view n) override { return inner_.environment(n); }
   int run_command(std::string_view t) override { return inner_.run_command(t); }

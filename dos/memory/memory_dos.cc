@@ -473,6 +473,12 @@ bool MemoryDos::change_directory(std::string_view path) {
   return true;
 }
 
+bool MemoryDos::same_entry(std::string_view a, std::string_view b) {
+  std::optional<Location> first = impl_->store.locate(a);
+  std::optional<Location> second = impl_->store.locate(b);
+  return first && second && first->found && second->found && first->key == second->key;
+}
+
 std::optional<std::string> MemoryDos::host_path(std::string_view path) {
   step();
   std::optional<EntryKey> key = impl_->store.exact_key(path);

@@ -145,6 +145,7 @@ class MemoryDos : public DosServices {
   bool change_drive(char letter) override;
   bool change_directory(std::string_view path) override;
   std::optional<std::string> host_path(std::string_view path) override;
+  bool same_entry(std::string_view a, std::string_view b) override;
   std::optional<std::string> dos_path(std::string_view host_path) override;
   std::optional<std::string> environment(std::string_view name) override;
   int run_command(std::string_view text) override;

@@ -53,8 +53,7 @@ std::string round_trip_form(std::string_view text, const char* to, const char* f
 
 }  // namespace
 
-bool names_are_converted(std::optional<std::string_view> dos_names, bool locale_utf8) {
-  if (!locale_utf8) return false;
+bool names_are_converted(std::optional<std::string_view> dos_names) {
   if (!dos_names) return true;
   std::string lower;
   for (char c : *dos_names) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

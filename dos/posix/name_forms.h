@@ -1,8 +1,8 @@
 // File names between the host and the DOS programs. Linux names are bytes,
-// and in a UTF-8 locale people write them in UTF-8; the programs speak code
-// page 932. So, as Wine maps Unix names, a host name in UTF-8 that has a
-// code page 932 form is presented in that form, and a name a program writes
-// in code page 932 is stored in UTF-8. Every other name passes as its bytes.
+// and people write them in UTF-8; the programs speak code page 932. So, as
+// Wine maps Unix names, a host name in UTF-8 that has a code page 932 form is
+// presented in that form, and a name a program writes in code page 932 is
+// stored in UTF-8. Every other name passes as its bytes.
 #pragma once
 
 #include <optional>
@@ -11,9 +11,12 @@
 
 namespace dos::posix {
 
-/// True when names are converted: the locale is UTF-8 and DOSNAMES is not
-/// "raw" (any case). DOSNAMES=raw keeps every name byte for byte.
-bool names_are_converted(std::optional<std::string_view> dos_names, bool locale_utf8);
+/// True when names are converted: unless DOSNAMES is "raw" (any case), which
+/// keeps every name byte for byte. The locale has no say: a name's form on
+/// disk must not depend on the settings of whoever made or reads a posting,
+/// or a posting made in one locale names a file that a restore in another
+/// cannot find.
+bool names_are_converted(std::optional<std::string_view> dos_names);
 
 /// The DOS form of a host name or path (each piece between '/' on its own):
 /// its code page 932 form when the piece is UTF-8 with non-ASCII characters that all have one, and converting

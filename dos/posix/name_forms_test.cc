@@ -59,13 +59,12 @@ TEST(NameForms, EachPieceOfAHostPathOnItsOwn) {
   EXPECT_EQ(dos_form(host, true), "/srv/\x95\x5C/" + std::string(kMemoSjis) + "/" + kBrokenUtf8);
 }
 
-TEST(NameForms, RawSettingOrALocaleThatIsNotUtfEight) {
-  EXPECT_TRUE(names_are_converted(std::nullopt, true));
-  EXPECT_TRUE(names_are_converted("", true));
-  EXPECT_TRUE(names_are_converted("utf8", true));
-  EXPECT_FALSE(names_are_converted("raw", true));
-  EXPECT_FALSE(names_are_converted("RAW", true));
-  EXPECT_FALSE(names_are_converted(std::nullopt, false));
+TEST(NameForms, OnlyTheRawSettingKeepsTheBytes) {
+  EXPECT_TRUE(names_are_converted(std::nullopt));
+  EXPECT_TRUE(names_are_converted(""));
+  EXPECT_TRUE(names_are_converted("utf8"));
+  EXPECT_FALSE(names_are_converted("raw"));
+  EXPECT_FALSE(names_are_converted("RAW"));
 }
 
 }  // namespace

@@ -374,6 +374,12 @@ std::optional<std::string> PosixDos::host_path(std::string_view path) {
   return host_of(*resolved);
 }
 
+bool PosixDos::same_entry(std::string_view a, std::string_view b) {
+  std::optional<std::string> first = host_path(a);
+  std::optional<std::string> second = host_path(b);
+  return first && second && same_host_entry(*first, *second);
+}
+
 std::optional<std::string> PosixDos::dos_path(std::string_view host_path) {
   std::string absolute(host_path);
   if (absolute.empty() || absolute[0] != '/') {

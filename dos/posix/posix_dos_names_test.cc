@@ -73,6 +73,20 @@ TEST_F(PosixDosNamesTest, LookupsFindEitherForm) {
   }
 }
 
+TEST_F(PosixDosNamesTest, TwinsUnderOneDosNameAreTwoEntries) {
+  convert_names_ = true;
+  c_.write_file("a.txt", "lower");
+  c_.write_file("A.TXT", "upper");
+  PosixDos& dos = make_dos();
+  EXPECT_FALSE(dos.same_entry("A.TXT", "a.txt")) << "twins differing in case";
+  EXPECT_TRUE(dos.same_entry("A.TXT", "C:\\A.TXT"));
+  EXPECT_TRUE(dos.same_entry("a.txt", ".\\a.txt"));
+  EXPECT_FALSE(dos.same_entry(kMemo + std::string(".txt"), std::string(kMemo) + ".TX"))
+      << "a name that finds nothing";
+  EXPECT_TRUE(dos.same_entry(kMemo + std::string(".txt"), "\\" + std::string(kMemo) + ".TXT"))
+      << "the UTF-8 file under its code page 932 name, in another case";
+}
+
 TEST_F(PosixDosNamesTest, NewNamesAreStoredInUtfEight) {
   convert_names_ = true;
   PosixDos& dos = make_dos();

@@ -18,8 +18,7 @@ namespace {
 bool converting_names() {
   const char* value = std::getenv("DOSNAMES");
   return posix::names_are_converted(value != nullptr ? std::optional<std::string_view>(value)
-                                                     : std::nullopt,
-                                    locale_is_utf8());
+                                                     : std::nullopt);
 }
 
 std::string own_folder() {

@@ -555,6 +555,33 @@ std::optional<std::string> WinDos::host_path(std::string_view path) {
   return host_of(*resolved);
 }
 
+namespace {
+
+// The volume and file index of an entry; false when it cannot be opened.
+bool file_identity(const std::string& host, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE handle = CreateFileW(to_wide(host).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  return known;
+}
+
+}  // namespace
+
+// By the file's identity, not its path: Windows names are case-blind, and a
+// folder may tell case where the system is told to.
+bool WinDos::same_entry(std::string_view a, std::string_view b) {
+  std::optional<std::string> first = host_path(a);
+  std::optional<std::string> second = host_path(b);
+  BY_HANDLE_FILE_INFORMATION one;
+  BY_HANDLE_FILE_INFORMATION other;
+  if (!first || !second || !file_identity(*first, one) || !file_identity(*second, other)) return false;
+  return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
+         one.nFileIndexLow == other.nFileIndexLow;
+}
+
 std::optional<std::string> WinDos::dos_path(std::string_view host_path) {
   std::wstring wide = to_wide(host_path);
   // The system makes it absolute against its own current directories.

@@ -232,7 +232,8 @@ TEST(ConvertToPosting, MoreVolumesThanNamesLeaveNoPosting) {
     EXPECT_EQ(t.convert(numbered(1, 252), r.volume_count), 0);
     EXPECT_EQ(t.run.error_seen, 1);
     std::string text = sjis("A の巻の数 " + std::to_string(r.reported) +
-                            " が 250 を超えるため投稿ファイルを作りませんでした.\n");
+                            " が 250 を超えるため投稿ファイルを作りませんでした"
+                            "(MAXLINES を大きくして下さい).\n");
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
     EXPECT_EQ(t.log(), crlf(text)) << "no volume is logged as converted";
     EXPECT_EQ(files_from(t.memory, "C:\\WORK\\A."), std::vector<std::string>{});

@@ -3,11 +3,14 @@
 // taken as it is (or copied under a provisional name).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/file_tests.h"
 #include "common/format_text.h"
+#include "common/posting_volumes.h"
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
+#include "dos/dos_rules.h"
 #include "frontend/run/command_word.h"
 #include "frontend/create/create_steps.h"
 #include "frontend/create/create_texts.h"
@@ -21,6 +24,7 @@ namespace frontend {
 namespace {
 
 constexpr ReportKind kMsgAddFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgSameMemberNameKind{2, ConsoleForm::kPlain, Outcome::kMark};
 
 std::string shown_output_dir(const RunState& run) {
   return run.settings.ishdir.empty() ? run.settings.current_dir.str() : run.settings.ishdir.str();
@@ -68,6 +72,24 @@ void add_to_archive(RunState& run, const std::string& name_word) {
   report(run, kMsgAddFailedKind, text, text);
 }
 
+// LHA.EXE stores a file under its name without the folder, and replaces a
+// member of that name (in any case) when it is given another file of it, as
+// each file is added by a command of its own: the front end sees the clash
+// that no single LHA.EXE command can. True after the report.
+bool refuse_member_twin(RunState& run, const std::string& entry, std::vector<std::string>& added) {
+  std::string_view member = std::string_view(entry).substr(common::name_start(entry));
+  for (const std::string& earlier : added) {
+    std::string_view earlier_member = std::string_view(earlier).substr(common::name_start(earlier));
+    if (!dos::same_name_ignoring_case(earlier_member, member) || run.dos.same_entry(earlier, entry)) continue;
+    run.archive.incomplete = true;
+    std::string text = common::format_text(kMsgSameMemberName, {entry, earlier});
+    report(run, kMsgSameMemberNameKind, text, text);
+    return true;
+  }
+  added.push_back(entry);
+  return false;
+}
+
 // The archive this run began to pack, removed when the run stops before
 // create_ish could use it (■11■, a command that is too long): an
 // intermediate file never stays behind.
@@ -99,6 +121,7 @@ int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, b
   // entry a name here.
   bool dashes = false;
   bool name_settled = false;
+  std::vector<std::string> added;
   for (size_t i = 1; i < names.size(); ++i) {
     const std::string& entry = names[i];
     if (!dashes && !entry.empty() && (entry[0] == '-' || entry[0] == '@')) {
@@ -126,6 +149,7 @@ int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, b
       run.dos.remove_on_interrupt(output_prefix(run) + run.archive.archive_name + ".LZH");
       packing = true;
     }
+    if (refuse_member_twin(run, entry, added)) continue;
     add_to_archive(run, word);
   }
   run.archive.archive_origin = kPacked;

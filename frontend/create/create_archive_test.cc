@@ -44,6 +44,8 @@ const ArchiveCase kArchiveCases[] = {
      "a name with > cannot start a redirection"},
     {{"a+b;c=d.e.TXT"}, 1, "", 0, {"LHA a a_b_c_d_ a+b;c=d.e.TXT"}, "a_b_c_d_",
      "every sign a DOS name cannot hold becomes _, a long main name is kept whole"},
+    {{"smile😀.txt"}, 1, "", 0, {"LHA a smile smile😀.txt"}, "smile",
+     "a name in the host's UTF-8 bytes is cut before a character that would not fit whole"},
 };
 
 TEST(CreateArchive, Commands) {
@@ -120,6 +122,43 @@ TEST(CreateArchive, AFailedAddMarksTheArchiveIncomplete) {
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
   EXPECT_NE(t.log().find(crlf(text)), std::string::npos);
   EXPECT_EQ(t.run.error_seen, 1);
+}
+
+TEST(CreateArchive, FilesOfOneMemberNameAreNotMerged) {
+  struct Row {
+    std::vector<const char*> names;
+    std::vector<std::string> commands;
+    std::string report;  // UTF-8, "" for none
+    const char* guards;
+  } rows[] = {
+      {{"A.TXT", "a.txt", "B.DOC"}, {"LHA a A A.TXT", "LHA a A B.DOC"},
+       "a.txt は A.TXT と同名ファイルになるため書庫に加えませんでした.\n", "twins differing in case"},
+      {{"A.TXT", "SUB\\A.TXT"}, {"LHA a A A.TXT"},
+       "SUB\\A.TXT は A.TXT と同名ファイルになるため書庫に加えませんでした.\n", "one name in two folders"},
+      {{"A.TXT", "C:\\WORK\\A.TXT"}, {"LHA a A A.TXT", "LHA a A C:\\WORK\\A.TXT"}, "",
+       "one file named twice"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    CreateRun t;
+    t.memory.add_file("C:\\WORK\\A.TXT", "upper");
+    t.memory.add_file("C:\\WORK\\a.txt", "lower");
+    t.memory.add_file("C:\\WORK\\SUB\\A.TXT", "in a folder");
+    t.memory.add_file("C:\\WORK\\B.DOC", "b");
+    t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
+    t.run.named_file_count = static_cast<int16_t>(r.names.size());
+    std::vector<std::string> names{"C:\\TOOLS\\ZUV-ISH.EXE"};
+    names.insert(names.end(), r.names.begin(), r.names.end());
+    EXPECT_EQ(create_archive(t.run, names), 0);
+    EXPECT_EQ(t.memory.commands(), r.commands);
+    const bool refused = !r.report.empty();
+    EXPECT_EQ(t.run.archive.incomplete, refused) << "no posting of an archive that lacks a file";
+    EXPECT_EQ(t.run.error_seen, refused ? 1 : 0);
+    EXPECT_EQ(t.memory.console_error_text(), refused ? "\a\a" + sjis(r.report) : "");
+    if (refused) {
+      EXPECT_NE(t.log().find(crlf(sjis(r.report))), std::string::npos);
+    }
+  }
 }
 
 TEST(CreateArchive, AStopPartWayRemovesTheArchiveBegun) {

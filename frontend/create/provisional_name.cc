@@ -4,6 +4,7 @@
 
 #include "common/format_text.h"
 #include "common/sjis.h"
+#include "common/whole_characters.h"
 #include "frontend/run/messages.h"
 
 namespace frontend {
@@ -42,6 +43,9 @@ void write_candidate(std::string& name, size_t length, int n) {
   std::snprintf(digits, sizeof digits, "%02d", n);
   size_t keep = length;
   if (length >= 6) keep = cut_would_split(name) ? 4 : 5;
+  // A name in the host's UTF-8 bytes (one with a character code page 932
+  // lacks) must not lose part of a character either.
+  if (common::is_multibyte_utf8(name)) keep = common::whole_characters_within(name, keep);
   name.resize(keep);
   name += digits;
   if (length == kMainNameLength) name.resize(kMainNameLength, '_');

@@ -68,6 +68,28 @@ TEST(ProvisionalName, Cases) {
   }
 }
 
+TEST(ProvisionalName, NameInHostBytesIsCutBetweenCharacters) {
+  // UTF-8 bytes as the host holds them (code page 932 has no emoji): the
+  // split test of code page 932 would keep three bytes of the emoji.
+  struct Row {
+    std::string name;
+    std::string expected;
+    const char* guards;
+  } rows[] = {
+      {"ab😀", "ab01____", "filled to 8; a cut after byte 4 would split the emoji"},
+      {"ab😀cd", "ab01____", "a cut after byte 5 would split it too"},
+      {"abcd😀", "abcd01__", "the emoji after the cut goes whole"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    CreateRun t;
+    std::string name = r.name;
+    t.memory.add_file("C:\\WORK\\" + r.name + (r.name.size() < 8 ? std::string(8 - r.name.size(), '_') : "") + ".ISH", "x");
+    EXPECT_EQ(check_archive_clash(t.run, name), 1);
+    EXPECT_EQ(name, r.expected);
+  }
+}
+
 TEST(ProvisionalName, EntriesThatAreNotOrdinaryFilesDoNotClash) {
   CreateRun t;
   t.memory.add_directory("C:\\WORK\\FOO.ISH");

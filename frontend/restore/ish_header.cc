@@ -6,6 +6,7 @@
 #include "common/upper_sjis.h"
 #include "readings/cp932_from.h"
 #include "readings/html_text.h"
+#include "readings/name_in_code_page.h"
 
 namespace frontend {
 namespace {
@@ -179,7 +180,8 @@ std::optional<std::string> take_restored_name(std::string_view header) {
   // whole line first, without cutting a long line before the name. A word
   // longer than upper_sjis takes is left as it is: it cannot fit a path and
   // is refused later, where a cut would have named another file.
-  std::string name(*word);
+  // Read as ISH.COM reads the header record, which holds the same name.
+  std::string name = ish::readings::name_in_code_page(*word);
   if (name.size() <= kUpperLimit) common::upper_sjis(name);
   return name;
 }

@@ -40,8 +40,10 @@ std::optional<std::string> ish_header_text(std::string_view line, HeaderForm* fo
 /// it.
 std::string in_header_form(std::string_view line, const HeaderForm& form);
 
-/// The restored name of a header line, upper-cased: the second word of the
-/// line when it begins with "<", else the second word after its first "<".
+/// The restored name of a header line, in code page 932 as
+/// ish::readings::name_in_code_page gives it, upper-cased: the second word
+/// of the line when it begins with "<", else the second word after its
+/// first "<".
 /// Words are separated by blanks, tabs and newlines. nullopt when there is
 /// no such word.
 std::optional<std::string> take_restored_name(std::string_view header);

@@ -70,6 +70,8 @@ TEST(TakeRestoredName, Cases) {
        "Japanese characters stay, letters after them are upper-cased"},
       {"<<< \x83\x20x.lzh for\n", "\x83\x20X.LZH",
        "a blank that is a second byte does not end the word"},
+      {"<<< \xE3\x83\xA1\xE3\x83\xA2__.lzh for\n", "\x83\x81\x83\x82__.LZH",
+       "a name in UTF-8 bytes is read in code page 932, as ISH.COM reads the record"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.guards);

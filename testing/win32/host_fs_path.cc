@@ -12,4 +12,6 @@ std::string host_string(const std::filesystem::path& path) {
   return dos::win32::from_wide(path.wstring());
 }
 
+std::string stored_name(std::string_view dos_name) { return std::string(dos_name); }
+
 }  // namespace test_support

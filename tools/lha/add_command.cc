@@ -72,10 +72,33 @@ std::vector<SourceFile> source_files(dos::DosServices& dos, const std::string& p
   const bool wild = dos::has_wildcards(std::string_view(pattern).substr(folder.size()));
   for (const dos::FoundEntry& entry : dos.find(pattern, 0)) {
     if (entry.attributes & dos::kDirectory) continue;
+    // A name without wildcards names one file, also where a twin differing
+    // in case matches it.
+    if (!wild && !dos.same_entry(pattern, folder + entry.name)) continue;
     std::string written = wild ? entry.name : pattern.substr(folder.size());
     files.push_back({folder + entry.name, dos_member_name(written), entry.mtime, entry.size});
   }
   return files;
+}
+
+// Files of one DOS name (A.TXT and a.txt on a host that tells case, or
+// two folders' A.TXT) would become one member: the later one is refused,
+// as the earlier one's bytes would be lost without a word. The same file
+// named twice is one file, and the later naming replaces it as before.
+std::vector<SourceFile> without_name_twins(dos::DosServices& dos, std::vector<SourceFile> sources, int& status) {
+  std::vector<SourceFile> kept;
+  for (SourceFile& source : sources) {
+    auto twin = std::find_if(kept.begin(), kept.end(), [&](const SourceFile& k) {
+      return dos::same_name_ignoring_case(k.member_name, source.member_name) && !dos.same_entry(k.path, source.path);
+    });
+    if (twin != kept.end()) {
+      report(dos, source.path + ": the same member name as " + twin->path + ", not added");
+      status = std::max(status, kSomethingRefused);
+      continue;
+    }
+    kept.push_back(std::move(source));
+  }
+  return kept;
 }
 
 // A file to add, read through the DOS services.
@@ -136,8 +159,8 @@ bool may_replace(const Slot& slot, const std::vector<SourceFile>& sources, std::
 
 // The members of the new archive in order: the old ones, each file put in
 // the place of the first of the same name without directory (ASCII letters
-// in any case), the others after them. A later file of the same name
-// replaces an earlier one, as adding them one by one would.
+// in any case), the others after them. A file named twice takes its place
+// once.
 std::vector<Slot> plan_slots(const ArchiveListing* old, const std::vector<SourceFile>& sources) {
   std::vector<Slot> slots;
   if (old != nullptr) {
@@ -253,6 +276,7 @@ int add_files(dos::DosServices& dos, const CommandLine& line) {
     }
     sources.insert(sources.end(), files.begin(), files.end());
   }
+  sources = without_name_twins(dos, std::move(sources), status);
   if (sources.empty()) return status;
   const std::string folder = archive.substr(0, last_component_start(archive));
   std::optional<TemporaryFile> temporary = TemporaryFile::create(dos, folder, "TMP");

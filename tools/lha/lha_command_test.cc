@@ -102,6 +102,41 @@ TEST(LhaCommand, SameNameReplacesTheMemberInPlace) {
   EXPECT_EQ(dos.file("C:\\OUT\\B.TXT"), "other file");
 }
 
+TEST(LhaCommand, FilesOfOneMemberNameAreNotMerged) {
+  struct Row {
+    std::vector<std::string> names;
+    int status;
+    std::vector<std::string> members;
+    std::string refusal;  // the console text, "" for none
+    const char* guards;
+  } rows[] = {
+      {{"A.TXT", "a.txt"}, kSomethingRefused, {"A.TXT"},
+       "LHA: a.txt: the same member name as A.TXT, not added\n", "twins differing in case"},
+      {{"D1\\A.TXT", "D2\\A.TXT", "B.TXT"}, kSomethingRefused, {"A.TXT", "B.TXT"},
+       "LHA: D2\\A.TXT: the same member name as D1\\A.TXT, not added\n", "one name in two folders"},
+      {{"A.TXT", ".\\A.TXT", "B.TXT"}, kAllDone, {"A.TXT", "B.TXT"}, "", "one file named twice is one member"},
+      {{"A.TXT"}, kAllDone, {"A.TXT"}, "", "a name finds its own file, not also its twin"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\A.TXT", "upper");
+    dos.add_file("C:\\a.txt", "lower");
+    dos.add_file("C:\\D1\\A.TXT", "upper");
+    dos.add_file("C:\\D2\\A.TXT", "second folder");
+    dos.add_file("C:\\B.TXT", "b");
+    std::vector<std::string> arguments{"a", "X"};
+    arguments.insert(arguments.end(), r.names.begin(), r.names.end());
+    EXPECT_EQ(lha(dos, arguments).status, r.status);
+    EXPECT_EQ(dos.console_error_text(), r.refusal);
+    std::string archive = dos.file("C:\\X.LZH").value_or("");
+    EXPECT_EQ(member_names(archive), r.members);
+    dos.add_directory("C:\\OUT");
+    ASSERT_EQ(lha(dos, {"e", "X.LZH", "C:\\OUT\\"}).status, kAllDone);
+    EXPECT_EQ(dos.file("C:\\OUT\\A.TXT"), "upper") << "the first file's bytes are what the member holds";
+  }
+}
+
 TEST(LhaCommand, AddingToAnArchiveDropsWhatFollowsItsEndMarker) {
   dos::MemoryDos dos;
   dos.add_file("C:\\OLD.LZH", lzh_fixture("lha213/lh5.lzh") + "text after the end marker");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/dos_rules.h"
+#include "readings/name_in_code_page.h"
 
 namespace lzh {
 namespace {
@@ -73,7 +74,10 @@ NameCheck plain_member_name(std::string_view stored_name, bool name_from_extensi
   for (const std::string& part : parts) {
     if (part == "..") return {{}, "'..' in the name"};
   }
-  const std::string& name = parts.back();
+  // An archive made where names were kept byte for byte (or by an archiver
+  // on a UTF-8 host) holds UTF-8 names: read as ISH.COM and the front end
+  // read a posting's name, before the checks (U+00A5 is 5C in code page 932).
+  const std::string name = ish::readings::name_in_code_page(parts.back());
   if (name.empty() || name == ".") return {{}, "no file name"};
   std::string bad = bad_character(name);
   if (!bad.empty()) return {{}, bad};

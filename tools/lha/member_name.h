@@ -18,7 +18,8 @@ struct NameCheck {
 /// ('\' or '/' outside Shift-JIS double-byte characters), which is dropped;
 /// a name from the name extension may not. directory holds the directory
 /// extension (0xFF after each part). An absolute path ("\\SUB\\X.TXT") gives
-/// its last part like a relative one. Refused: a drive, a
+/// its last part like a relative one. A name in UTF-8 is taken in code page
+/// 932 as ish::readings::name_in_code_page gives it. Refused: a drive, a
 /// ".." part anywhere, an empty name, "." , control bytes and the characters
 /// DOS names cannot hold (< > | " * ? / \ :).
 NameCheck plain_member_name(std::string_view stored_name, bool name_from_extension,

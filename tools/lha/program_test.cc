@@ -11,6 +11,7 @@
 #include <random>
 
 #include "dos/code_page.h"
+#include "testing/host_fs_path.h"
 #include "testing/run_program.h"
 #include "testing/temp_drive.h"
 #include "tools/lha/archive_reader.h"
@@ -101,7 +102,10 @@ TEST(LhaProgram, WrittenArchivesPassThePeers) {
     drive.make_directory("OUT");
     test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "ARC.LZH", "OUT\\"});
     EXPECT_EQ(extract.status, 0) << extract.error;
-    for (const auto& [name, data] : expected) EXPECT_EQ(drive.read_file("OUT/" + name), data) << name;
+    // A member lands under the host's form of its name (UTF-8 on Linux).
+    for (const auto& [name, data] : expected) {
+      EXPECT_EQ(drive.read_file("OUT/" + test_support::stored_name(name)), data) << name;
+    }
     EXPECT_EQ(drive.names("OUT").size(), expected.size()) << "no temporary file left";
   }
 }
@@ -147,6 +151,24 @@ TEST(LhaProgram, AFolderUnderATemporaryNameIsPassedOver) {
   EXPECT_EQ(drive.read_file("DEST/MORE.TXT"), "another member");
   EXPECT_EQ(drive.names(""), (std::vector<std::string>{"DEST", "LHA$0000.TMP", "MORE.TXT", "NOTE.TXT", "POST.LZH"}));
   EXPECT_EQ(drive.names("DEST"), (std::vector<std::string>{"LHA$0000.TMP", "MORE.TXT", "NOTE.TXT"}));
+}
+
+TEST(LhaProgram, TwinsDifferingInCaseAreNotMerged) {
+  test_support::TempDrive drive;
+  drive.write_file("A.TXT", "upper");
+  drive.write_file("a.txt", "lower");
+  if (drive.names().size() != 2) GTEST_SKIP() << "the host's names do not tell case";
+  test_support::ProgramOutcome add = run_lha_exe(drive, {"a", "X", "A.TXT", "a.txt"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(add.error, "LHA: a.txt: the same member name as A.TXT, not added\r\n");
+  std::optional<std::string> archive = drive.read_file("X.LZH");
+  ASSERT_TRUE(archive) << "the first file is still added";
+  ArchiveListing listing = list_archive(*archive);
+  ASSERT_EQ(listing.members.size(), 1u);
+  drive.make_directory("OUT");
+  test_support::ProgramOutcome extract = run_lha_exe(drive, {"e", "X.LZH", "C:\\OUT\\"});
+  EXPECT_EQ(extract.status, 0) << extract.error;
+  EXPECT_EQ(drive.read_file("OUT/A.TXT"), "upper");
 }
 
 // A file-size limit (a full disk, also for root): the reason of the failed
