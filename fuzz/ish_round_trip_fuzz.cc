@@ -15,6 +15,7 @@
 #include "ish/decoder.h"
 #include "ish/encoder.h"
 #include "ish/header_record.h"
+#include "ish/volumes_for_tests.h"
 
 namespace {
 
@@ -24,22 +25,6 @@ const char* const kNames[] = {"DATA.BIN", "A", "LONGNAME.TXT", "X.Y", "12345678.
 const int kTitles[] = {0, 2, 3, 50};
 const int kLineLimits[] = {0, 0, 120, 200, 300, 1000};
 const int32_t kZones[] = {0, -32400, 18000, 3600};
-
-// The volumes of a text, each starting at its header line (a title line of
-// a volume, "<<< Part ...", starts none).
-std::vector<std::string> split_volumes(const std::string& text) {
-  std::vector<std::string> volumes;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t next = text.find("\n<<< ", at);
-    while (next != std::string::npos && text.compare(next + 1, 9, "<<< Part ") == 0)
-      next = text.find("\n<<< ", next + 1);
-    size_t end = next == std::string::npos ? text.size() : next + 1;
-    volumes.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return volumes;
-}
 
 }  // namespace
 
@@ -84,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!r.ok) std::abort();  // the plan took it
 
   if (reversed) {
-    std::vector<std::string> volumes = split_volumes(text);
+    std::vector<std::string> volumes = ish::testing_support::split_volumes(text);
     if (volumes.size() != static_cast<size_t>(r.volumes)) std::abort();
     std::reverse(volumes.begin(), volumes.end());
     text.clear();

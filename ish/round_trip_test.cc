@@ -3,30 +3,17 @@
 
 #include <algorithm>
 
-#include "testing/test_data.h"
 #include "ish/decoder.h"
 #include "ish/encoder.h"
 #include "ish/text_layout.h"
+#include "ish/volumes_for_tests.h"
+#include "testing/test_data.h"
 
 namespace ish {
 namespace {
 
 using test_support::pseudo_random;
-
-// The volumes of a text, each starting at its first header line.
-std::vector<std::string> split_volumes(const std::string& text) {
-  std::vector<std::string> volumes;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t next = text.find("\n<<< ", at);
-    while (next != std::string::npos && text.compare(next + 1, 9, "<<< Part ") == 0)
-      next = text.find("\n<<< ", next + 1);
-    size_t end = next == std::string::npos ? text.size() : next + 1;
-    volumes.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return volumes;
-}
+using testing_support::split_volumes;
 
 const Packing& (*const kPackings[])() = {jis7_packing, jis8_packing, shift_jis_packing,
                                         non_kana_packing};
