@@ -139,9 +139,13 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   };
   size_t origin = 0;  // the position of open[0]
   std::array<Lh5Candidate, kLongestMatch + 1> found;
-  // Positions before `searched` lie inside a long match and are not
-  // searched; only the last of them is entered in the tree.
+  // Positions before `searched` lie inside a long match (at
+  // `repeat_distance`) and are not searched, but each is entered in the
+  // tree: a later copy of these bytes is found only through positions
+  // entered, and repetitive data would otherwise lose its matches copy by
+  // copy.
   size_t searched = 0;
+  uint32_t repeat_distance = 0;
   for (size_t i = 0; i < n; ++i) {
     if (i - origin == kOpenStep) {
       std::copy(open + kOpenStep, open + kOpenSize, open);
@@ -154,7 +158,11 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (i < searched) {
-      if (i + 1 == searched) finder.skip(start + i);
+      if (searched - i >= kNiceLength) {
+        finder.enter_repeat(start + i, repeat_distance);
+      } else {
+        finder.skip(start + i);
+      }
       continue;
     }
     const size_t count = finder.find_and_enter(start + i, found.data());
@@ -164,6 +172,7 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       // The repeat is in the tree already, and entering every position
       // inside it cost more time than it saved bytes.
       searched = i + longest;
+      repeat_distance = found[count - 1].distance;
     }
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.

@@ -8,7 +8,7 @@ namespace lzh {
 namespace {
 
 constexpr int kTreeHashBits = 15;
-constexpr uint32_t kRing = kWindowSize;  // distances up to kWindowSize - 1
+constexpr uint32_t kRing = 2 * kWindowSize;
 
 uint32_t load32(const unsigned char* p) {
   uint32_t v;
@@ -54,11 +54,26 @@ size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return adv
 
 void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
 
+void Lh5TreeFinder::enter_repeat(size_t pos, uint32_t distance) {
+  int32_t& head = tree_heads_[hash4(data_ + pos)];
+  if (head < 0 || static_cast<size_t>(head) + distance != pos) {
+    advance(pos, nullptr, false);
+    return;
+  }
+  // The walk would stop at this first node, the nice length reached, and
+  // put pos in its place.
+  int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
+  int32_t* const own = &children_[2 * (pos % kRing)];
+  own[0] = node_children[0];
+  own[1] = node_children[1];
+  head = static_cast<int32_t>(pos);
+}
+
 size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
   const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
   if (limit < 4) return 0;  // too near the end for a four-byte key
   const unsigned char* here = data_ + pos;
-  const int64_t cutoff = static_cast<int64_t>(pos) - kRing;
+  const int64_t cutoff = static_cast<int64_t>(pos) - kWindowSize - 1;
   size_t count = 0;
   uint32_t best = kShortestMatch - 1;
   // Comparisons stop at the nice length; only the match that reaches it is
