@@ -139,41 +139,24 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   };
   size_t origin = 0;  // the position of open[0]
   std::array<Lh5Candidate, kLongestMatch + 1> found;
-  // Positions before `searched` lie inside a long match (at
-  // `repeat_distance`) and are not searched, but each is entered in the
-  // tree: a later copy of these bytes is found only through positions
-  // entered, and repetitive data would otherwise lose its matches copy by
-  // copy.
-  size_t searched = 0;
-  uint32_t repeat_distance = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (i - origin == kOpenStep) {
+    if (i - origin >= kOpenStep) {
       std::copy(open + kOpenStep, open + kOpenSize, open);
       std::fill(open + (kOpenSize - kOpenStep), open + kOpenSize, arrival::kNone);
-      origin = i;
+      origin += kOpenStep;
     }
     uint64_t* const at = open + (i - origin);
     const uint64_t reached = at[0];
     chosen[i] = arrival::code(reached);
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
-    if (i < searched) {
-      if (searched - i >= kNiceLength) {
-        finder.enter_repeat(start + i, repeat_distance);
-      } else {
-        finder.skip(start + i);
-      }
-      continue;
-    }
     const size_t count = finder.find_and_enter(start + i, found.data());
     if (count == 0) continue;
     const uint32_t longest = found[count - 1].length;
-    if (longest >= kNiceLength) {
-      // The repeat is in the tree already, and entering every position
-      // inside it cost more time than it saved bytes.
-      searched = i + longest;
-      repeat_distance = found[count - 1].distance;
-    }
+    // After a match of the nice length or more the parse goes on at its
+    // end: the positions inside it are neither searched nor weighed, which
+    // for long repeats would cost more time than it saved bytes.
+    const size_t skipped = longest >= kNiceLength ? std::min<size_t>(longest, n - i) - 1 : 0;
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.
     const size_t room = n - i;
@@ -190,6 +173,13 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
         relax(at[c.length], base + costs.length[c.length], c.length, c.distance);
         length = c.length + 1u;
       }
+    }
+    if (skipped > 0) {
+      // Yet each is entered in the tree: a later copy of these bytes is
+      // found only through positions entered, and repetitive data would
+      // otherwise lose its matches copy by copy.
+      finder.enter_repeat(start + i + 1, skipped, found[count - 1].distance);
+      i += skipped;
     }
   }
   chosen[n] = arrival::code(open[n - origin]);

@@ -7,7 +7,7 @@
 namespace lzh {
 namespace {
 
-constexpr int kTreeHashBits = 15;
+constexpr int kTreeHashBits = 17;
 constexpr uint32_t kRing = 2 * kWindowSize;
 
 uint32_t load32(const unsigned char* p) {
@@ -54,19 +54,26 @@ size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return adv
 
 void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
 
-void Lh5TreeFinder::enter_repeat(size_t pos, uint32_t distance) {
-  int32_t& head = tree_heads_[hash4(data_ + pos)];
-  if (head < 0 || static_cast<size_t>(head) + distance != pos) {
-    advance(pos, nullptr, false);
-    return;
+void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
+  const size_t end = from + count;
+  for (size_t pos = from; pos < end; ++pos) {
+    const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
+    const uint32_t nice = std::min(nice_length_, limit);
+    const uint32_t known = static_cast<uint32_t>(std::min<size_t>(end - pos, nice));
+    int32_t& head = tree_heads_[hash4(data_ + pos)];
+    if (nice < 4 || head < 0 || static_cast<size_t>(head) + distance != pos ||
+        (known < nice && extend(data_ + head, data_ + pos, known, nice) < nice)) {
+      advance(pos, nullptr, false);
+      continue;
+    }
+    // The walk would stop at this first node, the nice length reached, and
+    // put pos in its place.
+    const int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
+    int32_t* const own = &children_[2 * (pos % kRing)];
+    own[0] = node_children[0];
+    own[1] = node_children[1];
+    head = static_cast<int32_t>(pos);
   }
-  // The walk would stop at this first node, the nice length reached, and
-  // put pos in its place.
-  int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
-  int32_t* const own = &children_[2 * (pos % kRing)];
-  own[0] = node_children[0];
-  own[1] = node_children[1];
-  head = static_cast<int32_t>(pos);
 }
 
 size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {

@@ -37,11 +37,11 @@ class Lh5TreeFinder {
   size_t find_and_enter(size_t pos, Lh5Candidate* out);
   /// Enters pos without collecting candidates.
   void skip(size_t pos);
-  /// Enters pos, whose bytes agree with those `distance` back for at least
-  /// the nice length: the same as skip(pos), but without a comparison when
-  /// that position is the newest of its hash, which it is all through a
-  /// run or a repeat.
-  void enter_repeat(size_t pos, uint32_t distance);
+  /// Enters the `count` positions from `from` on, whose bytes up to
+  /// from + count agree with those `distance` back: the same as skip() on
+  /// each, but with no more than a comparison where that position is the
+  /// newest of its hash, which it is all through a run or a repeat.
+  void enter_repeat(size_t from, size_t count, uint32_t distance);
 
  private:
   size_t advance(size_t pos, Lh5Candidate* out, bool collect);
