@@ -7,7 +7,7 @@
 namespace lzh {
 namespace {
 
-constexpr int kTreeHashBits = 17;
+constexpr int kTreeHashBits = 16;
 constexpr uint32_t kRing = 2 * kWindowSize;
 
 uint32_t load32(const unsigned char* p) {
@@ -56,7 +56,28 @@ void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
 
 void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
   const size_t end = from + count;
-  for (size_t pos = from; pos < end; ++pos) {
+  // Puts pos in the place of the node `distance` back, as the walk would:
+  // it stops at that first node, the nice length reached.
+  auto take_place = [&](int32_t& head, size_t pos) {
+    const int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
+    int32_t* const own = &children_[2 * (pos % kRing)];
+    own[0] = node_children[0];
+    own[1] = node_children[1];
+    head = static_cast<int32_t>(pos);
+  };
+  size_t pos = from;
+  // Where the agreement known covers the nice length, only the newest
+  // position of the hash needs checking.
+  const size_t sure = end >= nice_length_ ? end - nice_length_ + 1 : 0;
+  for (; pos < sure; ++pos) {
+    int32_t& head = tree_heads_[hash4(data_ + pos)];
+    if (head >= 0 && static_cast<size_t>(head) + distance == pos) {
+      take_place(head, pos);
+    } else {
+      advance(pos, nullptr, false);
+    }
+  }
+  for (; pos < end; ++pos) {
     const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
     const uint32_t nice = std::min(nice_length_, limit);
     const uint32_t known = static_cast<uint32_t>(std::min<size_t>(end - pos, nice));
@@ -64,15 +85,9 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
     if (nice < 4 || head < 0 || static_cast<size_t>(head) + distance != pos ||
         (known < nice && extend(data_ + head, data_ + pos, known, nice) < nice)) {
       advance(pos, nullptr, false);
-      continue;
+    } else {
+      take_place(head, pos);
     }
-    // The walk would stop at this first node, the nice length reached, and
-    // put pos in its place.
-    const int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
-    int32_t* const own = &children_[2 * (pos % kRing)];
-    own[0] = node_children[0];
-    own[1] = node_children[1];
-    head = static_cast<int32_t>(pos);
   }
 }
 
