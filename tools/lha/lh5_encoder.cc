@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "tools/lha/bit_writer.h"
 #include "tools/lha/huffman_code.h"
@@ -382,25 +384,25 @@ Lh5Plan plan_lh5(std::string_view data) {
 bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
                          const std::function<bool(std::string_view)>& write, size_t chunk_size) {
   chunk_size = std::max<size_t>(chunk_size, 1);
-  // The window before the chunk, then the chunk itself.
-  std::string buffer;
-  buffer.reserve(kWindowSize + chunk_size);
+  // The window before the chunk, then the chunk itself. Left uncleared: a
+  // short input touches no more of it than it fills.
+  const size_t capacity = kWindowSize + chunk_size;
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  size_t filled = 0;
   BitWriter out;
   std::string ready;
   Lh5OptimalParser parser;
   for (;;) {
-    const size_t history = std::min<size_t>(buffer.size(), kWindowSize);
-    buffer.erase(0, buffer.size() - history);
-    buffer.resize(history + chunk_size);
-    size_t filled = history;
-    while (filled < buffer.size()) {
-      const size_t n = read(buffer.data() + filled, buffer.size() - filled);
+    const size_t history = std::min<size_t>(filled, kWindowSize);
+    std::memmove(buffer.get(), buffer.get() + filled - history, history);
+    filled = history;
+    while (filled < history + chunk_size) {
+      const size_t n = read(buffer.get() + filled, history + chunk_size - filled);
       if (n == 0) break;
       filled += n;
     }
-    buffer.resize(filled);
     if (filled == history) break;
-    const std::vector<Lh5Code> codes = parser.parse(buffer, history);
+    const std::vector<Lh5Code> codes = parser.parse(std::string_view(buffer.get(), filled), history);
     size_t at = 0;
     for (size_t length : split_by_cost(codes)) {
       put_block(out, codes.data() + at, length);

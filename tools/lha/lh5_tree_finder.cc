@@ -7,7 +7,10 @@
 namespace lzh {
 namespace {
 
-constexpr int kTreeHashBits = 16;
+// The hash tables are as wide as this at most; short data gets narrower
+// ones, whose clearing does not cost more than the data's packing.
+constexpr int kMostHashBits = 16;
+constexpr int kLeastHashBits = 10;
 constexpr uint32_t kRing = 2 * kWindowSize;
 
 uint32_t load32(const unsigned char* p) {
@@ -16,7 +19,7 @@ uint32_t load32(const unsigned char* p) {
   return v;
 }
 
-uint32_t hash4(const unsigned char* p) { return (load32(p) * 0x1E35A7BDu) >> (32 - kTreeHashBits); }
+uint32_t hash4(const unsigned char* p, int shift) { return (load32(p) * 0x1E35A7BDu) >> shift; }
 // Bytes in common from `have` on, up to limit.
 uint32_t extend(const unsigned char* a, const unsigned char* b, uint32_t have, uint32_t limit) {
   uint32_t n = have;
@@ -37,17 +40,19 @@ Lh5TreeFinder::Lh5TreeFinder(std::string_view data, uint32_t nice_length, uint32
     : data_(reinterpret_cast<const unsigned char*>(data.data())),
       size_(data.size()),
       nice_length_(nice_length),
-      depth_(depth),
-      tree_heads_(size_t{1} << kTreeHashBits, -1),
-      children_(2 * size_t{kRing}, -1) {
+      depth_(depth) {
   static_assert(std::endian::native == std::endian::little, "the byte comparison reads words little-endian");
+  reset(data);
 }
 
 void Lh5TreeFinder::reset(std::string_view data) {
   data_ = reinterpret_cast<const unsigned char*>(data.data());
   size_ = data.size();
-  std::fill(tree_heads_.begin(), tree_heads_.end(), -1);
-  std::fill(children_.begin(), children_.end(), -1);
+  const int bits = std::clamp(static_cast<int>(std::bit_width(size_)) - 1, kLeastHashBits, kMostHashBits);
+  hash_shift_ = 32 - bits;
+  tree_heads_.assign(size_t{1} << bits, -1);
+  // Slots past the data's end are never reached.
+  children_.assign(2 * std::min<size_t>(size_, kRing), -1);
 }
 
 size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return advance(pos, out, true); }
@@ -70,7 +75,7 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
   // position of the hash needs checking.
   const size_t sure = end >= nice_length_ ? end - nice_length_ + 1 : 0;
   for (; pos < sure; ++pos) {
-    int32_t& head = tree_heads_[hash4(data_ + pos)];
+    int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
     if (head >= 0 && static_cast<size_t>(head) + distance == pos) {
       take_place(head, pos);
     } else {
@@ -81,7 +86,7 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
     const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
     const uint32_t nice = std::min(nice_length_, limit);
     const uint32_t known = static_cast<uint32_t>(std::min<size_t>(end - pos, nice));
-    int32_t& head = tree_heads_[hash4(data_ + pos)];
+    int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
     if (nice < 4 || head < 0 || static_cast<size_t>(head) + distance != pos ||
         (known < nice && extend(data_ + head, data_ + pos, known, nice) < nice)) {
       advance(pos, nullptr, false);
@@ -110,7 +115,7 @@ size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
     return count;
   };
 
-  int32_t& head = tree_heads_[hash4(here)];
+  int32_t& head = tree_heads_[hash4(here, hash_shift_)];
   int32_t node = head;
   head = static_cast<int32_t>(pos);
   int32_t* pending_less = &children_[2 * (pos % kRing)];

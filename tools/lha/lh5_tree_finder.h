@@ -50,6 +50,7 @@ class Lh5TreeFinder {
   size_t size_;
   uint32_t nice_length_;
   uint32_t depth_;
+  int hash_shift_ = 0;  // 32 less the bits of a hash
   std::vector<int32_t> tree_heads_;   // four-byte hash -> newest position
   std::vector<int32_t> children_;     // two per position of the window ring
 };
