@@ -74,7 +74,7 @@ save("PAT71.DAT", (block(71, 71) * (20_000_000 // 71 + 1))[:20_000_000])
 save("RUNS.DAT", b"\0" * 5_000_000 + b"A" * 3_000_000 + b"ab" * 1_000_000)
 save("RANDOM.DAT", block(4_000_000, 9))
 PY
-printf '%-14s %10s %10s %10s %6s %8s %8s %6s\n' input size "LHA a" "gzip -9" ratio "LHA s" "gzip s" time
+printf '%-14s %10s %10s %-5s %10s %6s %8s %8s %6s\n' input size "LHA a" "" "gzip -9" ratio "LHA s" "gzip s" time
 for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT EXACT2000.DAT EXACT8000.DAT \
          EXACT8192.DAT PAT71.DAT RUNS.DAT RANDOM.DAT; do
   ours_times=() peer_times=()
@@ -85,13 +85,15 @@ for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT 
   a=$(printf '%s\n' "${ours_times[@]}" | median)
   b=$(printf '%s\n' "${peer_times[@]}" | median)
   size=$(stat -c %s "table/$f") packed=$(stat -c %s T.LZH) gz=$(stat -c %s T.gz)
+  method=$(head -c 7 T.LZH | tail -c 5)
   mkdir check
   (cd check && lhasa x ../T.LZH >/dev/null && cmp -s ./* "../table/$f") || echo "$f: the archive does not give it back"
   rm -rf check
-  printf '%-14s %10d %10d %10d %6.2f %8.3f %8.3f %6.2f\n' "$f" "$size" "$packed" "$gz" \
+  printf '%-14s %10d %10d %-5s %10d %6.2f %8.3f %8.3f %6.2f\n' "$f" "$size" "$packed" "$method" "$gz" \
     "$(echo "$packed / $gz" | bc -l)" "$a" "$b" "$(echo "$a / $b" | bc -l)"
 done
-echo "(archive against gzip -9's file; goal: ratio <= 1.3, LHA a <= size, time <= 1.0)"
+echo "(archive against gzip -9's file, medians of $BENCH_RUNS runs; goal: ratio <= 1.3, -lh0- where -lh5- is not"
+echo " smaller, time <= 1.0)"
 rm -rf table T.LZH T.gz
 
 "$lha" a BIG.LZH BIG.DAT >/dev/null

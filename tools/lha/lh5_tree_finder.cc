@@ -11,6 +11,8 @@ namespace {
 // ones, whose clearing does not cost more than the data's packing.
 constexpr int kMostHashBits = 16;
 constexpr int kLeastHashBits = 10;
+// Twice the window: the position a whole window back, the farthest a match
+// may reach, keeps its slot while a new one is entered.
 constexpr uint32_t kRing = 2 * kWindowSize;
 
 uint32_t load32(const unsigned char* p) {
