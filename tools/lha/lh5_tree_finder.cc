@@ -86,10 +86,11 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
   }
   for (; pos < end; ++pos) {
     const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
+    if (limit < 4) return;  // too near the end for a four-byte key, as in advance()
     const uint32_t nice = std::min(nice_length_, limit);
     const uint32_t known = static_cast<uint32_t>(std::min<size_t>(end - pos, nice));
     int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
-    if (nice < 4 || head < 0 || static_cast<size_t>(head) + distance != pos ||
+    if (head < 0 || static_cast<size_t>(head) + distance != pos ||
         (known < nice && extend(data_ + head, data_ + pos, known, nice) < nice)) {
       advance(pos, nullptr, false);
     } else {
