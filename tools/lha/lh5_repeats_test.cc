@@ -92,5 +92,21 @@ TEST(Lh5Repeats, NoiseIsStoredAndItsRepeatFound) {
   EXPECT_TRUE(decode_with_liblhasa(packed.bytes, twice.size()) == twice);
 }
 
+// The search thins out in noise; a stretch of noise that comes again, at
+// any distance the window allows, must still be found within a few bytes.
+TEST(Lh5Repeats, NoiseRepeatedAtAnyDistanceIsFound) {
+  const std::string noise = random_bytes(20000, 10);
+  const size_t alone = compress_lh5(noise).size();
+  for (size_t distance : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, size_t{65}, size_t{449}, size_t{4001},
+                          size_t{8191}, size_t{8192}}) {
+    SCOPED_TRACE("distance " + std::to_string(distance));
+    std::string data = noise;
+    while (data.size() < noise.size() + 3000) data += data[data.size() - distance];
+    const std::string packed = compress_lh5(data);
+    EXPECT_LT(packed.size(), alone + 200) << "3,000 bytes of repeat";
+    EXPECT_TRUE(decode_with_liblhasa(packed, data.size()) == data) << "round trip";
+  }
+}
+
 }  // namespace
 }  // namespace lzh
