@@ -9,7 +9,7 @@ namespace {
 
 // The hash tables are as wide as this at most; short data gets narrower
 // ones, whose clearing does not cost more than the data's packing.
-constexpr int kMostHashBits = 16;
+constexpr int kMostHashBits = 17;
 constexpr int kLeastHashBits = 10;
 // Twice the window: the position a whole window back, the farthest a match
 // may reach, keeps its slot while a new one is entered.
