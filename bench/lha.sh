@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # LHA.EXE beside its peers, in one run: packing LONG.TXT against gzip -9
-# (size and time), extracting a ~50 MB -lh5- member against 7z and lhasa,
+# (size and time), a table of text, repetitive and random inputs packed
+# against gzip -9 (size and time), extracting a ~50 MB -lh5- member against 7z and lhasa,
 # stored members against lhasa, and the peak memory of `a` and `e` on ~50 MB.
 # Usage: bench/lha.sh BUILD_DIR
 set -euo pipefail
@@ -47,6 +48,53 @@ printf '%-44s ours %8d B  gzip -9 %8d B  (goal: member <= 82500 B)\n' "LONG.TXT 
 printf '%-44s archive %d B, gzip file %d B\n' "" "$ours" "$theirs"
 compare "LHA a LONG.TXT vs gzip -9 (time)" 1.0 \
   "rm -f T.LZH; '$lha' a T.LZH LONG.TXT" "gzip -9 -c LONG.TXT > T.gz"
+
+# Inputs whose repeats lie within the 8 KiB window: near copies (one byte
+# changed in each) and exact copies of a random block, a short pattern, runs,
+# and noise (seeded, the same every run), each packed beside gzip -9.
+mkdir table
+cp LONG.TXT table/
+python3 - <<'PY'
+import random
+def block(size, seed): return random.Random(seed).randbytes(size)
+def near(b, copies, seed):
+    r = random.Random(seed); out = bytearray()
+    for _ in range(copies):
+        c = bytearray(b); c[r.randrange(len(c))] = r.randrange(256); out += c
+    return bytes(out)
+def save(name, data): open("table/" + name, "wb").write(data)
+b4000 = block(4000, 1)
+save("NEAR10.DAT", near(b4000, 10, 2))
+save("NEAR100.DAT", near(b4000, 100, 2))
+save("NEAR5000.DAT", near(b4000, 5000, 2))
+save("NEAR8000.DAT", near(block(8000, 3), 1000, 4))
+for n in (500, 2000, 8000, 8192):
+    save(f"EXACT{n}.DAT", block(n, n) * (4_000_000 // n))
+save("PAT71.DAT", (block(71, 71) * (20_000_000 // 71 + 1))[:20_000_000])
+save("RUNS.DAT", b"\0" * 5_000_000 + b"A" * 3_000_000 + b"ab" * 1_000_000)
+save("RANDOM.DAT", block(4_000_000, 9))
+PY
+printf '%-14s %10s %10s %-5s %10s %6s %8s %8s %6s\n' input size "LHA a" "" "gzip -9" ratio "LHA s" "gzip s" time
+for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT EXACT2000.DAT EXACT8000.DAT \
+         EXACT8192.DAT PAT71.DAT RUNS.DAT RANDOM.DAT; do
+  ours_times=() peer_times=()
+  for ((i = 0; i < BENCH_RUNS; i++)); do
+    ours_times+=("$(seconds_of "rm -f T.LZH; cd table && '$lha' a ../T.LZH $f")")
+    peer_times+=("$(seconds_of "gzip -9 -c table/$f > T.gz")")
+  done
+  a=$(printf '%s\n' "${ours_times[@]}" | median)
+  b=$(printf '%s\n' "${peer_times[@]}" | median)
+  size=$(stat -c %s "table/$f") packed=$(stat -c %s T.LZH) gz=$(stat -c %s T.gz)
+  method=$(head -c 7 T.LZH | tail -c 5)
+  mkdir check
+  (cd check && lhasa x ../T.LZH >/dev/null && cmp -s ./* "../table/$f") || echo "$f: the archive does not give it back"
+  rm -rf check
+  printf '%-14s %10d %10d %-5s %10d %6.2f %8.3f %8.3f %6.2f\n' "$f" "$size" "$packed" "$method" "$gz" \
+    "$(echo "$packed / $gz" | bc -l)" "$a" "$b" "$(echo "$a / $b" | bc -l)"
+done
+echo "(archive against gzip -9's file, medians of $BENCH_RUNS runs; goal: ratio <= 1.3, -lh0- where -lh5- is not"
+echo " smaller, time <= 1.0)"
+rm -rf table T.LZH T.gz
 
 "$lha" a BIG.LZH BIG.DAT >/dev/null
 "$lha" a STORED.LZH STORED.BIN >/dev/null

@@ -12,26 +12,25 @@ namespace {
 // on equal weights a leaf goes first, and leaves of equal weight in symbol
 // order, which keeps the tree the same from run to run.
 std::vector<uint8_t> tree_depths(const std::vector<uint32_t>& frequencies) {
-  struct Leaf {
-    uint64_t weight;
-    size_t symbol;
-  };
-  std::vector<Leaf> leaves;
+  // A leaf is its weight above its symbol in one word: sorting the words
+  // orders by weight, then by symbol, and is faster than sorting pairs.
+  std::vector<uint64_t> leaves;
+  leaves.reserve(frequencies.size());
   for (size_t s = 0; s < frequencies.size(); ++s) {
-    if (frequencies[s] != 0) leaves.push_back({frequencies[s], s});
+    if (frequencies[s] != 0) leaves.push_back(uint64_t{frequencies[s]} << 16 | s);
   }
-  std::sort(leaves.begin(), leaves.end(),
-            [](const Leaf& a, const Leaf& b) { return a.weight != b.weight ? a.weight < b.weight : a.symbol < b.symbol; });
+  std::sort(leaves.begin(), leaves.end());
+  auto leaf_weight = [&](size_t i) { return leaves[i] >> 16; };
   const size_t n = leaves.size();
   // Node i < n is leaves[i]; node n + j the j-th merged node.
   std::vector<uint64_t> merged_weight(n - 1);
-  std::vector<size_t> parent(2 * n - 1);
+  std::vector<uint32_t> parent(2 * n - 1);
   size_t next_leaf = 0;
   size_t next_merged = 0;
   auto take = [&](size_t made) -> std::pair<size_t, uint64_t> {
-    if (next_leaf < n && (next_merged == made || leaves[next_leaf].weight <= merged_weight[next_merged])) {
+    if (next_leaf < n && (next_merged == made || leaf_weight(next_leaf) <= merged_weight[next_merged])) {
       const size_t i = next_leaf++;
-      return {i, leaves[i].weight};
+      return {i, leaf_weight(i)};
     }
     const size_t j = next_merged++;
     return {n + j, merged_weight[j]};
@@ -40,15 +39,15 @@ std::vector<uint8_t> tree_depths(const std::vector<uint32_t>& frequencies) {
     const auto [a, weight_a] = take(made);
     const auto [b, weight_b] = take(made);
     merged_weight[made] = weight_a + weight_b;
-    parent[a] = n + made;
-    parent[b] = n + made;
+    parent[a] = static_cast<uint32_t>(n + made);
+    parent[b] = static_cast<uint32_t>(n + made);
   }
   // Parents come after their children, so one backward pass from the root
   // (the last merged node) gives every depth.
-  std::vector<size_t> depth(2 * n - 1, 0);
+  std::vector<uint32_t> depth(2 * n - 1, 0);
   for (size_t node = 2 * n - 2; node-- > 0;) depth[node] = depth[parent[node]] + 1;
   std::vector<uint8_t> depths(frequencies.size(), 0);
-  for (size_t i = 0; i < n; ++i) depths[leaves[i].symbol] = static_cast<uint8_t>(std::min<size_t>(depth[i], 255));
+  for (size_t i = 0; i < n; ++i) depths[leaves[i] & 0xFFFF] = static_cast<uint8_t>(std::min<uint32_t>(depth[i], 255));
   return depths;
 }
 

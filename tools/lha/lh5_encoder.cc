@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "tools/lha/bit_writer.h"
 #include "tools/lha/huffman_code.h"
@@ -21,8 +23,8 @@ uint32_t position_class(uint32_t position) {
   return static_cast<uint32_t>(std::bit_width(position));
 }
 
-// A table in use: lengths and codes, or one symbol sent in the one-symbol
-// form and decoded from zero bits.
+// A table in use: lengths and codes (none where only its size is wanted),
+// or one symbol sent in the one-symbol form and decoded from zero bits.
 struct Table {
   std::vector<uint8_t> lengths;
   std::vector<uint16_t> codes;
@@ -30,32 +32,40 @@ struct Table {
 
   template <typename Sink>
   void put(Sink& out, size_t symbol) const {
-    if (only_symbol < 0) out.put(codes[symbol], lengths[symbol]);
+    if (only_symbol >= 0) return;
+    if constexpr (requires { Sink::kCountsOnly; }) {
+      out.put(0, lengths[symbol]);
+    } else {
+      out.put(codes[symbol], lengths[symbol]);
+    }
   }
 };
 
-Table build_table(const std::vector<uint32_t>& frequencies) {
+// Whether a table is built to write (its codes too) or only to count bits.
+enum class Use { kWrite, kCount };
+
+Table build_table(const std::vector<uint32_t>& frequencies, Use use) {
   Table table;
   table.lengths = code_lengths(frequencies);
   auto used = std::find_if(frequencies.begin(), frequencies.end(), [](uint32_t f) { return f != 0; });
   if (std::all_of(table.lengths.begin(), table.lengths.end(), [](uint8_t l) { return l == 0; })) {
     table.only_symbol = used == frequencies.end() ? 0 : static_cast<int>(used - frequencies.begin());
   }
-  table.codes = canonical_codes(table.lengths);
+  if (use == Use::kWrite) table.codes = canonical_codes(table.lengths);
   return table;
 }
 
 // The C table may not take the one-symbol form: one reader (libarchive)
 // refuses it. A second, unused symbol of length 1 keeps the code complete.
-Table build_c_table(const std::vector<uint32_t>& frequencies) {
-  Table table = build_table(frequencies);
+Table build_c_table(const std::vector<uint32_t>& frequencies, Use use) {
+  Table table = build_table(frequencies, use);
   if (table.only_symbol < 0) return table;
   size_t used = static_cast<size_t>(table.only_symbol);
   table.only_symbol = -1;
   table.lengths.assign(kCSymbols, 0);
   table.lengths[used] = 1;
   table.lengths[used == 0 ? 1 : 0] = 1;
-  table.codes = canonical_codes(table.lengths);
+  if (use == Use::kWrite) table.codes = canonical_codes(table.lengths);
   return table;
 }
 
@@ -101,6 +111,7 @@ std::vector<TSymbol> c_lengths_as_t_symbols(const std::vector<uint8_t>& lengths)
 // Counts the bits a table would take instead of writing them, so that the
 // size of a block comes from the very code that writes it.
 struct BitCounter {
+  static constexpr bool kCountsOnly = true;
   size_t bits = 0;
   void put(uint32_t, int count) { bits += static_cast<size_t>(count); }
 };
@@ -164,14 +175,14 @@ struct BlockTables {
   std::vector<TSymbol> c_sequence;
 };
 
-BlockTables build_block_tables(const SymbolCounts& counts) {
+BlockTables build_block_tables(const SymbolCounts& counts, Use use) {
   BlockTables tables;
-  tables.c = build_c_table(counts.c);
-  tables.p = build_table(counts.p);
+  tables.c = build_c_table(counts.c, use);
+  tables.p = build_table(counts.p, use);
   tables.c_sequence = c_lengths_as_t_symbols(tables.c.lengths);
   std::vector<uint32_t> t_freq(kTSymbols, 0);
   for (const TSymbol& s : tables.c_sequence) ++t_freq[s.symbol];
-  tables.t = build_table(t_freq);
+  tables.t = build_table(t_freq, use);
   return tables;
 }
 
@@ -193,7 +204,7 @@ void put_block_head(Sink& out, const BlockTables& tables, size_t count) {
 // without writing it: the head as written, then each code's Huffman bits and
 // its distance bits (a class k >= 2 carries k - 1 of them).
 size_t block_bits(const SymbolCounts& counts, size_t count) {
-  const BlockTables tables = build_block_tables(counts);
+  const BlockTables tables = build_block_tables(counts, Use::kCount);
   BitCounter head;
   put_block_head(head, tables, count);
   size_t bits = head.bits;
@@ -208,7 +219,7 @@ size_t block_bits(const SymbolCounts& counts, size_t count) {
 void put_block(BitWriter& out, const Lh5Code* codes, size_t count) {
   SymbolCounts counts;
   counts.add(codes, count);
-  const BlockTables tables = build_block_tables(counts);
+  const BlockTables tables = build_block_tables(counts, Use::kWrite);
   put_block_head(out, tables, count);
   for (size_t i = 0; i < count; ++i) {
     tables.c.put(out, codes[i].symbol);
@@ -258,8 +269,8 @@ void put_blocks(BitWriter& out, const std::vector<Lh5Code>& codes, size_t block_
 // Short blocks follow the changing statistics of long texts, long ones
 // save table bytes on short files; which wins depends on the data, and the
 // sizes are known exactly without writing a single block.
-std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes) {
-  const std::vector<SymbolCounts> pieces = count_pieces(codes);
+std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes,
+                                           const std::vector<SymbolCounts>& pieces) {
   size_t best_bits = SIZE_MAX;
   size_t best = kBlockCodeChoices[0];
   for (size_t block_codes : kBlockCodeChoices) {
@@ -332,7 +343,7 @@ std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
     split_bits += b.bits;
     lengths.push_back(b.count);
   }
-  const auto [uniform, uniform_bits] = best_block_codes(codes);
+  const auto [uniform, uniform_bits] = best_block_codes(codes, pieces);
   if (uniform_bits < split_bits) {
     lengths.clear();
     for (size_t at = 0; at < codes.size(); at += uniform) lengths.push_back(std::min(uniform, codes.size() - at));
@@ -364,7 +375,7 @@ Lh5Plan plan_lh5(std::string_view data) {
   plan.codes = parse_lh5_optimal(data);
   plan.block_codes = kBlockCodeChoices[0];
   if (plan.codes.empty()) return plan;
-  const auto [block_codes, bits] = best_block_codes(plan.codes);
+  const auto [block_codes, bits] = best_block_codes(plan.codes, count_pieces(plan.codes));
   plan.block_codes = block_codes;
   plan.packed_size = (bits + 7) / 8;
   return plan;
@@ -373,25 +384,25 @@ Lh5Plan plan_lh5(std::string_view data) {
 bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
                          const std::function<bool(std::string_view)>& write, size_t chunk_size) {
   chunk_size = std::max<size_t>(chunk_size, 1);
-  // The window before the chunk, then the chunk itself.
-  std::string buffer;
-  buffer.reserve(kWindowSize + chunk_size);
+  // The window before the chunk, then the chunk itself. Left uncleared: a
+  // short input touches no more of it than it fills.
+  const size_t capacity = kWindowSize + chunk_size;
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  size_t filled = 0;
   BitWriter out;
   std::string ready;
   Lh5OptimalParser parser;
   for (;;) {
-    const size_t history = std::min<size_t>(buffer.size(), kWindowSize);
-    buffer.erase(0, buffer.size() - history);
-    buffer.resize(history + chunk_size);
-    size_t filled = history;
-    while (filled < buffer.size()) {
-      const size_t n = read(buffer.data() + filled, buffer.size() - filled);
+    const size_t history = std::min<size_t>(filled, kWindowSize);
+    std::memmove(buffer.get(), buffer.get() + filled - history, history);
+    filled = history;
+    while (filled < history + chunk_size) {
+      const size_t n = read(buffer.get() + filled, history + chunk_size - filled);
       if (n == 0) break;
       filled += n;
     }
-    buffer.resize(filled);
     if (filled == history) break;
-    const std::vector<Lh5Code> codes = parser.parse(buffer, history);
+    const std::vector<Lh5Code> codes = parser.parse(std::string_view(buffer.get(), filled), history);
     size_t at = 0;
     for (size_t length : split_by_cost(codes)) {
       put_block(out, codes.data() + at, length);

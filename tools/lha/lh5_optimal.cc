@@ -23,6 +23,17 @@ constexpr size_t kKeptCandidates = 6;
 constexpr uint32_t kUnusedCost = 14;
 // How much of the first chunk is parsed for the costs its parse starts from.
 constexpr size_t kFirstSample = 32 * 1024;
+// After this many positions in a row without a match the data is probably
+// noise, and until a match turns up only the positions whose place modulo 7
+// is 1, 2 or 4 are searched (and entered in the tree). Any two places
+// modulo 7 differ by a difference of two of those, so for every distance
+// each seven positions hold one searched whose copy that far back was
+// searched too: a later repeat of the noise is found at most six bytes
+// late, and four positions in seven cost nothing.
+constexpr size_t kPlainRun = 64;
+constexpr uint32_t kNoiseSample = 1u << 1 | 1u << 2 | 1u << 4;
+
+bool searched_in_noise(size_t pos) { return (kNoiseSample >> (pos % 7)) & 1; }
 
 constexpr size_t kCSymbols = 510;
 constexpr size_t kPSymbols = 14;
@@ -139,32 +150,30 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   };
   size_t origin = 0;  // the position of open[0]
   std::array<Lh5Candidate, kLongestMatch + 1> found;
-  // Positions before `searched` lie inside a long match and are not
-  // searched; only the last of them is entered in the tree.
-  size_t searched = 0;
+  size_t plain = 0;  // positions in a row searched without a match
   for (size_t i = 0; i < n; ++i) {
-    if (i - origin == kOpenStep) {
+    if (i - origin >= kOpenStep) {
       std::copy(open + kOpenStep, open + kOpenSize, open);
       std::fill(open + (kOpenSize - kOpenStep), open + kOpenSize, arrival::kNone);
-      origin = i;
+      origin += kOpenStep;
     }
     uint64_t* const at = open + (i - origin);
     const uint64_t reached = at[0];
     chosen[i] = arrival::code(reached);
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
-    if (i < searched) {
-      if (i + 1 == searched) finder.skip(start + i);
+    if (plain >= kPlainRun && !searched_in_noise(start + i)) continue;
+    const size_t count = finder.find_and_enter(start + i, found.data());
+    if (count == 0) {
+      ++plain;
       continue;
     }
-    const size_t count = finder.find_and_enter(start + i, found.data());
-    if (count == 0) continue;
+    plain = 0;
     const uint32_t longest = found[count - 1].length;
-    if (longest >= kNiceLength) {
-      // The repeat is in the tree already, and entering every position
-      // inside it cost more time than it saved bytes.
-      searched = i + longest;
-    }
+    // After a match of the nice length or more the parse goes on at its
+    // end: the positions inside it are neither searched nor weighed, which
+    // for long repeats would cost more time than it saved bytes.
+    const size_t skipped = longest >= kNiceLength ? std::min<size_t>(longest, n - i) - 1 : 0;
     uint32_t length = kShortestMatch;
     // A parse of the first part only stops every match at its end.
     const size_t room = n - i;
@@ -181,6 +190,13 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
         relax(at[c.length], base + costs.length[c.length], c.length, c.distance);
         length = c.length + 1u;
       }
+    }
+    if (skipped > 0) {
+      // Yet each is entered in the tree: a later copy of these bytes is
+      // found only through positions entered, and repetitive data would
+      // otherwise lose its matches copy by copy.
+      finder.enter_repeat(start + i + 1, skipped, found[count - 1].distance);
+      i += skipped;
     }
   }
   chosen[n] = arrival::code(open[n - origin]);

@@ -7,8 +7,13 @@
 namespace lzh {
 namespace {
 
-constexpr int kTreeHashBits = 15;
-constexpr uint32_t kRing = kWindowSize;  // distances up to kWindowSize - 1
+// The hash tables are as wide as this at most; short data gets narrower
+// ones, whose clearing does not cost more than the data's packing.
+constexpr int kMostHashBits = 17;
+constexpr int kLeastHashBits = 10;
+// Twice the window: the position a whole window back, the farthest a match
+// may reach, keeps its slot while a new one is entered.
+constexpr uint32_t kRing = 2 * kWindowSize;
 
 uint32_t load32(const unsigned char* p) {
   uint32_t v;
@@ -16,7 +21,7 @@ uint32_t load32(const unsigned char* p) {
   return v;
 }
 
-uint32_t hash4(const unsigned char* p) { return (load32(p) * 0x1E35A7BDu) >> (32 - kTreeHashBits); }
+uint32_t hash4(const unsigned char* p, int shift) { return (load32(p) * 0x1E35A7BDu) >> shift; }
 // Bytes in common from `have` on, up to limit.
 uint32_t extend(const unsigned char* a, const unsigned char* b, uint32_t have, uint32_t limit) {
   uint32_t n = have;
@@ -37,28 +42,68 @@ Lh5TreeFinder::Lh5TreeFinder(std::string_view data, uint32_t nice_length, uint32
     : data_(reinterpret_cast<const unsigned char*>(data.data())),
       size_(data.size()),
       nice_length_(nice_length),
-      depth_(depth),
-      tree_heads_(size_t{1} << kTreeHashBits, -1),
-      children_(2 * size_t{kRing}, -1) {
+      depth_(depth) {
   static_assert(std::endian::native == std::endian::little, "the byte comparison reads words little-endian");
+  reset(data);
 }
 
 void Lh5TreeFinder::reset(std::string_view data) {
   data_ = reinterpret_cast<const unsigned char*>(data.data());
   size_ = data.size();
-  std::fill(tree_heads_.begin(), tree_heads_.end(), -1);
-  std::fill(children_.begin(), children_.end(), -1);
+  const int bits = std::clamp(static_cast<int>(std::bit_width(size_)) - 1, kLeastHashBits, kMostHashBits);
+  hash_shift_ = 32 - bits;
+  tree_heads_.assign(size_t{1} << bits, -1);
+  // Slots past the data's end are never reached.
+  children_.assign(2 * std::min<size_t>(size_, kRing), -1);
 }
 
 size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return advance(pos, out, true); }
 
 void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
 
+void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
+  const size_t end = from + count;
+  // Puts pos in the place of the node `distance` back, as the walk would:
+  // it stops at that first node, the nice length reached.
+  auto take_place = [&](int32_t& head, size_t pos) {
+    const int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
+    int32_t* const own = &children_[2 * (pos % kRing)];
+    own[0] = node_children[0];
+    own[1] = node_children[1];
+    head = static_cast<int32_t>(pos);
+  };
+  size_t pos = from;
+  // Where the agreement known covers the nice length, only the newest
+  // position of the hash needs checking.
+  const size_t sure = end >= nice_length_ ? end - nice_length_ + 1 : 0;
+  for (; pos < sure; ++pos) {
+    int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
+    if (head >= 0 && static_cast<size_t>(head) + distance == pos) {
+      take_place(head, pos);
+    } else {
+      advance(pos, nullptr, false);
+    }
+  }
+  for (; pos < end; ++pos) {
+    const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
+    if (limit < 4) return;  // too near the end for a four-byte key, as in advance()
+    const uint32_t nice = std::min(nice_length_, limit);
+    const uint32_t known = static_cast<uint32_t>(std::min<size_t>(end - pos, nice));
+    int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
+    if (head < 0 || static_cast<size_t>(head) + distance != pos ||
+        (known < nice && extend(data_ + head, data_ + pos, known, nice) < nice)) {
+      advance(pos, nullptr, false);
+    } else {
+      take_place(head, pos);
+    }
+  }
+}
+
 size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
   const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
   if (limit < 4) return 0;  // too near the end for a four-byte key
   const unsigned char* here = data_ + pos;
-  const int64_t cutoff = static_cast<int64_t>(pos) - kRing;
+  const int64_t cutoff = static_cast<int64_t>(pos) - kWindowSize - 1;
   size_t count = 0;
   uint32_t best = kShortestMatch - 1;
   // Comparisons stop at the nice length; only the match that reaches it is
@@ -73,7 +118,7 @@ size_t Lh5TreeFinder::advance(size_t pos, Lh5Candidate* out, bool collect) {
     return count;
   };
 
-  int32_t& head = tree_heads_[hash4(here)];
+  int32_t& head = tree_heads_[hash4(here, hash_shift_)];
   int32_t node = head;
   head = static_cast<int32_t>(pos);
   int32_t* pending_less = &children_[2 * (pos % kRing)];

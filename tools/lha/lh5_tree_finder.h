@@ -37,6 +37,11 @@ class Lh5TreeFinder {
   size_t find_and_enter(size_t pos, Lh5Candidate* out);
   /// Enters pos without collecting candidates.
   void skip(size_t pos);
+  /// Enters the `count` positions from `from` on, whose bytes up to
+  /// from + count agree with those `distance` back: the same as skip() on
+  /// each, but with no more than a comparison where that position is the
+  /// newest of its hash, which it is all through a run or a repeat.
+  void enter_repeat(size_t from, size_t count, uint32_t distance);
 
  private:
   size_t advance(size_t pos, Lh5Candidate* out, bool collect);
@@ -45,6 +50,7 @@ class Lh5TreeFinder {
   size_t size_;
   uint32_t nice_length_;
   uint32_t depth_;
+  int hash_shift_ = 0;  // 32 less the bits of a hash
   std::vector<int32_t> tree_heads_;   // four-byte hash -> newest position
   std::vector<int32_t> children_;     // two per position of the window ring
 };
