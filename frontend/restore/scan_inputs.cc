@@ -75,7 +75,7 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
   // cannot fit a command text and is refused there with its whole text.
   common::upper_sjis_whole(input_name);
   if (common::file_exists(run.dos, test_path)) {
-    run.lists.clash_list.push_back({input_name, name});
+    run.lists.clash_list.push_back({input_name, name, os_kind, is_archive_name(name)});
     return;
   }
   run.lists.restore_list.push_back({input_name, os_kind});
