@@ -29,7 +29,6 @@ namespace {
 // A mail's lines come back in pieces of 1023 bytes, as the blocks give them.
 constexpr size_t kLineBufferSize = TextPieces::kPieceLimit + 1;
 constexpr size_t kPathCapacity = 256;
-constexpr ReportKind kMsgNotAFileKind{2, ConsoleForm::kPlain, Outcome::kStop};
 
 // Lives for one call: a header near the end of one file can be completed by
 // the mark lines at the start of the next.
@@ -222,7 +221,7 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   // made of it would not be the file the user meant: refused before it is
   // opened.
   if (run.dos.entry_kind(entry) == dos::EntryKind::kSpecial) {
-    std::string text = common::format_text(restore_text::kMsgNotAFile, {entry});
+    std::string text = common::format_text(kMsgNotAFile, {entry});
     report(run, kMsgNotAFileKind, text, text);
   }
   const size_t before = texts_filed(run);
