@@ -3,6 +3,7 @@
 // every accepted text in the restore, archive or clash list. A saved mail is
 // read line by line instead: its encoded bodies show none of those openings
 // until they are decoded.
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -212,9 +213,15 @@ void scan_posting_of(RunState& run, ScanState& scan, const std::string& entry) {
   }
 }
 
+// The count is only ever compared with 1, so it stops at its largest value
+// rather than wrap: 65,537 names must not count as one.
+void count_named_file(RunState& run) {
+  if (run.named_file_count < std::numeric_limits<int16_t>::max()) ++run.named_file_count;
+}
+
 void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   if (common::is_directory(run.dos, entry)) {
-    ++run.named_file_count;
+    count_named_file(run);
     return;
   }
   // A device or FIFO may never end, or be read only once, and an archive
@@ -231,7 +238,7 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
     const std::string key = posting_key(entry);
     if (!key.empty()) scan.postings_found.push_back(key);
   }
-  ++run.named_file_count;
+  count_named_file(run);
 }
 
 }  // namespace
