@@ -16,6 +16,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "IshProgram.ATextCutByAFullDiskIsAFailure|a full disk through RLIMIT_FSIZE"
   "JapaneseNames.PostedAndRestoredUnderTheirHostNames|UTF-8 host names are the Linux layer's mapping"
   "HostFiles.AFifoAmongTheInputsIsRefusedWithoutAHang|mkfifo"
+  "HostFiles.AFifoAsResponseFileIsRefusedWithoutAHang|mkfifo"
   "HostFiles.LinksPlantedUnderTheNamesTheFrontEndWritesAreNotFollowed|symbolic links"
   "HostPaths.*|Linux host paths and a shell-script editor"
   "FullDisk.*|a full disk through RLIMIT_FSIZE"

@@ -72,6 +72,23 @@ TEST(HostFiles, AFifoAmongTheInputsIsRefusedWithoutAHang) {
   EXPECT_EQ(user.drive().names("SRC"), (std::vector<std::string>{"A.TXT", "PIPE", "ZUV-ISH.LOG"}));
 }
 
+TEST(HostFiles, AFifoAsResponseFileIsRefusedWithoutAHang) {
+  UserRun user;
+  user.drive().write_file("SRC/A.TXT", "plain\r\n");
+  test_support::ProgramCall fifo;
+  fifo.program = "/usr/bin/mkfifo";
+  fifo.arguments = {user.drive().host("SRC/LIST.RSP")};
+  ASSERT_EQ(test_support::run_program(fifo).status, 0);
+  test_support::ProgramCall call = user.call("ZUV-ISH.EXE", "SRC", {"@LIST.RSP"});
+  call.time_limit_seconds = 20;
+  test_support::ProgramOutcome outcome = test_support::run_program(call);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(dos::cp932_to_utf8(outcome.error).find("LIST.RSP は通常のファイルではないため読み込みません"),
+            std::string::npos)
+      << dos::cp932_to_utf8(outcome.error);
+  EXPECT_EQ(user.drive().names("SRC"), (std::vector<std::string>{"A.TXT", "LIST.RSP"})) << "no work log yet";
+}
+
 TEST(HostFiles, LinksPlantedUnderTheNamesTheFrontEndWritesAreNotFollowed) {
   enum class Then { kStops, kPostsElsewhere, kReportsNoPosting };
   struct Row {

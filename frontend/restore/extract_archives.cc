@@ -102,9 +102,10 @@ void check_restored_files(RunState& run) {
 void extract_archives(RunState& run) {
   const bool stripping = !run.settings.hdrcutary.empty();
   for (const std::string& name : run.lists.lzh_list) {
-    // The scan filed only names that nothing held then: the file there now
-    // is the one ISH.COM restored in this run. Without it, nothing is
-    // unpacked and nothing deleted (check_restored_files has reported it).
+    // The scan filed only names that nothing held then, or ISH.COM found
+    // the text's bytes there already: the file there now is the text's of
+    // this run. Without it, nothing is unpacked and nothing deleted
+    // (check_restored_files has reported it).
     std::string archive = in_restore_dir(run.settings, name);
     if (run.dos.entry_kind(archive) != dos::EntryKind::kFile) {
       run.dos.forget_on_interrupt(archive);

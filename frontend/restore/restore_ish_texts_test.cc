@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/format_text.h"
+#include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_test_support.h"
 #include "frontend/restore/restore_test_texts.h"
@@ -72,6 +73,58 @@ TEST(RestoreIshTexts, Commands) {
     restore_ish_texts(h.run);
     EXPECT_EQ(h.dos.commands(), c.commands);
     EXPECT_EQ(h.run.error_seen, 0);
+  }
+}
+
+// ISH.COM ends with status 0 only when each file already there held its
+// text's bytes: the clashes its commands read are then settled, and an
+// archive among them goes to the unpacking. Any other status keeps them.
+TEST(RestoreIshTexts, CleanCommandsSettleTheClashesTheyRead) {
+  struct Case {
+    const char* guards;
+    std::vector<RestoreEntry> entries;
+    std::vector<ClashEntry> clashes;
+    std::string osname;
+    int plain_status;  // of the first command
+    int mac_status;    // of the second, Macintosh command
+    std::vector<std::string> clashes_left;
+    std::vector<std::string> lzh_list;
+  };
+  const ClashEntry memo{"A.TXT", "MEMO.TXT", kOsMsDos, false};
+  const ClashEntry archive{"A.TXT", "GPL2.LZH", kOsMsDos, true};
+  const ClashEntry mac{"A.TXT", "MAC.BIN", kOsMacintosh, false};
+  const Case cases[] = {
+      {"status 0: the file there was the text's", {{"A.TXT", 0}}, {memo}, "/m", 0, 0, {}, {"PLAYS.LZH"}},
+      {"status 1: a real clash stays", {{"A.TXT", 0}}, {memo}, "/m", 1, 0, {"MEMO.TXT"}, {"PLAYS.LZH"}},
+      {"a settled archive is unpacked, in order", {{"A.TXT", 0}}, {archive, memo}, "/m", 0, 0, {},
+       {"GPL2.LZH", "PLAYS.LZH"}},
+      {"a Macintosh text that no command read stays", {{"A.TXT", 0}}, {memo, mac}, "/m", 0, 0, {"MAC.BIN"},
+       {"PLAYS.LZH"}},
+      {"without /m the one command reads both systems", {{"A.TXT", 0}}, {memo, mac}, "", 0, 0, {},
+       {"PLAYS.LZH"}},
+      {"a Macintosh input: both commands clean", {{"A.TXT", 1}}, {memo, mac}, "/m", 0, 0, {}, {"PLAYS.LZH"}},
+      {"a Macintosh input whose second command failed", {{"A.TXT", 1}}, {memo, mac}, "/m", 0, 1,
+       {"MAC.BIN", "MEMO.TXT"}, {"PLAYS.LZH"}},
+      {"an input passed over keeps its clashes", {{"A.TXT", 0}, {"B.TXT", 0}}, {memo}, "/m", 0, 0,
+       {"MEMO.TXT"}, {"PLAYS.LZH"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    RestoreHarness h;
+    const int plain = c.plain_status, second = c.mac_status;
+    h.dos.on_program("ISH", [plain, second](dos::MemoryDos&, std::string_view command) {
+      return command.find("/r/ma") == std::string_view::npos ? plain : second;
+    });
+    h.run.settings.osname = c.osname;
+    h.run.lists.restore_list = c.entries;
+    h.run.lists.clash_list = c.clashes;
+    h.run.lists.lzh_list = {"PLAYS.LZH"};
+    settle_clash_names(h.run.lists);
+    restore_ish_texts(h.run);
+    EXPECT_EQ(h.run.lists.clash_restored_names, c.clashes_left);
+    EXPECT_EQ(h.run.lists.clash_list.size(), c.clashes_left.size());
+    EXPECT_EQ(h.run.lists.lzh_list, c.lzh_list);
+    EXPECT_EQ(h.run.has_lzh, c.lzh_list.size() > 1 ? 1 : 0);
   }
 }
 

@@ -17,6 +17,8 @@ struct RestoreEntry {
 struct ClashEntry {
   std::string input_name;
   std::string restored_name;
+  int16_t os_kind = 0;      // of this text: 0 MS-DOS, 1 Macintosh
+  bool is_archive = false;  // its name is an archive's, as lzh_list takes them
 };
 
 /// One accepted text handed to ISH.COM, and the file it should make.

@@ -13,6 +13,10 @@ namespace frontend {
 void scan_inputs(RunState& run, const std::vector<std::string>& names);
 /// Sorts each list and keeps each name once.
 void settle_restore_lists(RunState& run);
+/// Derives the settled clash names from clash_list again, after a change.
+void settle_clash_names(RestoreLists& lists);
+/// Adds an archive to the settled lzh_list (in order, once), and has_lzh.
+void take_archive_into_lzh_list(RunState& run, const std::string& name);
 /// Registers each archive of lzh_list that nothing holds yet for removal
 /// on an interrupt, until extract_archives has unpacked it: a rerun after
 /// an interrupted restore then restores and unpacks it instead of taking it

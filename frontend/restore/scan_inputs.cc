@@ -3,6 +3,7 @@
 // every accepted text in the restore, archive or clash list. A saved mail is
 // read line by line instead: its encoded bodies show none of those openings
 // until they are decoded.
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -29,7 +30,6 @@ namespace {
 // A mail's lines come back in pieces of 1023 bytes, as the blocks give them.
 constexpr size_t kLineBufferSize = TextPieces::kPieceLimit + 1;
 constexpr size_t kPathCapacity = 256;
-constexpr ReportKind kMsgNotAFileKind{2, ConsoleForm::kPlain, Outcome::kStop};
 
 // Lives for one call: a header near the end of one file can be completed by
 // the mark lines at the start of the next.
@@ -75,7 +75,7 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
   // cannot fit a command text and is refused there with its whole text.
   common::upper_sjis_whole(input_name);
   if (common::file_exists(run.dos, test_path)) {
-    run.lists.clash_list.push_back({input_name, name});
+    run.lists.clash_list.push_back({input_name, name, os_kind, is_archive_name(name)});
     return;
   }
   run.lists.restore_list.push_back({input_name, os_kind});
@@ -213,16 +213,22 @@ void scan_posting_of(RunState& run, ScanState& scan, const std::string& entry) {
   }
 }
 
+// The count is only ever compared with 1, so it stops at its largest value
+// rather than wrap: 65,537 names must not count as one.
+void count_named_file(RunState& run) {
+  if (run.named_file_count < std::numeric_limits<int16_t>::max()) ++run.named_file_count;
+}
+
 void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   if (common::is_directory(run.dos, entry)) {
-    ++run.named_file_count;
+    count_named_file(run);
     return;
   }
   // A device or FIFO may never end, or be read only once, and an archive
   // made of it would not be the file the user meant: refused before it is
   // opened.
   if (run.dos.entry_kind(entry) == dos::EntryKind::kSpecial) {
-    std::string text = common::format_text(restore_text::kMsgNotAFile, {entry});
+    std::string text = common::format_text(kMsgNotAFile, {entry});
     report(run, kMsgNotAFileKind, text, text);
   }
   const size_t before = texts_filed(run);
@@ -232,7 +238,7 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
     const std::string key = posting_key(entry);
     if (!key.empty()) scan.postings_found.push_back(key);
   }
-  ++run.named_file_count;
+  count_named_file(run);
 }
 
 }  // namespace

@@ -249,6 +249,24 @@ TEST(ScanInputs, ADeviceOrFifoIsRefusedBeforeItIsOpened) {
   EXPECT_EQ(h.run.named_file_count, 1);
 }
 
+// The count only tells one named file from more: past 65,535 names it must
+// not come round to 1, where a named .LZH would be posted alone and every
+// other name left out.
+TEST(ScanInputs, ManyNamesNeverCountAsOne) {
+  RestoreHarness h;
+  h.dos.add_directory("C:\\WORK\\SUB");
+  h.dos.add_file("C:\\WORK\\A.LZH", "not a text");
+  for (size_t directories : {size_t{65535}, size_t{65536}}) {
+    SCOPED_TRACE(directories);
+    h.run.named_file_count = 0;
+    std::vector<std::string> names{"ZUV-ISH.EXE"};
+    names.insert(names.end(), directories, "SUB");
+    names.push_back("A.LZH");
+    scan_inputs(h.run, names);
+    EXPECT_GT(h.run.named_file_count, 1);
+  }
+}
+
 // A read error part-way could hide the texts after it, so the run must not
 // choose its path on what was read before.
 TEST(ScanInputs, AnInputThatFailsPartWayStops) {

@@ -34,6 +34,10 @@ void settle_restore_lists(RunState& run) {
                      return a.restored_name < b.restored_name;
                    });
 
+  settle_clash_names(lists);
+}
+
+void settle_clash_names(RestoreLists& lists) {
   lists.clash_input_names.clear();
   lists.clash_restored_names.clear();
   for (const ClashEntry& clash : lists.clash_list) {
@@ -42,6 +46,13 @@ void settle_restore_lists(RunState& run) {
   }
   sort_unique(lists.clash_input_names);
   sort_unique(lists.clash_restored_names);
+}
+
+void take_archive_into_lzh_list(RunState& run, const std::string& name) {
+  std::vector<std::string>& names = run.lists.lzh_list;
+  auto at = std::lower_bound(names.begin(), names.end(), name);
+  if (at == names.end() || *at != name) names.insert(at, name);
+  run.has_lzh = 1;
 }
 
 }  // namespace frontend

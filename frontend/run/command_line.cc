@@ -47,6 +47,12 @@ void store_name(RunState& run, std::string& word) {
 }  // namespace
 
 int16_t read_response_file(RunState& run, std::string_view name) {
+  // A FIFO or device would be waited on for ever, as a named input would.
+  if (run.dos.entry_kind(name) == dos::EntryKind::kSpecial) {
+    std::string text = common::format_text(kMsgNotAFile, {name});
+    report(run, kMsgNotAFileKind, text, "");
+    stop_run(run);
+  }
   std::unique_ptr<dos::File> file = run.dos.open(name, dos::Mode::kReadText);
   if (!file) {
     std::string text = common::format_text(kMsg27, {name});

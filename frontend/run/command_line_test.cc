@@ -75,6 +75,8 @@ const ParseCase kParseCases[] = {
     {{"@NOFILE"}, 1, "\a\a■27■ NOFILE: レスポンスファイルをオープンできません.\n", "", false, 0,
      "response file missing"},
     {{"@LIST"}, kGoesOn, "", "", false, 0, "a response file counts as a name"},
+    {{"@PIPE", "A.TXT"}, 1, "\a\aPIPE は通常のファイルではないため読み込みません.\n", "", false, 0,
+     "a FIFO or device as response file is refused as a named input is, never waited on"},
 };
 
 TEST(ParseCommandLine, Cases) {
@@ -83,6 +85,7 @@ TEST(ParseCommandLine, Cases) {
     TestRun t(with_program(c.words));
     t.memory.add_directory("C:\\WORK\\SUBDIR");
     t.memory.add_file("C:\\WORK\\LIST", "B.TXT\n");
+    t.memory.add_device("C:\\WORK\\PIPE");
     bool name_given = false;
     Outcome_ out = parse(t, name_given);
     EXPECT_EQ(out.status, c.status);

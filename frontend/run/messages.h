@@ -46,6 +46,7 @@ inline constexpr ReportKind kMsg25Kind{2, message_kind::P, Outcome::kStop};
 inline constexpr ReportKind kMsg26Kind{3, message_kind::P, Outcome::kStop};
 inline constexpr ReportKind kMsg27Kind{2, message_kind::P, Outcome::kStop};
 
+inline constexpr ReportKind kMsgNotAFileKind{2, message_kind::P, Outcome::kStop};
 inline constexpr ReportKind kMsgNoCurrentDirKind{2, message_kind::S, Outcome::kStop};
 inline constexpr ReportKind kMsgNoFileNamedKind{2, message_kind::P, Outcome::kStop};
 inline constexpr ReportKind kMsgCommandTooLongKind{2, message_kind::P, Outcome::kStop};

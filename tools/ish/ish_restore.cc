@@ -108,7 +108,7 @@ class Restorer {
     if (exists(dos_, path)) {
       // An earlier command of the same run may have restored this posting
       // from its other files already: the same bytes are no clash.
-      if (holds(path, file.size, file.crc)) {
+      if (holds(path, file.size, file.crc) && (r.piece < 0 || holds_piece(path, r.piece))) {
         say_again(shown, 1 + r.copies);
         return kDone;
       }
@@ -159,6 +159,24 @@ class Restorer {
     const bool failed = f->read_failed();
     f->close();
     return !failed && seen == size && sum == crc;
+  }
+
+  // True when the file at `path` holds the bytes of `piece`, compared one
+  // by one: a file that is to count as this text's must be it, not only
+  // share its size and CRC.
+  bool holds_piece(const std::string& path, int piece) {
+    std::unique_ptr<dos::File> f = dos_.open(path, dos::Mode::kReadBinary);
+    if (!f) return false;
+    std::vector<char> held;
+    bool same = store_.read(piece, [&](std::string_view chunk) {
+      held.resize(chunk.size());
+      return f->read(held.data(), held.size()) == chunk.size() &&
+             std::string_view(held.data(), held.size()) == chunk;
+    });
+    char extra = 0;
+    same = same && f->read(&extra, 1) == 0 && !f->read_failed();
+    f->close();
+    return same;
   }
 
   dos::DosServices& dos_;

@@ -12,6 +12,7 @@
 #include "dos/memory/forwarding_dos.h"
 #include "dos/memory/memory_dos.h"
 #include "testing/test_data.h"
+#include "ish/crc.h"
 #include "ish/encoder.h"
 #include "tools/ish/ish_restore.h"
 #include "ish/sha256_for_tests.h"
@@ -138,6 +139,13 @@ std::string cut(const std::string& text) {
 
 TEST(RepeatedTexts, TextsThatShareANameAreToldApartByTheirBytes) {
   const std::string x = pseudo_random(4000, 31), y = pseudo_random(4000, 32);
+  // x with its last five bytes changed so that size and CRC-32 stay: CRC-32
+  // is linear, and these five bytes have a CRC of 0 from a start of 0.
+  std::string x_twin = x;
+  const unsigned char neutral[] = {0x01, 0x96, 0x30, 0x07, 0x77};
+  for (size_t i = 0; i < 5; ++i) x_twin[x.size() - 5 + i] ^= static_cast<char>(neutral[i]);
+  ASSERT_EQ(ish::crc32(x_twin), ish::crc32(x));
+  ASSERT_NE(x_twin, x);
   constexpr uint32_t kTime = 0x2C6F6000, kLater = 0x2C706000;
   const std::string ok = "ISH: SAME.BIN : oo Finished.";
   const std::string again = "ISH: SAME.BIN : the same text again, restored already.";
@@ -166,6 +174,8 @@ TEST(RepeatedTexts, TextsThatShareANameAreToldApartByTheirBytes) {
        {"ISH: SAME.BIN : the same text again (3 times), restored already."},
        "restored by an earlier command: one line for the three copies"},
       {{text_of(x, kTime), text_of(x, kTime)}, y, 1, y, {clash}, "another file there: one clash for the copies"},
+      {{text_of(x, kTime)}, x_twin, 1, x_twin, {clash}, "a file of the same size and CRC-32, other bytes"},
+      {{text_of(x, kTime)}, x, 0, x, {again}, "the same bytes there from an earlier run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);

@@ -143,12 +143,22 @@ size_t slice_read(void* buffer, size_t length, void* user) {
   return n;
 }
 
+namespace {
+
+// Methods whose data is the file as it stands: LHA's own, LArc's and PMarc's.
+bool is_stored_method(std::string_view method) {
+  return method == "-lh0-" || method == "-lz4-" || method == "-pm0-";
+}
+
+}  // namespace
+
 bool is_supported_method(std::string_view method) {
   if (method.size() == 5 && method.substr(0, 3) == "-lh" && method[3] >= '0' && method[3] <= '7' &&
       method[4] == '-') {
     return true;
   }
-  return method == "-lzs-" || method == "-lz5-";
+  // -lhx- is -lh7- with a larger window, as some Windows archivers write it.
+  return method == "-lhx-" || method == "-lzs-" || method == "-lz5-" || is_stored_method(method);
 }
 
 namespace {
@@ -220,7 +230,7 @@ DataResult member_data(ArchiveBytes& archive, const MemberEntry& member,
     return archive.failed() ? DataResult::kReadFailed : DataResult::kTruncated;
   }
   std::vector<char> buffer(std::max<size_t>(piece_size, 1));
-  if (h.method == "-lh0-") return copy_stored(archive, member, sink, buffer);
+  if (is_stored_method(h.method)) return copy_stored(archive, member, sink, buffer);
   std::string method = h.method;
   LHADecoderType* type = lha_decoder_for_name(method.data());
   if (type == nullptr) return DataResult::kUnsupportedMethod;

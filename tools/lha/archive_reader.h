@@ -43,8 +43,9 @@ ArchiveListing list_archive(std::string_view archive);
 
 enum class DataResult { kOk, kDamaged, kTruncated, kUnsupportedMethod, kWriteFailed, kReadFailed };
 
-/// True for the methods this tool decodes: -lh0- to -lh7-, -lzs- and
-/// -lz5-. Others are refused before any decoder sees their data.
+/// True for the methods this tool decodes: -lh0- to -lh7-, -lhx-, -lzs-,
+/// -lz5-, and the stored -lz4- and -pm0-. Others are refused before any
+/// decoder sees their data.
 bool is_supported_method(std::string_view method);
 
 /// How much decoded data member_data hands to its sink at a time, at most.

@@ -2,6 +2,8 @@
 // destination folder. Each file is written under a temporary name and
 // renamed into place only once its length and CRC checked out.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/command_parts.h"
@@ -55,6 +57,50 @@ void set_member_time(dos::DosServices& dos, const MemberEntry& member, const std
   }
 }
 
+// A file of the member's name is never replaced. When it holds the member's
+// bytes already (a rerun over the same archive, or two archives sharing a
+// file) the member counts as extracted; any other file keeps the name and
+// the member is refused. The bytes are compared, not only the size and the
+// CRC-16, which two different files share too easily. A device or FIFO of
+// that name is never read: it might not end.
+int compare_existing(dos::DosServices& dos, ArchiveBytes& archive, const MemberEntry& member,
+                     const std::string& target) {
+  std::unique_ptr<dos::File> existing;
+  if (dos.entry_kind(target) == dos::EntryKind::kFile) existing = dos.open(target, dos::Mode::kReadBinary);
+  if (!existing) {
+    report(dos, target + ": already exists, skipped");
+    return kSomethingRefused;
+  }
+  bool same = true;
+  std::vector<char> held;
+  DataResult result = member_data(archive, member, [&](std::string_view piece) {
+    held.resize(piece.size());
+    if (existing->read(held.data(), held.size()) != piece.size() ||
+        std::string_view(held.data(), held.size()) != piece) {
+      same = false;
+    }
+    return same;  // the rest cannot make it the same again
+  });
+  char extra = 0;
+  same = same && result == DataResult::kOk && existing->read(&extra, 1) == 0 && !existing->read_failed();
+  existing->close();
+  if (same) {
+    report(dos, target + ": already there with the same bytes, kept");
+    return kAllDone;
+  }
+  if (result == DataResult::kReadFailed) {
+    report(dos, target + ": cannot read the archive: " + dos.last_error_text());
+    return kInputUnusable;
+  }
+  // Data that does not check out is reported as when no file is there.
+  if (result != DataResult::kOk && result != DataResult::kWriteFailed) {
+    report(dos, target + ": " + damage_text(result, member.header));
+    return kInputUnusable;
+  }
+  report(dos, target + ": already exists, skipped");
+  return kSomethingRefused;
+}
+
 int extract_file(dos::DosServices& dos, ArchiveBytes& archive, const MemberEntry& member,
                  const std::string& folder) {
   NameCheck check = plain_member_name(member.header.name, member.header.name_from_extension,
@@ -64,10 +110,7 @@ int extract_file(dos::DosServices& dos, ArchiveBytes& archive, const MemberEntry
     return kSomethingRefused;
   }
   const std::string target = folder + check.name;
-  if (dos.attributes(target)) {
-    report(dos, target + ": already exists, skipped");
-    return kSomethingRefused;
-  }
+  if (dos.attributes(target)) return compare_existing(dos, archive, member, target);
   std::optional<TemporaryFile> temporary = TemporaryFile::create(dos, folder, "TMP");
   if (!temporary) {
     report(dos, target + ": cannot write: " + dos.last_error_text());

@@ -67,6 +67,19 @@ const std::vector<FixtureCase>& fixture_cases() {
         {MemberKind::kFile, "file3.txt", 11, "7ebd9253943ba3a0e5a56cea696b802091218b49747fd5e9fea9604126eef25f"},
         {MemberKind::kFile, "file4.txt", 12, "ada8212b44b634cd568891499901c6517c88d272087d2e16eb88cce12868d477"}},
        ArchiveEnd::kClean},
+      // -lhx-: the -lh7- family with a larger window (UNLHA32.DLL).
+      {"unlha32/h2_lhx.lzh", {{MemberKind::kFile, "GPL-2", 18092, kGpl}}, ArchiveEnd::kClean},
+      {"unlha32/lhx_long.lzh",
+       {{MemberKind::kFile, "long.txt", 1241658, "1211b353951c19b6e69a28c1f7ed5bdf123015e6e22b5d3109135c76f8488188"}},
+       ArchiveEnd::kClean},
+      // The stored methods of LArc (-lz4-) and PMarc (-pm0-, padded to a
+      // whole number of CP/M records).
+      {"larc333/lz4.lzs",
+       {{MemberKind::kFile, "GPL-2.GZ", 6829, "5c423e9bdf915d23972369959f5a71bfbcc1d32d09fb8d7198755861d289966e"}},
+       ArchiveEnd::kClean},
+      {"pmarc124/pm0.pma",
+       {{MemberKind::kFile, "GPL-2.GZ", 6912, "839399ab34fc0c2319b850cbabd0fbd3b7dd79ee36453f8d3d44dc5a600ab1b1"}},
+       ArchiveEnd::kClean},
   };
   return cases;
 }

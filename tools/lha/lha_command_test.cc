@@ -243,6 +243,87 @@ TEST(LhaCommand, ExistingFileIsSkippedAndReported) {
   EXPECT_TRUE(dos.exists("C:\\file4.txt")) << "the members after the skipped one still come out";
 }
 
+// Three bytes, the first not zero, whose CRC-16 is 0: laid over the last
+// bytes of a file they keep its size and its CRC-16 and change its bytes.
+std::string crc16_neutral_bytes() {
+  for (unsigned tail = 0; tail < 0x10000; ++tail) {
+    std::string d = {'\x01', static_cast<char>(tail >> 8), static_cast<char>(tail & 0xFF)};
+    if (crc16(d) == 0) return d;
+  }
+  return {};
+}
+
+// A rerun over the same archive finds the members' files there: the same
+// bytes count as extracted, anything else of that name stays and is refused.
+TEST(LhaCommand, ExistingFileOfAMemberName) {
+  const std::string archive = lzh_fixture("lha213/lh5.lzh");
+  std::string member;  // GPL-2 as the archive holds it
+  {
+    dos::MemoryDos fresh;
+    fresh.add_file("C:\\A.LZH", archive);
+    ASSERT_EQ(lha(fresh, {"e", "A.LZH"}).status, kAllDone);
+    member = fresh.file("C:\\GPL-2").value_or("");
+    ASSERT_EQ(member.size(), 18092u);
+  }
+  std::string one_byte_off = member;
+  one_byte_off[9000] ^= 0x20;
+  const std::string neutral = crc16_neutral_bytes();
+  ASSERT_EQ(neutral.size(), 3u);
+  std::string same_crc = member;
+  for (size_t i = 0; i < 3; ++i) same_crc[same_crc.size() - 3 + i] ^= neutral[i];
+  ASSERT_EQ(crc16(same_crc), crc16(member));
+  ASSERT_NE(same_crc, member);
+  struct Case {
+    const char* guards;
+    std::string existing;
+    uint8_t attributes;
+    int status;
+    const char* said;
+  };
+  const char* const kept = "GPL-2: already there with the same bytes, kept";
+  const char* const skipped = "GPL-2: already exists, skipped";
+  const Case cases[] = {
+      {"the same bytes", member, 0, kAllDone, kept},
+      {"the same bytes, read-only", member, dos::kReadOnly, kAllDone, kept},
+      {"same size, one byte other", one_byte_off, 0, kSomethingRefused, skipped},
+      {"same size and CRC-16, other bytes", same_crc, 0, kSomethingRefused, skipped},
+      {"other bytes, read-only", one_byte_off, dos::kReadOnly, kSomethingRefused, skipped},
+      {"shorter: the member's start", member.substr(0, 18091), 0, kSomethingRefused, skipped},
+      {"longer: the member and more", member + "\x1A", 0, kSomethingRefused, skipped},
+      {"empty", "", 0, kSomethingRefused, skipped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    dos::MemoryDos dos;
+    dos.add_file("C:\\A.LZH", archive);
+    dos.add_file("C:\\GPL-2", c.existing, c.attributes);
+    LhaRun run = lha(dos, {"e", "A.LZH"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(dos.console_error_text(), "LHA: " + std::string(c.said) + "\n");
+    EXPECT_EQ(dos.file("C:\\GPL-2"), c.existing) << "never replaced";
+    EXPECT_EQ(dos.attributes("C:\\GPL-2"), c.attributes);
+    EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\A.LZH", "C:\\GPL-2"})) << "no temporary file left";
+  }
+}
+
+TEST(LhaCommand, ExistingFolderOrEmptyFileOfAMemberName) {
+  {
+    dos::MemoryDos dos;
+    dos.add_file("C:\\A.LZH", lzh_fixture("lha213/lh5.lzh"));
+    dos.add_directory("C:\\GPL-2");
+    EXPECT_EQ(lha(dos, {"e", "A.LZH"}).status, kSomethingRefused);
+    EXPECT_EQ(dos.console_error_text(), "LHA: GPL-2: already exists, skipped\n");
+  }
+  {
+    // A member of no bytes and an empty file of its name are the same.
+    dos::MemoryDos dos;
+    dos.add_file("C:\\A.LZH", lzh_fixture("lengths/lh1-0.lzh"));
+    dos.add_file("C:\\0.bin", "");
+    EXPECT_EQ(lha(dos, {"e", "A.LZH"}).status, kAllDone);
+    EXPECT_EQ(dos.console_error_text(), "LHA: 0.bin: already there with the same bytes, kept\n");
+  }
+}
+
 TEST(LhaCommand, HostileNamesWriteNothingOutsideTheDestination) {
   const char* const hostile[] = {"\\ROOT.TXT", "..\\UP.TXT", "SUB\\..\\..\\UP2.TXT", "C:\\DOS\\DRIVE.TXT",
                                  "D:X.TXT", "..", "ESC\x1B.TXT", "A*B.TXT", "/etc/HOST.TXT"};

@@ -126,9 +126,16 @@ TEST(LhaProgram, CommandsFromTheFrontEnd) {
   EXPECT_EQ(extract.status, 0) << extract.error;
   EXPECT_EQ(drive.read_file("DEST/PICTURE.BIN"), "binary member");
   EXPECT_EQ(drive.read_file("DEST/NOTE.TXT"), "text member");
+  // Again over the files it wrote: they hold the members' bytes already.
   test_support::ProgramOutcome again = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
-  EXPECT_EQ(again.status, 1);
-  EXPECT_NE(again.error.find("already exists, skipped"), std::string::npos) << again.error;
+  EXPECT_EQ(again.status, 0) << again.error;
+  EXPECT_NE(again.error.find("NOTE.TXT: already there with the same bytes, kept"), std::string::npos) << again.error;
+  // A file of a member's name with other bytes is not replaced.
+  drive.write_file("DEST/NOTE.TXT", "text memper");
+  test_support::ProgramOutcome clash = run_lha_exe(drive, {"e", "C:\\WORK\\POST.LZH", "C:\\DEST\\"});
+  EXPECT_EQ(clash.status, 1);
+  EXPECT_NE(clash.error.find("NOTE.TXT: already exists, skipped"), std::string::npos) << clash.error;
+  EXPECT_EQ(drive.read_file("DEST/NOTE.TXT"), "text memper");
 }
 
 // A folder under the first temporary name is passed over, as any held name

@@ -69,10 +69,11 @@ TEST(Reading, AbsolutePathsExtractUnderTheirBaseName) {
 }
 
 TEST(Reading, OnlyTheMethodsOfThisToolAreDecoded) {
-  for (const char* method : {"-lh0-", "-lh1-", "-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lzs-", "-lz5-"}) {
+  for (const char* method :
+       {"-lh0-", "-lh1-", "-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lhx-", "-lzs-", "-lz5-", "-lz4-", "-pm0-"}) {
     EXPECT_TRUE(is_supported_method(method)) << method;
   }
-  for (const char* method : {"-pm2-", "-pm0-", "-pm1-", "-lh8-", "-lhd-", "-lz4-", "-lhx-", "-ari-", "lh5--"}) {
+  for (const char* method : {"-pm2-", "-pm1-", "-lh8-", "-lhd-", "-lhy-", "-ari-", "lh5--"}) {
     EXPECT_FALSE(is_supported_method(method)) << method;
   }
 }
