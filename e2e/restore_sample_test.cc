@@ -102,7 +102,9 @@ TEST(RestoreSample, RestoringAgainEndsCleanWithNothingLeftOver) {
 
 // An archive an earlier run left behind (its unpacking failed then) is the
 // text's own bytes: this run unpacks it, and it goes.
-TEST(RestoreSample, ArchiveLeftByAnEarlierRunIsUnpackedAndGoes) {
+// An archive that was there before the run is the user's: unpacked once
+// its text is found in the log, but never deleted.
+TEST(RestoreSample, ArchiveLeftByAnEarlierRunIsUnpackedAndKept) {
   UserRun user;
   const std::string log = sample_log();
   user.drive().write_file("WORK/CONF-LOG.TXT", log);
@@ -120,7 +122,7 @@ TEST(RestoreSample, ArchiveLeftByAnEarlierRunIsUnpackedAndGoes) {
   EXPECT_EQ(work.find(dos::utf8_to_cp932("■")), std::string::npos) << dos::cp932_to_utf8(work);
   EXPECT_EQ(work.find(dos::utf8_to_cp932("*** エラー ***")), std::string::npos) << dos::cp932_to_utf8(work);
   EXPECT_EQ(user.sha256("WORK/GPL-2"), kSampleFiles[0].sha256);
-  EXPECT_EQ(user.drive().names("WORK"), (std::vector<std::string>{"CONF-LOG.TXT", "GPL-2", "LONG.TXT",
+  EXPECT_EQ(user.drive().names("WORK"), (std::vector<std::string>{"CONF-LOG.TXT", "GPL-2", "GPL2.LZH", "LONG.TXT",
                                                                   "MEMO.TXT", "MONDAY.TXT", "ZUV-ISH.LOG"}));
 }
 

@@ -122,7 +122,8 @@ void extract_archives(RunState& run) {
     // still means the file that was unpacked.
     // Unpacked, or kept as the only copy of its members: an interrupt
     // leaves it alone from here.
-    if (status == 0) delete_archive(run, archive);
+    const std::vector<std::string>& there = run.lists.archives_found_there;
+    if (status == 0 && !std::binary_search(there.begin(), there.end(), name)) delete_archive(run, archive);
     run.dos.forget_on_interrupt(archive);
     if (status != 0 && status != -1) {
       std::string message =

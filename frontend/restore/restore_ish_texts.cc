@@ -66,7 +66,7 @@ bool first_command_reads(const Settings& settings, int16_t os_kind) {
 // So after clean commands the clashes of the entry that a command read are
 // no clashes: they are the files of an earlier run over the same texts (the
 // same log restored again, or a log that overlaps it). An archive among them
-// is this run's to unpack and delete, like one ISH.COM wrote.
+// is unpacked like one ISH.COM wrote, but it is the user's file: it stays.
 void settle_clashes_of(RunState& run, const RestoreEntry& entry) {
   auto was_read = [&](const ClashEntry& clash) {
     if (clash.input_name != entry.input_name) return false;

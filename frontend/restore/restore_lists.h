@@ -32,6 +32,10 @@ struct RestoredText {
 struct RestoreLists {
   std::vector<RestoreEntry> restore_list;
   std::vector<std::string> lzh_list;
+  // Archives of lzh_list that were there before this run (ISH.COM found the
+  // text's bytes in them): unpacked like the others, but the user's to keep.
+  // Ascending.
+  std::vector<std::string> archives_found_there;
   std::vector<ClashEntry> clash_list;
   // Every text filed for restoring, looked for once ISH.COM has run: a text
   // that made no file is reported. Settled: ascending by restored name.

@@ -52,6 +52,9 @@ void take_archive_into_lzh_list(RunState& run, const std::string& name) {
   std::vector<std::string>& names = run.lists.lzh_list;
   auto at = std::lower_bound(names.begin(), names.end(), name);
   if (at == names.end() || *at != name) names.insert(at, name);
+  std::vector<std::string>& there = run.lists.archives_found_there;
+  auto kept = std::lower_bound(there.begin(), there.end(), name);
+  if (kept == there.end() || *kept != name) there.insert(kept, name);
   run.has_lzh = 1;
 }
 
