@@ -139,6 +139,9 @@ void TextFinder::join(VolumeSet& set) {
   };
   if (r.status == TextStatus::kBadHeader) return drop_volumes();
   if (set.volume_count == 0 || set.volumes.size() != set.volume_count) {
+    // Listed only for a set of a sane size: a damaged count is no list.
+    for (uint64_t v = 1; v <= set.volume_count && set.volume_count <= 999; ++v)
+      if (set.volumes.count(static_cast<int>(v)) == 0) r.volumes_missing.push_back(static_cast<int>(v));
     r.status = r.failed_block != 0     ? TextStatus::kBlockFailed
                : !r.store_error.empty() ? TextStatus::kNotStored
                                         : TextStatus::kVolumesMissing;
