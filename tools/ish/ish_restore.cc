@@ -35,7 +35,9 @@ std::string failure_text(const RestoredText& r) {
     case TextStatus::kBlockFailed: {
       std::string lines;
       for (int n : r.lost_lines) lines += " <" + std::to_string(n) + ">";
-      return "block " + std::to_string(r.failed_block) + " lost" + lines + ", cannot repair";
+      std::string volumes;
+      for (int v : r.volumes_missing) volumes += (volumes.empty() ? "; volumes missing: " : ", ") + std::to_string(v);
+      return "block " + std::to_string(r.failed_block) + " lost" + lines + ", cannot repair" + volumes;
     }
     case TextStatus::kTruncated:
       if (r.blocks_expected > r.blocks_read && r.blocks_expected > 0) {
@@ -363,6 +365,48 @@ std::vector<std::string> with_posting_files(dos::DosServices& dos, const std::ve
   return files;
 }
 
+// The size and CRC-32 of a file, or nullopt when it cannot be read whole.
+std::optional<std::pair<uint64_t, uint32_t>> file_sums(dos::DosServices& dos, const std::string& path,
+                                                      size_t buffer_size) {
+  std::unique_ptr<dos::File> f = dos.open(path, dos::Mode::kReadBinary);
+  if (!f) return std::nullopt;
+  std::vector<char> buffer(buffer_size);
+  uint64_t size = 0;
+  uint32_t sum = 0;
+  for (size_t got; (got = f->read(buffer.data(), buffer.size())) > 0; size += got)
+    sum = crc32(std::string_view(buffer.data(), got), sum);
+  const bool failed = f->read_failed();
+  f->close();
+  if (failed) return std::nullopt;
+  return std::make_pair(size, sum);
+}
+
+// The inputs without a second copy of one file (a log saved twice): its
+// lines again after the first would be a piece of a text captured twice,
+// which a text cut into files cannot take. Only files of one size are read
+// for their sums.
+std::vector<std::string> without_copies(dos::DosServices& dos, const std::vector<std::string>& inputs,
+                                        size_t buffer_size) {
+  std::vector<uint64_t> sizes;
+  for (const std::string& input : inputs) {
+    std::vector<dos::FoundEntry> found = dos.find(input, 0);
+    sizes.push_back(found.empty() ? 0 : found.front().size);
+  }
+  std::vector<std::string> kept;
+  std::vector<std::optional<std::pair<uint64_t, uint32_t>>> sums(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    bool copy = false;
+    for (size_t j = 0; j < i && !copy; ++j) {
+      if (sizes[j] != sizes[i]) continue;
+      if (!sums[j]) sums[j] = file_sums(dos, inputs[j], buffer_size);
+      if (!sums[i]) sums[i] = file_sums(dos, inputs[i], buffer_size);
+      copy = sums[i] && sums[i] == sums[j];
+    }
+    if (!copy) kept.push_back(inputs[i]);
+  }
+  return kept;
+}
+
 bool same_files(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_path);
 }
@@ -377,6 +421,7 @@ int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
     if (std::none_of(inputs.begin(), inputs.end(), [&](const std::string& f) { return same_path(f, more); }))
       inputs.push_back(more);
   if (!inputs_usable(dos, inputs)) return kUnusable;
+  if (inputs.size() > 1) inputs = without_copies(dos, inputs, request.buffer_size);
 
   Restorer restorer(dos, request);
   std::vector<RestoredText> settled;
