@@ -326,11 +326,12 @@ bool inputs_usable(dos::DosServices& dos, const std::vector<std::string>& inputs
 }
 
 // A text that does not end in the files read, or a set of volumes without
-// all of them.
+// all of them; or a block that failed, as it does where the pieces of a
+// text cut into files came out of order.
 bool unfinished(const std::vector<RestoredText>& settled) {
   return settled.empty() || std::any_of(settled.begin(), settled.end(), [](const RestoredText& r) {
     return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing ||
-           r.volumes_found < r.volumes_expected;
+           r.status == TextStatus::kBlockFailed || r.volumes_found < r.volumes_expected;
   });
 }
 
