@@ -160,6 +160,12 @@ bool filed_text_missing(RunState& run) {
 // interpreter could not be started (reported by `failure`).
 void issue(RunState& run, const std::string& command, const std::optional<std::string>& report_file,
            const CommandFailure& failure, CommandLog log, bool& issued) {
+  // Emptied first: a command whose redirection failed must not bring back
+  // the lines of the one before.
+  if (report_file) {
+    std::unique_ptr<dos::File> empty = run.dos.open(*report_file, dos::Mode::kWriteBinary);
+    if (empty) empty->close();
+  }
   std::optional<int> status = run_outside_command_status(run, command, kCommandCapacity, failure, log);
   issued = status.has_value();
   if (!status) return;

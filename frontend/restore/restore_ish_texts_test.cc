@@ -238,5 +238,22 @@ TEST(RestoreIshTexts, ATextIshComReportedIsNotReportedAgain) {
                 common::format_text(want::kNotRestored, {"LOG.TXT", "GONE.LZH"}));
 }
 
+TEST(RestoreIshTexts, ACommandThatWroteNoReportBringsBackNoLineOfTheOneBefore) {
+  RestoreHarness h;
+  int calls = 0;
+  h.dos.on_program("ISH", [&calls](dos::MemoryDos& dos, std::string_view) {
+    // The second command's redirection made nothing.
+    if (++calls == 1) dos.add_file("C:\\WORK\\BA000000", "FAILED\tA.LZH\tCRC error\r\n");
+    return 0;
+  });
+  h.run.lists.restore_list = {{"LOG.TXT", 1}};
+  h.run.lists.named_files = {"LOG.TXT"};
+  restore_ish_texts(h.run);
+  const std::string once = common::format_text(want::kIshFailed, {"A.LZH", "CRC error"});
+  const std::string& console = h.dos.console_error_text();
+  EXPECT_NE(console.find(once), std::string::npos) << console;
+  EXPECT_EQ(console.find(once), console.rfind(once)) << "reported once";
+}
+
 }  // namespace
 }  // namespace frontend
