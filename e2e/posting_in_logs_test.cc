@@ -60,8 +60,8 @@ struct Made {
   std::vector<std::string> posting;  // file names in POST
 };
 
-Made make_posting(UserRun& maker, const Layout& layout) {
-  Made made{test_support::pseudo_random(60000, 2027), {}};
+Made make_posting(UserRun& maker, const Layout& layout, uint32_t seed = 2027) {
+  Made made{test_support::pseudo_random(60000, seed), {}};
   maker.drive().write_file("SRC/BIG.BIN", made.original);
   maker.drive().make_directory("POST");
   std::vector<std::string> settings = layout.settings;
@@ -168,6 +168,38 @@ TEST(PostingInLogs, ATextTheScanDidNotFileButIshComFailedMarksTheRun) {
   EXPECT_FALSE(user.drive().exists("GOT/NOTE.LZH"));
   EXPECT_NE(work.find("ISH.COM は NOTE.LZH を復元できませんでした(unexpected end of text"), std::string::npos) << work;
   EXPECT_NE(work.find("*** エラー ***"), std::string::npos) << work;
+}
+
+// Two people posted a BIG.BIN of their own, their volumes read on the same
+// days: whatever is restored is one of the two whole, never a mixture, and
+// the text that was not restored is reported.
+TEST(PostingInLogs, TwoPostingsOfOneNameAreNeverMixed) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    UserRun first_maker, second_maker;
+    const Made first = make_posting(first_maker, layout, 2027);
+    const Made second = make_posting(second_maker, layout, 2028);
+    ASSERT_EQ(first.posting.size(), 4u);
+    ASSERT_EQ(second.posting.size(), 4u);
+    UserRun user;
+    std::vector<std::string> named;
+    for (size_t k = 0; k < 4; ++k) {
+      const std::string a = day_log(first_maker, first.posting, {k}, k);
+      const std::string b = day_log(second_maker, second.posting, {k}, k);
+      user.drive().write_file("READ/" + log_name(k), k % 2 == 0 ? a + b : b + a);
+      named.push_back(log_name(k));
+    }
+    user.drive().make_directory("GOT");
+    test_support::ProgramOutcome restored = user.front_end("READ", named, {"ZUVDIR=C:\\GOT"});
+    EXPECT_EQ(restored.status, 0) << restored.error;
+    const std::string work = dos::cp932_to_utf8(work_log(user.drive(), "READ"));
+    std::optional<std::string> got = user.drive().read_file("GOT/BIG.BIN");
+    if (got) {
+      EXPECT_TRUE(*got == first.original || *got == second.original) << "a mixture of the two";
+    }
+    EXPECT_NE(work.find("ISH.COM は"), std::string::npos) << work;
+    EXPECT_NE(work.find("*** エラー ***"), std::string::npos) << work;
+  }
 }
 
 }  // namespace
