@@ -43,8 +43,11 @@ TextFinder::~TextFinder() {
 
 bool TextFinder::line(std::string_view text) {
   if (std::optional<FoundHeader> found = try_header(text)) {
-    // Header copies of the text being read change nothing.
-    if (current_ && !current_->done() && current_->record() == found->record) return true;
+    // Header copies of the text being read change nothing; after its data
+    // lines began, the same header begins the text again: a log that caught
+    // part of a posting and then the whole, or another text whose header
+    // reads the same (its bytes then tell it apart, not its header).
+    if (current_ && !current_->done() && current_->record() == found->record && !current_->has_data()) return true;
     close_current();
     return start(found->header, found->record);
   }

@@ -112,39 +112,60 @@ std::vector<Group> command_groups(const Commands& commands, const Group& all) {
   return groups;
 }
 
-// Reads ISH.COM's lines of one command: each text it did not restore is
-// reported, its name kept so that check_restored_files does not say it
-// again. True when a line said why a text was not restored.
-bool read_outcomes(RunState& run, const std::string& report_file) {
+struct Outcome {
+  std::string kind;
+  std::string name;  // upper-cased
+  std::string reason;
+};
+
+std::vector<Outcome> outcome_lines(RunState& run, const std::string& report_file) {
+  std::vector<Outcome> lines;
   std::unique_ptr<dos::File> file = run.dos.open(report_file, dos::Mode::kReadText);
-  if (!file) return false;
-  bool explained = false;
+  if (!file) return lines;
   std::string line;
   while (file->read_line(line, kReportLineLimit)) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     const size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    const std::string kind = line.substr(0, tab);
     const size_t second = line.find('\t', tab + 1);
-    std::string name = line.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1);
-    const std::string reason = second == std::string::npos ? std::string() : line.substr(second + 1);
-    common::upper_sjis_whole(name);
-    if (kind == "EXISTS") {
+    Outcome o{line.substr(0, tab), line.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1),
+              second == std::string::npos ? std::string() : line.substr(second + 1)};
+    common::upper_sjis_whole(o.name);
+    lines.push_back(std::move(o));
+  }
+  file->close();
+  return lines;
+}
+
+// Reads ISH.COM's lines of one command: each text it did not restore is
+// reported, its name kept so that check_restored_files does not say it
+// again. A cut copy of a text whose file came out whole from another copy
+// is no loss. True when a line said why a text was not restored.
+bool read_outcomes(RunState& run, const std::string& report_file) {
+  const std::vector<Outcome> lines = outcome_lines(run, report_file);
+  auto restored = [&lines](const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(), [&](const Outcome& o) {
+      return o.name == name && (o.kind == "RESTORED" || o.kind == "SAME");
+    });
+  };
+  bool explained = false;
+  for (const Outcome& o : lines) {
+    if (o.kind == "EXISTS") {
       explained = true;
       // The scan's clashes are reported by report_clashes.
-      if (clashed(run, name)) continue;
-      std::string text = common::format_text(restore_text::kMsgIshExists, {name});
+      if (clashed(run, o.name)) continue;
+      std::string text = common::format_text(restore_text::kMsgIshExists, {o.name});
       report(run, kMsgIshFailedKind, text, text);
-    } else if (kind == "FAILED" || kind == "REFUSED") {
+    } else if (o.kind == "FAILED" || o.kind == "REFUSED") {
       explained = true;
-      std::string text = common::format_text(restore_text::kMsgIshFailed, {name, reason});
+      if (restored(o.name)) continue;
+      std::string text = common::format_text(restore_text::kMsgIshFailed, {o.name, o.reason});
       report(run, kMsgIshFailedKind, text, text);
     } else {
       continue;
     }
-    run.lists.reported_by_ish.push_back(name);
+    run.lists.reported_by_ish.push_back(o.name);
   }
-  file->close();
   return explained;
 }
 

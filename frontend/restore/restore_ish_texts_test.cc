@@ -192,6 +192,8 @@ TEST(RestoreIshTexts, WhatIshComCouldNotRestoreIsReported) {
       {"a refused name", 1, "REFUSED\tCON\tname refused (a device name)\r\n",
        {common::format_text(want::kIshFailed, {"CON", "name refused (a device name)"})}},
       {"a clash the scan knew is left to its report", 1, "EXISTS\tOLD.LZH\r\n", {}},
+      {"a cut copy of a text that came out whole from another copy", 1,
+       "FAILED\tBIG.LZH\tunexpected end of text\r\nRESTORED\tBIG.LZH\r\n", {}},
       {"a clash the scan did not know", 1, "EXISTS\tNEW.LZH\r\n",
        {common::format_text(want::kIshExists, {"NEW.LZH"})}},
       {"an unusable input, no line", 2, "",

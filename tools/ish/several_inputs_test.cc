@@ -138,6 +138,30 @@ TEST(IshSeveralInputs, AVolumeCapturedInTwoLogsIsTakenOnce) {
   }
 }
 
+// A log that caught the start of a posting and later the whole of it: the
+// text begins again at its header.
+TEST(IshSeveralInputs, APostingCaughtInPartAndThenWholeIsRestored) {
+  const std::string data = test_support::pseudo_random(60000, 96);
+  std::string other = test_support::pseudo_random(60000, 97);
+  for (const Layout& layout : kLayouts) {
+    for (bool same : {true, false}) {
+      SCOPED_TRACE(std::string(layout.name) + (same ? ", the same text" : ", another text of the same header"));
+      const std::vector<std::string> first = posting(same ? data : other, layout.volumes, layout.files);
+      const std::vector<std::string> whole = posting(data, layout.volumes, layout.files);
+      std::string full;
+      for (const std::string& piece : whole) full += piece;
+      dos::MemoryDos dos;
+      dos.add_directory("C:\\OUT");
+      dos.add_directory("C:\\LOGS");
+      // One log: a second reading in another order would hide the fault.
+      dos.add_file(log_name(0), chatter(0) + first[0] + chatter(0) + full + chatter(1));
+      IshRun r = run(dos, {log_name(0), "/r/o", "C:\\OUT"});
+      EXPECT_TRUE(dos.file("C:\\OUT\\BIG.LZH") == data) << r.console;
+      EXPECT_NE(r.outcomes.find("RESTORED\tBIG.LZH\r\n"), std::string::npos) << r.outcomes;
+    }
+  }
+}
+
 TEST(IshSeveralInputs, APieceMissingIsNamed) {
   const std::string data = test_support::pseudo_random(60000, 93);
   struct Case {
