@@ -37,6 +37,7 @@ const Arrangement kArrangements[] = {
     {"one volume a log, named in reverse", {{0}, {1}, {2}, {3}}, {3, 2, 1, 0}},
     {"one volume twice: a day's log saved again", {{0}, {1}, {2}, {3}, {1}}, {0, 1, 4, 2, 3}},
     {"two volumes a log, newest first", {{0, 1}, {2, 3}}, {1, 0}},
+    {"the first volume twice: a log that holds the day before's too", {{0}, {0, 1}, {2}, {3}}, {0, 1, 2, 3}},
 };
 
 std::string log_name(size_t k) { return "LOG" + std::to_string(k + 1) + ".TXT"; }
