@@ -41,6 +41,9 @@ struct RestoredText {
   std::vector<int> lost_lines;   // kBlockFailed: the lines missing in it
   int volumes_expected = 0;      // multi-volume only
   int volumes_found = 0;
+  std::vector<int> volumes_missing;  // kVolumesMissing: their numbers, from 1
+  int blocks_read = 0;           // kTruncated: the blocks that came whole
+  int blocks_expected = 0;       // kTruncated: the blocks of the text
   std::string readings;          // how its lines were read, when not as they stood
 };
 

@@ -80,6 +80,11 @@ void TextCollector::close() {
   // Lines lost at the end of the input are a cut text, not a damaged block.
   if (result_.status == TextStatus::kBlockFailed) result_.status = TextStatus::kTruncated;
   if (!done_) finish(TextStatus::kTruncated);
+  if (result_.status == TextStatus::kTruncated) {
+    // Where the text broke off, for a report of the pieces still missing.
+    result_.blocks_read = static_cast<int>(std::min<uint64_t>(block_, 1u << 30));
+    result_.blocks_expected = static_cast<int>(std::min<uint64_t>(blocks_total_, 1u << 30));
+  }
 }
 
 RestoredText TextCollector::take_result() {

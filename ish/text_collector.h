@@ -29,6 +29,9 @@ class TextCollector {
   /// The raw header record, to tell copies from other texts.
   const std::string& record() const { return record_; }
   bool done() const { return done_; }
+  /// True once a data line was placed: a header copy after that begins the
+  /// text again.
+  bool has_data() const { return last_number_ > 0 || block_ > 0; }
   /// A line of this text's packing; true when it decoded with a good CRC
   /// and was placed.
   bool offer(std::string_view line);

@@ -43,8 +43,11 @@ TextFinder::~TextFinder() {
 
 bool TextFinder::line(std::string_view text) {
   if (std::optional<FoundHeader> found = try_header(text)) {
-    // Header copies of the text being read change nothing.
-    if (current_ && !current_->done() && current_->record() == found->record) return true;
+    // Header copies of the text being read change nothing; after its data
+    // lines began, the same header begins the text again: a log that caught
+    // part of a posting and then the whole, or another text whose header
+    // reads the same (its bytes then tell it apart, not its header).
+    if (current_ && !current_->done() && current_->record() == found->record && !current_->has_data()) return true;
     close_current();
     return start(found->header, found->record);
   }
@@ -139,6 +142,9 @@ void TextFinder::join(VolumeSet& set) {
   };
   if (r.status == TextStatus::kBadHeader) return drop_volumes();
   if (set.volume_count == 0 || set.volumes.size() != set.volume_count) {
+    // Listed only for a set of a sane size: a damaged count is no list.
+    for (uint64_t v = 1; v <= set.volume_count && set.volume_count <= 999; ++v)
+      if (set.volumes.count(static_cast<int>(v)) == 0) r.volumes_missing.push_back(static_cast<int>(v));
     r.status = r.failed_block != 0     ? TextStatus::kBlockFailed
                : !r.store_error.empty() ? TextStatus::kNotStored
                                         : TextStatus::kVolumesMissing;

@@ -89,10 +89,13 @@ void hold_restored_archives(RunState& run) {
 }
 
 void check_restored_files(RunState& run) {
+  const std::vector<std::string>& said = run.lists.reported_by_ish;
   for (const RestoredText& text : run.lists.expected_files) {
     if (run.dos.entry_kind(in_restore_dir(run.settings, text.restored_name)) == dos::EntryKind::kFile) {
       continue;
     }
+    // Reported already, with ISH.COM's reason.
+    if (std::find(said.begin(), said.end(), text.restored_name) != said.end()) continue;
     std::string message = common::format_text(restore_text::kMsgNotRestored,
                                               {text.input_name, text.restored_name});
     report(run, kMsgNotRestoredKind, message, message);

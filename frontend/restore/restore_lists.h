@@ -40,6 +40,14 @@ struct RestoreLists {
   // Every text filed for restoring, looked for once ISH.COM has run: a text
   // that made no file is reported. Settled: ascending by restored name.
   std::vector<RestoredText> expected_files;
+  // The ordinary files named, upper-cased, in the order named, each once:
+  // all of them go to ISH.COM together, so that the pieces of a posting
+  // captured in several logs meet, also those after the first of a text cut
+  // into files, which hold no header for the scan to find.
+  std::vector<std::string> named_files;
+  // The restored names ISH.COM reported as not restored, with its reason:
+  // check_restored_files does not report them again.
+  std::vector<std::string> reported_by_ish;
   // Derived from clash_list by settle_restore_lists: ascending, each once.
   std::vector<std::string> clash_input_names;     // passed over by the ISH restore
   std::vector<std::string> clash_restored_names;  // reported by report_clashes

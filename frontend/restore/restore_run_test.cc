@@ -61,8 +61,8 @@ TEST(RestoreRun, MailWithOneArchiveForMsDos) {
   h.record("LHA");
   restore_run(h.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"});
   EXPECT_EQ(h.dos.commands(),
-            (std::vector<std::string>{"ISH MAIL.TXT /r/m D:\\IN /@ ", "LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}));
-  EXPECT_EQ(h.log(), format_text(want::kIssued, {"ISH MAIL.TXT /r/m D:\\IN /@ "}) +
+            (std::vector<std::string>{"ISH MAIL.TXT /r/m/o D:\\IN /@ > BA000000", "LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}));
+  EXPECT_EQ(h.log(), format_text(want::kIssued, {"ISH MAIL.TXT /r/m/o D:\\IN /@ > BA000000"}) +
                          format_text(want::kIssuedNoBlank, {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}) +
                          format_text(want::kDeleted, {"D:\\IN\\FOO.LZH"}));
   EXPECT_FALSE(h.dos.exists("D:\\IN\\FOO.LZH"));
@@ -95,7 +95,7 @@ TEST(RestoreRun, ClashInOneOfTwoInputsRestoresOnlyTheOther) {
   h.dos.add_file("C:\\WORK\\OLD.TXT", "old");
   h.record("ISH");
   restore_run(h.run, {"ZUV-ISH.EXE", "B.TXT", "A.TXT"});
-  EXPECT_EQ(h.dos.commands(), (std::vector<std::string>{"ISH B.TXT /r/m /@ "}));
+  EXPECT_EQ(h.dos.commands(), (std::vector<std::string>{"ISH B.TXT /r/m/o /@ > BA000000"}));
   EXPECT_EQ(h.run.error_seen, 1);
 }
 
@@ -112,12 +112,12 @@ TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
   h.record("HDRCUT");
   restore_run(h.run, {"ZUV-ISH.EXE", "--", "MAC.TXT"});
   EXPECT_EQ(h.dos.commands(),
-            (std::vector<std::string>{"ISH MAC.TXT /r/m D:\\IN /@ ", "ISH /r/m MAC.TXT/r/ma D:\\IN /@ ",
+            (std::vector<std::string>{"ISH MAC.TXT /r/m/o D:\\IN /@ > BA000000", "ISH /r/m MAC.TXT/r/ma/o D:\\IN /@ > BA000000",
                                       "LHA e --2 D:\\IN\\PICT.LZH D:\\IN\\ ", "D:", "cd D:\\IN",
                                       "hdrcut PICT.PCT"}));
   EXPECT_FALSE(h.dos.exists("D:\\IN\\PICT.LZH"));
   EXPECT_EQ(h.dos.console_error_text(),
-            "\a\a" + format_text(want::kMsg04Console, {"ISH /r/m MAC.TXT/r/ma D:\\IN /@ "}));
+            "\a\a" + format_text(want::kMsg04Console, {"ISH /r/m MAC.TXT/r/ma/o D:\\IN /@ > BA000000"}));
   EXPECT_EQ(h.run.error_seen, 0);
 }
 

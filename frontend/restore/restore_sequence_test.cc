@@ -56,7 +56,7 @@ TEST(RestoreSequence, MailWithAnArchiveForMsDos) {
   s.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
   EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
   EXPECT_EQ(s.lines_after_separator(),
-            format_text(want::kIssued, {"ISH MAIL.TXT /r/m D:\\IN /@ "}) +
+            format_text(want::kIssued, {"ISH MAIL.TXT /r/m/o D:\\IN /@ > BA000000"}) +
                 format_text(want::kIssuedNoBlank, {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}) +
                 format_text(want::kDeleted, {"D:\\IN\\FOO.LZH"}) +
                 format_text(want::kClosingClean, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
@@ -121,7 +121,7 @@ TEST(RestoreSequence, ATextThatMadeNoFileClosesWithErrors) {
   s.memory.set_environment("MYEDITOR", "");
   EXPECT_NO_THROW(s.start({"C:\\TOOLS\\ZUV-ISH.EXE", "MAIL.TXT"}));
   std::string missing = format_text(want::kNotRestored, {"MAIL.TXT", "MEMO.TXT"});
-  EXPECT_EQ(s.lines_after_separator(), format_text(want::kIssued, {"ISH MAIL.TXT /r/m /@ "}) + missing +
+  EXPECT_EQ(s.lines_after_separator(), format_text(want::kIssued, {"ISH MAIL.TXT /r/m/o /@ > BA000000"}) + missing +
                                            format_text(want::kClosingError, {"C:\\TOOLS\\ZUV-ISH.EXE"}));
 }
 

@@ -3,6 +3,7 @@
 // every accepted text in the restore, archive or clash list. A saved mail is
 // read line by line instead: its encoded bodies show none of those openings
 // until they are decoded.
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -231,6 +232,10 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
     std::string text = common::format_text(kMsgNotAFile, {entry});
     report(run, kMsgNotAFileKind, text, text);
   }
+  std::string upper_name = entry;
+  common::upper_sjis_whole(upper_name);
+  if (std::find(run.lists.named_files.begin(), run.lists.named_files.end(), upper_name) == run.lists.named_files.end())
+    run.lists.named_files.push_back(upper_name);
   const size_t before = texts_filed(run);
   scan_one(run, scan, entry, entry);
   if (texts_filed(run) == before && !scan.pending_header) scan_posting_of(run, scan, entry);

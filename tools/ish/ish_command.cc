@@ -1,5 +1,6 @@
 #include "tools/ish/ish_command.h"
 
+#include <algorithm>
 #include <ctime>
 #include <new>
 #include <optional>
@@ -25,6 +26,7 @@ struct IshSwitches {
   bool colour = false;
   int title_every = 50;
   int line_limit = 0;
+  bool outcomes = false;  // restore: a line a text on standard output
   std::vector<std::string> names;
 };
 
@@ -58,6 +60,7 @@ bool apply_switch(std::string_view word, IshSwitches& s) {
   else if (w == "n") s.colour = false;
   else if (w == "e") s.colour = true;
   else if (w == "@") {}
+  else if (w == "o") s.outcomes = true;
   else if (w.rfind("mv", 0) == 0 && number_after(w, 2)) s.line_limit = *number_after(w, 2);
   else if (w[0] == 't' && number_after(w, 1)) s.title_every = *number_after(w, 1);
   else return false;
@@ -179,15 +182,29 @@ int run_command_line(dos::DosServices& dos, const std::vector<std::string>& argu
   IshSwitches s;
   if (!parse(dos, arguments, s)) return kUnusable;
   if (!s.restore) return create(dos, s, output);
-  if (s.names.empty() || s.names.size() > 2) {
-    dos.console_error("ISH: usage: ISH FILE /r [/m | /ma] [DESTDIR]\n");
+  if (s.names.empty()) {
+    dos.console_error("ISH: usage: ISH FILE... /r [/m | /ma] [/o] [DESTDIR]\n");
     return kUnusable;
   }
   RestoreRequest request;
-  request.input = s.names[0];
-  request.dir = s.names.size() == 2 ? s.names[1] : std::string();
+  // The last of several names is the directory unless it is an ordinary
+  // file: "ISH LOG.TXT OUT /r" as ever, and logs may follow one another.
+  std::vector<std::string> inputs = s.names;
+  if (inputs.size() >= 2 && dos.entry_kind(inputs.back()) != dos::EntryKind::kFile) {
+    request.dir = inputs.back();
+    inputs.pop_back();
+  }
+  request.input = inputs.front();
+  request.more_inputs.assign(inputs.begin() + 1, inputs.end());
   request.filter = s.filter;
-  return restore_texts(dos, request);
+  bool written = true;
+  if (s.outcomes) request.outcome = [&](std::string_view line) { written = output(line) && written; };
+  const int status = restore_texts(dos, request);
+  if (!written) {
+    dos.console_error("ISH: cannot write the report of the texts\n");
+    return std::max(status, 1);
+  }
+  return status;
 }
 
 }  // namespace

@@ -35,13 +35,26 @@ std::string failure_text(const RestoredText& r) {
     case TextStatus::kBlockFailed: {
       std::string lines;
       for (int n : r.lost_lines) lines += " <" + std::to_string(n) + ">";
-      return "block " + std::to_string(r.failed_block) + " lost" + lines + ", cannot repair";
+      std::string volumes;
+      for (int v : r.volumes_missing) volumes += (volumes.empty() ? "; volumes missing: " : ", ") + std::to_string(v);
+      return "block " + std::to_string(r.failed_block) + " lost" + lines + ", cannot repair" + volumes;
     }
-    case TextStatus::kTruncated: return "unexpected end of text";
+    case TextStatus::kTruncated:
+      if (r.blocks_expected > r.blocks_read && r.blocks_expected > 0) {
+        const int from = r.blocks_read + 1;
+        return "unexpected end of text, " +
+               (from == r.blocks_expected ? "block " + std::to_string(from)
+                                          : "blocks " + std::to_string(from) + " to " + std::to_string(r.blocks_expected)) +
+               " of " + std::to_string(r.blocks_expected) + " missing";
+      }
+      return "unexpected end of text";
     case TextStatus::kCrcMismatch: return "CRC error";
-    case TextStatus::kVolumesMissing:
+    case TextStatus::kVolumesMissing: {
+      std::string which;
+      for (int v : r.volumes_missing) which += (which.empty() ? "" : ", ") + std::to_string(v);
       return "volumes missing (" + std::to_string(r.volumes_found) + " of " +
-             std::to_string(r.volumes_expected) + " found)";
+             std::to_string(r.volumes_expected) + " found" + (which.empty() ? "" : "; missing " + which) + ")";
+    }
     case TextStatus::kBadHeader: return "header record unusable";
     case TextStatus::kNotStored: return "cannot write (" + r.store_error + ")";
     case TextStatus::kRestored: break;
@@ -72,6 +85,14 @@ class Restorer {
     store_.share_files_by_name();
   }
 
+  /// One outcome line for the caller that asked for them.
+  void outcome(std::string_view kind, const std::string& shown, const std::string& reason = {}) {
+    if (!request_.outcome) return;
+    std::string line = std::string(kind) + "\t" + shown;
+    if (!reason.empty()) line += "\t" + reason;
+    request_.outcome(line + "\r\n");
+  }
+
   /// Settles one text: its file into place, or why not.
   int place(const RestoredText& r) {
     int status = place_file(r);
@@ -91,10 +112,12 @@ class Restorer {
     std::string shown = name ? *name : printable(r.header.name83);
     if (!name) {
       dos_.console_error("ISH: " + shown + " : name refused (" + reason + ")\n");
+      outcome("REFUSED", shown, "name refused (" + reason + ")");
       return kSkipped;
     }
     if (r.status != TextStatus::kRestored) {
       dos_.console_error("ISH: " + shown + " : " + r.marks + " " + failure_text(r) + ", no file written\n");
+      outcome("FAILED", shown, failure_text(r));
       return kSkipped;
     }
     std::string path = join_path(request_.dir, *name);
@@ -110,9 +133,11 @@ class Restorer {
       // from its other files already: the same bytes are no clash.
       if (holds(path, file.size, file.crc) && (r.piece < 0 || holds_piece(path, r.piece))) {
         say_again(shown, 1 + r.copies);
+        outcome("SAME", shown);
         return kDone;
       }
       dos_.console_error("ISH: " + shown + " : file already exists. Skip it.\n");
+      outcome("EXISTS", shown);
       return kSkipped;
     }
     if (r.piece < 0) {
@@ -120,10 +145,12 @@ class Restorer {
       // did not take the name: these bytes were never kept.
       dos_.console_error("ISH: " + shown + " : " + r.marks +
                          " not kept, the earlier text of this name was not written, no file written\n");
+      outcome("FAILED", shown, "not kept, the earlier text of this name was not written");
       return kSkipped;
     }
     if (!store_.place(r.piece, path)) {
       dos_.console_error("ISH: " + shown + " : cannot write (" + store_.error() + ")\n");
+      outcome("FAILED", shown, "cannot write (" + store_.error() + ")");
       return kSkipped;
     }
     written_.push_back(file);
@@ -135,6 +162,7 @@ class Restorer {
     }
     const std::string how = r.readings.empty() ? "" : " (" + r.readings + ")";
     dos_.console_error("ISH: " + shown + " : " + r.marks + " Finished" + how + ".\n");
+    outcome("RESTORED", shown);
     if (r.copies > 0) say_again(shown, r.copies);
     return kDone;
   }
@@ -296,42 +324,154 @@ bool read_files(dos::DosServices& dos, const RestoreRequest& request, const std:
   return true;
 }
 
+// Each input an ordinary file that opens; said, and false, when one is not.
+bool inputs_usable(dos::DosServices& dos, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    // A device or a FIFO could block for ever or never end (Z:\dev\zero).
+    dos::EntryKind kind = dos.entry_kind(input);
+    if (kind == dos::EntryKind::kSpecial || kind == dos::EntryKind::kFolder) {
+      dos.console_error("ISH: " + input + " is not an ordinary file\n");
+      return false;
+    }
+    std::unique_ptr<dos::File> file = kind == dos::EntryKind::kFile ? dos.open(input, dos::Mode::kReadBinary) : nullptr;
+    if (!file) {
+      dos.console_error("ISH: cannot read " + input + "\n");
+      return false;
+    }
+    file->close();
+  }
+  return true;
+}
+
+// A text that does not end in the files read, or a set of volumes without
+// all of them; or a block that failed, as it does where the pieces of a
+// text cut into files came out of order.
+bool unfinished(const std::vector<RestoredText>& settled) {
+  return settled.empty() || std::any_of(settled.begin(), settled.end(), [](const RestoredText& r) {
+    return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing ||
+           r.status == TextStatus::kBlockFailed || r.volumes_found < r.volumes_expected;
+  });
+}
+
+// How many texts came out whole: of two readings of the inputs the one that
+// restores more is kept.
+size_t restored_count(const std::vector<RestoredText>& settled) {
+  return static_cast<size_t>(std::count_if(settled.begin(), settled.end(),
+                                           [](const RestoredText& r) { return r.status == TextStatus::kRestored; }));
+}
+
+void discard_all(Restorer& restorer, std::vector<RestoredText>& settled) {
+  for (const RestoredText& r : settled)
+    if (r.piece >= 0) restorer.store().discard(r.piece);
+  settled.clear();
+}
+
+// The files to read again when the named ones left a text unfinished: each
+// named file, or in its place the files of the posting it belongs to (in
+// volume order), each file once.
+std::vector<std::string> with_posting_files(dos::DosServices& dos, const std::vector<std::string>& inputs) {
+  std::vector<std::string> files;
+  auto add = [&files](const std::string& path) {
+    for (const std::string& f : files)
+      if (same_path(f, path)) return;
+    files.push_back(path);
+  };
+  for (const std::string& input : inputs) {
+    std::vector<std::string> posting = common::posting_files(dos, input);
+    if (posting.empty()) add(input);
+    for (const std::string& f : posting) add(f);
+  }
+  return files;
+}
+
+// The size and CRC-32 of a file, or nullopt when it cannot be read whole.
+std::optional<std::pair<uint64_t, uint32_t>> file_sums(dos::DosServices& dos, const std::string& path,
+                                                      size_t buffer_size) {
+  std::unique_ptr<dos::File> f = dos.open(path, dos::Mode::kReadBinary);
+  if (!f) return std::nullopt;
+  std::vector<char> buffer(buffer_size);
+  uint64_t size = 0;
+  uint32_t sum = 0;
+  for (size_t got; (got = f->read(buffer.data(), buffer.size())) > 0; size += got)
+    sum = crc32(std::string_view(buffer.data(), got), sum);
+  const bool failed = f->read_failed();
+  f->close();
+  if (failed) return std::nullopt;
+  return std::make_pair(size, sum);
+}
+
+// The inputs without a second copy of one file (a log saved twice): its
+// lines again after the first would be a piece of a text captured twice,
+// which a text cut into files cannot take. Only files of one size are read
+// for their sums.
+std::vector<std::string> without_copies(dos::DosServices& dos, const std::vector<std::string>& inputs,
+                                        size_t buffer_size) {
+  std::vector<uint64_t> sizes;
+  for (const std::string& input : inputs) {
+    std::vector<dos::FoundEntry> found = dos.find(input, 0);
+    sizes.push_back(found.empty() ? 0 : found.front().size);
+  }
+  std::vector<std::string> kept;
+  std::vector<std::optional<std::pair<uint64_t, uint32_t>>> sums(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    bool copy = false;
+    for (size_t j = 0; j < i && !copy; ++j) {
+      if (sizes[j] != sizes[i]) continue;
+      if (!sums[j]) sums[j] = file_sums(dos, inputs[j], buffer_size);
+      if (!sums[i]) sums[i] = file_sums(dos, inputs[i], buffer_size);
+      copy = sums[i] && sums[i] == sums[j];
+    }
+    if (!copy) kept.push_back(inputs[i]);
+  }
+  return kept;
+}
+
+bool same_files(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_path);
+}
+
 }  // namespace
 
 int restore_texts(dos::DosServices& dos, const RestoreRequest& request) {
-  const std::string& input = request.input;
-  // A device or a FIFO could block for ever or never end (Z:\dev\zero).
-  dos::EntryKind kind = dos.entry_kind(input);
-  if (kind == dos::EntryKind::kSpecial || kind == dos::EntryKind::kFolder) {
-    dos.console_error("ISH: " + input + " is not an ordinary file\n");
-    return kUnusable;
-  }
-  std::unique_ptr<dos::File> file = kind == dos::EntryKind::kFile ? dos.open(input, dos::Mode::kReadBinary) : nullptr;
-  if (!file) {
-    dos.console_error("ISH: cannot read " + input + "\n");
-    return kUnusable;
-  }
-  file->close();
+  // The inputs in the order named, a file named twice read once: its lines
+  // twice in a row would only be a text captured twice.
+  std::vector<std::string> inputs{request.input};
+  for (const std::string& more : request.more_inputs)
+    if (std::none_of(inputs.begin(), inputs.end(), [&](const std::string& f) { return same_path(f, more); }))
+      inputs.push_back(more);
+  if (!inputs_usable(dos, inputs)) return kUnusable;
+  if (inputs.size() > 1) inputs = without_copies(dos, inputs, request.buffer_size);
 
   Restorer restorer(dos, request);
   std::vector<RestoredText> settled;
-  if (!read_files(dos, request, {input}, restorer, settled)) return kUnusable;
-  // A text that does not end in the named file, or a set of volumes without
-  // all of them: the posting may have been saved as separate files, read
-  // them all, in volume order, from the first.
-  const bool unfinished = settled.empty() || std::any_of(settled.begin(), settled.end(), [](const RestoredText& r) {
-    return r.status == TextStatus::kTruncated || r.status == TextStatus::kVolumesMissing ||
-           r.volumes_found < r.volumes_expected;
-  });
-  std::vector<std::string> files = unfinished ? common::posting_files(dos, input) : std::vector<std::string>{};
-  if (files.size() > 1 || (files.size() == 1 && !same_path(files[0], input))) {
-    for (const RestoredText& r : settled)
-      if (r.piece >= 0) restorer.store().discard(r.piece);
-    settled.clear();
+  if (!read_files(dos, request, inputs, restorer, settled)) return kUnusable;
+  // A text cut into files carries no block numbers, so its pieces must come
+  // in order: logs named newest first are read again the other way round,
+  // and the reading that restores more is kept.
+  if (inputs.size() > 1 && unfinished(settled)) {
+    // The files of one reading are held by name while they wait, so the
+    // other reading starts afresh, and the first is read again unless the
+    // other restored more.
+    const size_t forward = restored_count(settled);
+    discard_all(restorer, settled);
+    std::vector<std::string> reversed(inputs.rbegin(), inputs.rend());
+    if (!read_files(dos, request, reversed, restorer, settled)) return kUnusable;
+    if (restored_count(settled) <= forward) {
+      discard_all(restorer, settled);
+      if (!read_files(dos, request, inputs, restorer, settled)) return kUnusable;
+    }
+  }
+  // The posting may have been saved as separate files: read them all, in
+  // volume order, from the first.
+  std::vector<std::string> files = unfinished(settled) ? with_posting_files(dos, inputs) : std::vector<std::string>{};
+  if (!files.empty() && !same_files(files, inputs)) {
+    discard_all(restorer, settled);
     if (!read_files(dos, request, files, restorer, settled)) return kUnusable;
   }
   if (settled.empty()) {
-    dos.console_error("ISH: cannot find ish header in " + input + "\n");
+    std::string named;
+    for (const std::string& input : inputs) named += (named.empty() ? "" : ", ") + input;
+    dos.console_error("ISH: cannot find ish header in " + named + "\n");
     return kUnusable;
   }
   int status = kDone;

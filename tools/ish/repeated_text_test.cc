@@ -168,7 +168,7 @@ TEST(RepeatedTexts, TextsThatShareANameAreToldApartByTheirBytes) {
       {{text_of(x, kTime), text_of(x, kLater)}, std::nullopt, 0, x, {ok, again},
        "the same bytes with another time are the same text, as before"},
       {{cut(text_of(y, kLater)), text_of(x, kTime), text_of(x, kTime)}, std::nullopt, 1, x,
-       {"ISH: SAME.BIN :  unexpected end of text, no file written", ok, again},
+       {"ISH: SAME.BIN :  unexpected end of text, blocks 1 to 2 of 2 missing, no file written", ok, again},
        "a cut copy holds no file: the whole one after it is restored"},
       {{text_of(x, kTime), text_of(x, kTime), text_of(x, kTime)}, x, 0, x,
        {"ISH: SAME.BIN : the same text again (3 times), restored already."},
