@@ -442,10 +442,16 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     stream = Stream();
     return;
   }
-  if (raw.find("<<<") != std::string_view::npos) learn_prefix(raw);
+  if (raw.find("<<<") != std::string_view::npos) {
+    learn_prefix(raw);
+    if (titles_) titles_(raw);
+  }
   if (raw.find("&lt;") != std::string_view::npos) {
     std::string html;
-    if (text_of_html_line(raw, html)) learn_prefix(html);
+    if (text_of_html_line(raw, html)) {
+      learn_prefix(html);
+      if (titles_ && html.find("<<<") != std::string::npos) titles_(html);
+    }
   }
   const bool open = !in_text_ || in_text_();
   if (stream.pending.empty() &&

@@ -55,10 +55,17 @@ using CurrentText = std::function<uint64_t()>;
 /// and the lines that cannot begin one in any reading are not offered at
 /// all. Without it every line is offered.
 using InText = std::function<bool()>;
+/// Takes a line that holds "<<<" (in a web page, once its markup is undone)
+/// in any reading that keeps ASCII as it stands: where a text's header text
+/// line may be, also when none of the text's records can be read.
+using TitleSink = std::function<void(std::string_view)>;
 
 class LineReadings {
  public:
   LineReadings(LineSink sink, CurrentText current, InText in_text = nullptr);
+
+  /// Lines that may be header text lines go to `titles` too.
+  void on_titles(TitleSink titles) { titles_ = std::move(titles); }
 
   /// The next bytes of the input, in any pieces.
   void feed(std::string_view bytes);
@@ -110,6 +117,7 @@ class LineReadings {
   LineSink sink_;
   CurrentText current_;
   InText in_text_;
+  TitleSink titles_;
   MailBody mail_;
   Stream input_stream_;
   Stream mail_stream_;
