@@ -434,6 +434,19 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
   std::stable_partition(out.begin(), out.end(), [this](const Candidate& c) { return c.bits == learned_; });
 }
 
+// A header text line holds the word "lines" as it stands in every reading
+// (escapes, tags and references stand around it, not inside); only such a
+// line is worth its other readings.
+void LineReadings::offer_titles(std::string_view raw) {
+  // The CR of a CR LF line end stays with the line in LF files.
+  while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  if (titles_(raw) || raw.find("lines") == std::string_view::npos) return;
+  std::vector<Candidate> list;
+  candidates(raw, list);
+  for (const Candidate& c : list)
+    if (c.text != raw && titles_(c.text)) return;
+}
+
 void LineReadings::logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra) {
   // Too short for any reading of an ISH line or a header line, and no
   // wrapped piece waiting for it: most lines of a log.
@@ -442,17 +455,14 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     stream = Stream();
     return;
   }
-  if (raw.find("<<<") != std::string_view::npos) {
-    learn_prefix(raw);
-    if (titles_) titles_(raw);
-  }
-  if (raw.find("&lt;") != std::string_view::npos) {
+  const bool title_mark = raw.find("<<<") != std::string_view::npos;
+  if (title_mark) learn_prefix(raw);
+  const bool html_mark = raw.find("&lt;") != std::string_view::npos;
+  if (html_mark) {
     std::string html;
-    if (text_of_html_line(raw, html)) {
-      learn_prefix(html);
-      if (titles_ && html.find("<<<") != std::string::npos) titles_(html);
-    }
+    if (text_of_html_line(raw, html)) learn_prefix(html);
   }
+  if (titles_ && (title_mark || html_mark)) offer_titles(raw);
   const bool open = !in_text_ || in_text_();
   if (stream.pending.empty() &&
       (raw.size() < kFirstPieceMin || !may_begin_ish(raw) || (!open && !may_be_header(raw)))) {

@@ -55,10 +55,11 @@ using CurrentText = std::function<uint64_t()>;
 /// and the lines that cannot begin one in any reading are not offered at
 /// all. Without it every line is offered.
 using InText = std::function<bool()>;
-/// Takes a line that holds "<<<" (in a web page, once its markup is undone)
-/// in any reading that keeps ASCII as it stands: where a text's header text
-/// line may be, also when none of the text's records can be read.
-using TitleSink = std::function<void(std::string_view)>;
+/// Takes a line that may be a text's header text line ("<<< NAME for
+/// MS-DOS ..."), as it stands and in the other readings: it tells a text is
+/// there also when none of the text's records can be read. True when the
+/// line was one: its other readings are then not offered.
+using TitleSink = std::function<bool(std::string_view)>;
 
 class LineReadings {
  public:
@@ -110,6 +111,7 @@ class LineReadings {
   void add_markup_and_prefix(std::string text, uint32_t bits, std::vector<Candidate>& out);
   void add_prefixes(const std::string& text, uint32_t bits, std::vector<Candidate>& out);
   void learn_prefix(std::string_view text);
+  void offer_titles(std::string_view raw);
   void note(uint32_t bits, int joined);
   void end_line();
   void line_in_place(std::string_view line);

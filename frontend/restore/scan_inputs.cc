@@ -121,7 +121,7 @@ class TextSpotter {
   TextSpotter()
       : reader_([this](std::string_view line) { return spot(line); }, [] { return uint64_t{0}; },
                 [] { return false; }) {
-    reader_.on_titles([this](std::string_view line) { title(line); });
+    reader_.on_titles([this](std::string_view line) { return title(line); });
   }
 
   /// Reads `file` whole; false when a read failed.
@@ -148,8 +148,10 @@ class TextSpotter {
     return true;
   }
 
-  void title(std::string_view line) {
-    if (on_title && is_ish_header(line)) on_title(line);
+  bool title(std::string_view line) {
+    if (!is_ish_header(line)) return false;
+    if (on_title) on_title(line);
+    return true;
   }
 
   ish::HeaderSpotter spotter_;
