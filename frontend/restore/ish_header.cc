@@ -48,9 +48,19 @@ constexpr std::string_view kUse = "use";
 constexpr std::string_view kForMsDos = "for MS-DOS";
 constexpr std::string_view kMac = "Mac";
 
+// " lines ] >>>" as bytes, looked for at each ']' (rare in chat) rather
+// than at each blank.
+bool holds_lines_closing(std::string_view line) {
+  constexpr size_t kBefore = kLinesClosing.find(']');
+  for (size_t at = line.find(']', kBefore); at != std::string_view::npos; at = line.find(']', at + 1))
+    if (line.substr(at - kBefore).starts_with(kLinesClosing)) return true;
+  return false;
+}
+
 std::optional<int16_t> header_kind(std::string_view line) {
-  // "<<< " first: it is the rarest of the three in ordinary text, so most
-  // lines of a long log are settled by one search.
+  // The words as bytes first: most lines of a chat that uses "<<< " as an
+  // arrow are settled by a search for ']'.
+  if (!holds_lines_closing(line)) return std::nullopt;
   if (!contains_sjis(line, kOpening) || !contains_sjis(line, kLinesClosing) || !contains_sjis(line, kUse)) {
     return std::nullopt;
   }
