@@ -126,6 +126,9 @@ class TextSpotter {
 
   /// Reads `file` whole; false when a read failed.
   bool read(dos::File& file) {
+    // The texts of each file are its own, even a copy of the last text of
+    // the file before.
+    last_record_.clear();
     std::vector<char> buffer(kReadBlock);
     for (size_t got; (got = file.read(buffer.data(), buffer.size())) > 0;)
       reader_.feed(std::string_view(buffer.data(), got));
@@ -133,13 +136,18 @@ class TextSpotter {
     return !file.read_failed();
   }
 
+  /// Each text's first good copy of its header record.
   std::function<void(const ish::HeaderRecord&)> on_header;
+  /// Every good copy of a header record, the first included.
+  std::function<void()> on_record;
+  /// A header text line, in the reading that showed it.
   std::function<void(std::string_view)> on_title;
 
  private:
   bool spot(std::string_view line) {
     std::optional<ish::SpottedHeader> found = spotter_.line(line);
     if (!found) return false;
+    if (on_record) on_record();
     // The copies of a record that follow it are the same text.
     if (found->record != last_record_) {
       last_record_ = found->record;
@@ -191,11 +199,11 @@ void scan_one(RunState& run, ScanState& scan, TextSpotter& spotter, const std::s
   if (!file) report_open_failure(run, entry, kTagReadOpenArgv);
   scan.findings.push_back({entry, {}, false, false});
   const size_t here = scan.findings.size() - 1;
-  spotter.on_header = [&](const ish::HeaderRecord& h) {
+  spotter.on_record = [&] {
     scan.findings[here].header_seen = true;
     scan.pending_title.reset();
-    header_found(run, entry, h, &scan.findings[here]);
   };
+  spotter.on_header = [&](const ish::HeaderRecord& h) { header_found(run, entry, h, &scan.findings[here]); };
   spotter.on_title = [&](std::string_view line) {
     scan.findings[here].header_seen = true;
     if (scan.pending_title) scan.findings[scan.pending_title_file].unfiled.push_back(*scan.pending_title);

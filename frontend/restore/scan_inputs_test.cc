@@ -105,6 +105,9 @@ std::vector<ScanCase> scan_cases() {
        {{"C:\\WORK\\A.TXT", kOther + kHeader},
         {"C:\\WORK\\B.TXT", without_line(ish_text(dos_header("FOO.LZH")), 0)}},
        {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"B.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 2},
+      {"the same text in two files is filed under each",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH"))}, {"C:\\WORK\\B.TXT", ish_text(dos_header("FOO.LZH"))}},
+       {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"A.TXT:0", "B.TXT:0"}, {"FOO.LZH", "FOO.LZH"}, {}, 1, 1, 2},
       {"mark lines that are no header record make no text, but the file is no file to post",
        {{"C:\\WORK\\A.TXT", kHeader + kMark + kMark + kMark}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {},
        1, 0, 1},
@@ -225,6 +228,25 @@ TEST(ScanInputs, UnsafeRestoredNamesAreDroppedAndLogged) {
     EXPECT_TRUE(log.ends_with(report)) << log;
     EXPECT_EQ(h.dos.console_error_text(), "\a\a" + report);
   }
+}
+
+// A file whose texts' headers stand there but none of whose texts can be
+// restored is reported with each of them; a file that gave a text is
+// restored, and ISH.COM tells of its other texts.
+TEST(ScanInputs, AFileWithHeadersButNoRestorableTextIsReportedWithItsTexts) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", kOther + kHeader + kMark + kMark + kOther + dos_header("BAR.TXT") + "\r\n" +
+                                          with_record_damaged(ish_text(dos_header("BAZ.LZH")), {0, 1, 2}));
+  h.dos.add_file("C:\\WORK\\B.TXT", kHeader + ish_text(dos_header("GOOD.LZH")));
+  h.dos.add_file("C:\\WORK\\C.TXT", kOther);
+  scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "B.TXT", "C.TXT"});
+  EXPECT_EQ(restore_rows(h.run), std::vector<std::string>{"B.TXT:0"});
+  EXPECT_EQ(h.run.restore_mode, 1);
+  EXPECT_EQ(h.run.error_seen, 1);
+  std::string expected;
+  for (const char* name : {"FOO.LZH", "BAR.TXT", "BAZ.LZH"})
+    expected += common::format_text(want::kNoRestorableText, {"A.TXT", name});
+  EXPECT_EQ(h.log(), expected);
 }
 
 TEST(ScanInputs, APathLongerThan255BytesIsRefused) {
