@@ -21,8 +21,10 @@ inline constexpr int16_t kOsMacintosh = 1;
 /// them.
 std::optional<int16_t> is_ish_header(std::string_view line);
 
-/// The restored name of a header line, in code page 932 as
-/// ish::readings::name_in_code_page gives it, upper-cased: the second word
+/// The name a header text line gives (the scan names a text whose records
+/// do not read by it; a text it files is named by its header record), in
+/// code page 932 as ish::readings::name_in_code_page gives it, upper-cased:
+/// the second word
 /// of the line when it begins with "<", else the second word after its
 /// first "<".
 /// Words are separated by blanks, tabs and newlines. nullopt when there is

@@ -102,8 +102,8 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
   }
   run.lists.restore_list.push_back({input_name, os_kind});
   run.lists.expected_files.push_back({input_name, name});
-  // Only a name that is an archive's own name: "PHOTO.LZHX" is none, and
-  // neither is every text of a restore directory named "IN.LZH". The
+  // Only a name whose own extension is LZH: not every text of a restore
+  // directory named "IN.LZH". The
   // archive is deleted after its extraction, so a wrong guess here would
   // delete a file of the user's.
   if (is_archive_name(name)) {
@@ -175,13 +175,10 @@ void header_found(RunState& run, std::string_view entry, const ish::HeaderRecord
   std::string name = restored ? *restored : shown_field(h.name83);
   // Upper-cased as the names of the restore directory are compared.
   common::upper_sjis_whole(name);
-  std::string_view reason;
-  if (!restored) {
-    reason = fault_reason(check_plain_name(name));
-    if (reason.empty()) reason = restore_text::kReasonNotAName;
-  } else {
-    reason = fault_reason(check_plain_name(name));
-  }
+  // The codec's rule refuses more (device names, blanks, no base name);
+  // the log gives the reason in the words of the others where it can.
+  std::string_view reason = fault_reason(check_plain_name(name));
+  if (!restored && reason.empty()) reason = restore_text::kReasonNotAName;
   std::string test_path = in_restore_dir(run.settings, name);
   // A cut path would test, and later restore into, another file.
   if (reason.empty() && test_path.size() > kPathCapacity - 1) reason = restore_text::kReasonTooLong;
