@@ -73,5 +73,23 @@ TEST(ReadForms, TheSampleLogInEachFormGivesItsThreeFiles) {
   }
 }
 
+// A log whose lines a mail program wrapped at 72 columns is restored, not
+// taken for a file to post.
+TEST(ReadForms, AWrappedLogIsRestoredNotPosted) {
+  UserRun user;
+  user.drive().write_file("WORK/CONF.LOG", forms::wrapped(test_support::sample_conference_log(), 72));
+  test_support::ProgramOutcome outcome = user.front_end("WORK", {"CONF.LOG"});
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(user.drive().names("WORK"),
+            (std::vector<std::string>{"CONF.LOG", "GPL-2", "LONG.TXT", "MEMO.TXT", "ZUV-ISH.LOG"}));
+  for (const Restored& file : kSampleFiles) EXPECT_EQ(user.sha256(std::string("WORK/") + file.name), file.sha256);
+  const std::string log = work_log(user.drive(), "WORK");
+  const std::string clean_end =
+      dos::utf8_to_cp932("C:\\TOOLS\\ZUV-ISH.EXE はエラーを検知せず(たぶん正常に)終了しました.\r\n");
+  ASSERT_GE(log.size(), clean_end.size());
+  EXPECT_EQ(log.substr(log.size() - clean_end.size()), clean_end) << dos::cp932_to_utf8(log);
+}
+
 }  // namespace
 }  // namespace e2e

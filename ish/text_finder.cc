@@ -6,29 +6,6 @@
 #include "ish/crc.h"
 
 namespace ish {
-namespace {
-
-constexpr size_t kHeaderMinLength = 61;
-constexpr int kMaxRecord = 80;
-
-// A candidate header line: decoded, CRC good, byte 0 zero, sizes known.
-struct FoundHeader {
-  std::string record;
-  HeaderRecord header;
-};
-
-std::optional<FoundHeader> try_header(std::string_view line) {
-  if (line.size() < kHeaderMinLength || (line[0] != '!' && line[0] != '#')) return std::nullopt;
-  const Packing& p = line[0] == '!' ? jis7_packing() : jis8_packing();
-  uint8_t record[kMaxRecord];
-  const size_t size = static_cast<size_t>(p.record_length);
-  if (!p.decode(line, record) || !record_crc_ok(record, size) || record[0] != 0) return std::nullopt;
-  std::optional<HeaderRecord> h = parse_header_record(record, size);
-  if (!h) return std::nullopt;
-  return FoundHeader{std::string(reinterpret_cast<char*>(record), size), *h};
-}
-
-}  // namespace
 
 TextFinder::TextFinder(PieceStore& store, KeepText keep) : store_(store), keep_(std::move(keep)) {}
 
@@ -42,7 +19,7 @@ TextFinder::~TextFinder() {
 }
 
 bool TextFinder::line(std::string_view text) {
-  if (std::optional<FoundHeader> found = try_header(text)) {
+  if (std::optional<SpottedHeader> found = spotter_.line(text)) {
     // Header copies of the text being read change nothing; after its data
     // lines began, the same header begins the text again: a log that caught
     // part of a posting and then the whole, or another text whose header

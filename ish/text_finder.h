@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "ish/header_record.h"
+#include "ish/header_spotter.h"
 #include "ish/piece_store.h"
 #include "ish/restored_text.h"
 #include "ish/text_collector.h"
@@ -69,6 +70,7 @@ class TextFinder {
 
   PieceStore& store_;
   KeepText keep_;
+  HeaderSpotter spotter_;
   std::unique_ptr<TextCollector> current_;
   VolumeSet* current_set_ = nullptr;
   int current_volume_ = 0;

@@ -30,6 +30,16 @@ constexpr size_t kShortestLine = 60;
 
 bool is_kept(unsigned char b) { return b >= 0x20 && b != 0x7F; }
 
+// Whether " lines ] >>>" stands in `text` from `from` on, looked for at each
+// ']' (rare in chat) rather than at each blank.
+bool holds_lines_closing(std::string_view text, size_t from) {
+  constexpr std::string_view kClosing = " lines ] >>>";
+  constexpr size_t kBefore = kClosing.find(']');
+  for (size_t at = text.find(']', from + kBefore); at != std::string_view::npos; at = text.find(']', at + 1))
+    if (text.substr(at - kBefore).starts_with(kClosing)) return true;
+  return false;
+}
+
 // Whether a line may begin an ISH line in some reading: after a quoting
 // prefix, an ISH line begins with an ASCII character or the half-width
 // kana A1 or A3 (shift_jis check lines) - in UTF-8 those start with EF, in
@@ -91,6 +101,15 @@ bool may_be_header(std::string_view raw) {
     } else {
       return false;
     }
+  }
+  return false;
+}
+
+// The first byte a line keeps is one a header line begins with.
+bool may_be_header_as_it_stands(std::string_view line) {
+  for (char c : line) {
+    if (!is_kept(static_cast<unsigned char>(c))) continue;
+    return c == '!' || c == '#';
   }
   return false;
 }
@@ -309,8 +328,11 @@ void LineReadings::feed(std::string_view bytes) {
 }
 
 void LineReadings::line_in_place(std::string_view line) {
-  if (line.size() >= kShortestLine) filter(line, kept_);
-  else kept_.clear();
+  // Between texts only a header line is taken, and as it stands it begins
+  // with '!' or '#' once control bytes are dropped: other lines need no kept
+  // form (the other readings make their own).
+  kept_.clear();
+  if (line.size() >= kShortestLine && (!in_text_ || in_text_() || may_be_header_as_it_stands(line))) filter(line, kept_);
   physical_line(line, kept_, false);
   kept_.clear();
 }
@@ -370,9 +392,9 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
 }
 
 void LineReadings::learn_prefix(std::string_view text) {
-  const size_t at = text.find("<<< ");
-  if (at == std::string_view::npos || at > kPrefixLimit) return;
-  if (text.find(" lines ] >>>", at) == std::string_view::npos) return;
+  // Only the first bytes can hold the opening of a prefixed title.
+  const size_t at = text.substr(0, kPrefixLimit + 4).find("<<< ");
+  if (at == std::string_view::npos || !holds_lines_closing(text, at)) return;
   quote_prefix_.assign(text.substr(0, at));
 }
 
@@ -434,6 +456,36 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
   std::stable_partition(out.begin(), out.end(), [this](const Candidate& c) { return c.bits == learned_; });
 }
 
+namespace {
+
+// Whether another reading of a line can read its ASCII words otherwise:
+// only ISO-2022-JP escapes, tags and references stand between them. The
+// other character sets and the quoting prefixes leave them as they stand.
+bool may_read_otherwise(std::string_view raw) {
+  constexpr size_t kNone = std::string_view::npos;
+  if (raw.find('&') != kNone || raw.find('\x1b') != kNone) return true;
+  for (size_t at = raw.find('<'); at != kNone && at + 1 < raw.size(); at = raw.find('<', at + 1)) {
+    const char next = raw[at + 1];
+    if (next == '/' || next == '!' || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A header text line holds the word "lines" as it stands in every reading
+// (escapes, tags and references stand around it, not inside); only such a
+// line is worth its other readings.
+void LineReadings::offer_titles(std::string_view raw) {
+  // The CR of a CR LF line end stays with the line in LF files.
+  while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  if (titles_(raw) || !may_read_otherwise(raw) || raw.find("lines") == std::string_view::npos) return;
+  std::vector<Candidate> list;
+  candidates(raw, list);
+  for (const Candidate& c : list)
+    if (c.text != raw && titles_(c.text)) return;
+}
+
 void LineReadings::logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra) {
   // Too short for any reading of an ISH line or a header line, and no
   // wrapped piece waiting for it: most lines of a log.
@@ -442,11 +494,14 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     stream = Stream();
     return;
   }
-  if (raw.find("<<<") != std::string_view::npos) learn_prefix(raw);
-  if (raw.find("&lt;") != std::string_view::npos) {
+  const bool title_mark = raw.find("<<<") != std::string_view::npos;
+  if (title_mark) learn_prefix(raw);
+  const bool html_mark = raw.find("&lt;") != std::string_view::npos;
+  if (html_mark) {
     std::string html;
     if (text_of_html_line(raw, html)) learn_prefix(html);
   }
+  if (titles_ && (title_mark || html_mark)) offer_titles(raw);
   const bool open = !in_text_ || in_text_();
   if (stream.pending.empty() &&
       (raw.size() < kFirstPieceMin || !may_begin_ish(raw) || (!open && !may_be_header(raw)))) {

@@ -55,10 +55,18 @@ using CurrentText = std::function<uint64_t()>;
 /// and the lines that cannot begin one in any reading are not offered at
 /// all. Without it every line is offered.
 using InText = std::function<bool()>;
+/// Takes a line that may be a text's header text line ("<<< NAME for
+/// MS-DOS ..."), as it stands and in the other readings: it tells a text is
+/// there also when none of the text's records can be read. True when the
+/// line was one: its other readings are then not offered.
+using TitleSink = std::function<bool(std::string_view)>;
 
 class LineReadings {
  public:
   LineReadings(LineSink sink, CurrentText current, InText in_text = nullptr);
+
+  /// Lines that may be header text lines go to `titles` too.
+  void on_titles(TitleSink titles) { titles_ = std::move(titles); }
 
   /// The next bytes of the input, in any pieces.
   void feed(std::string_view bytes);
@@ -103,6 +111,7 @@ class LineReadings {
   void add_markup_and_prefix(std::string text, uint32_t bits, std::vector<Candidate>& out);
   void add_prefixes(const std::string& text, uint32_t bits, std::vector<Candidate>& out);
   void learn_prefix(std::string_view text);
+  void offer_titles(std::string_view raw);
   void note(uint32_t bits, int joined);
   void end_line();
   void line_in_place(std::string_view line);
@@ -110,6 +119,7 @@ class LineReadings {
   LineSink sink_;
   CurrentText current_;
   InText in_text_;
+  TitleSink titles_;
   MailBody mail_;
   Stream input_stream_;
   Stream mail_stream_;

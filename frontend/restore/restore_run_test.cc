@@ -121,12 +121,15 @@ TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
   EXPECT_EQ(h.run.error_seen, 0);
 }
 
+// Nothing restored, and the log is no file to post either: the run restores
+// nothing and is marked.
 TEST(RestoreRun, UnsafeNameRestoresNothing) {
   RestoreHarness h;
   h.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("..\\X.LZH")));
   h.record("ISH");
   restore_run(h.run, {"ZUV-ISH.EXE", "MAIL.TXT"});
-  EXPECT_EQ(h.run.restore_mode, 0);
+  EXPECT_EQ(h.run.restore_mode, 1);
+  EXPECT_EQ(h.run.error_seen, 1);
   EXPECT_TRUE(h.dos.commands().empty());
   EXPECT_NE(h.log().find("MAIL.TXT"), std::string::npos);
 }

@@ -91,7 +91,7 @@ TEST(RestoreSequence, NoFileOfTheUsersIsDeletedOrStripped) {
     const char* header_name;
     const char* users_file;  // must be there, unchanged, after the run
   } rows[] = {
-      {"a name holding .LZH is no archive", "", "PHOTO.LZHX", "C:\\WORK\\PHOTO.LZH"},
+      {"a name beginning like an archive's is no archive", "", "PHOTO.LZX", "C:\\WORK\\PHOTO.LZH"},
       {"a restore directory named like an archive", "C:\\IN.LZH", "MEMO.TXT", "C:\\IN.LZH\\MEMO.LZH"},
   };
   for (const Row& r : rows) {

@@ -9,7 +9,9 @@
 namespace frontend {
 
 /// Reads every named file (names[1..]; names[0] is the program path) for ISH
-/// texts and fills the lists, restore_mode, has_lzh and named_file_count.
+/// texts, as ISH.COM reads them, and fills the lists, restore_mode, has_lzh
+/// and named_file_count. A file holding a text's header but no text that
+/// can be restored is reported (the run is marked) and is not posted.
 void scan_inputs(RunState& run, const std::vector<std::string>& names);
 /// Sorts each list and keeps each name once.
 void settle_restore_lists(RunState& run);

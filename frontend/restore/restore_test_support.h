@@ -9,6 +9,8 @@
 #include "dos/memory/memory_dos.h"
 #include "frontend/run/run_state.h"
 #include "frontend/run/test_support.h"
+#include "ish/encoder.h"
+#include "ish/header_record.h"
 
 namespace frontend::testing {
 
@@ -49,11 +51,20 @@ struct RestoreHarness {
   }
 };
 
-/// An ISH text as the scan sees it: the header line, three equal mark lines
-/// and a body line.
-inline std::string ish_text(std::string_view header) {
-  std::string mark = "!!S/!r9Q!5\"XRo*Rv:-C!C$oXTQ~!&\"HP0F=\"9!\"!!!!!!!!!!!!-:8p\r\n";
-  return std::string(header) + "\r\n" + mark + mark + mark + "%O>iM-DM-^TM-%{M\r\n";
+/// The ISH text of a short file, as ISH.COM writes it, for the file that the
+/// header text line `header` names (the word after "<<< ") and the system
+/// it names ("Mac": a Macintosh file). The scan files it by its header
+/// record, whose 8.3 name is what ISH.COM writes.
+inline std::string ish_text(std::string_view header, const ish::Packing& packing = ish::jis7_packing()) {
+  const size_t at = header.find("<<< ");
+  std::string_view rest = at == std::string_view::npos ? std::string_view() : header.substr(at + 4);
+  ish::EncodeOptions options;
+  options.packing = &packing;
+  options.name = std::string(rest.substr(0, rest.find(' ')));
+  const bool mac = header.find("for MS-DOS") == std::string_view::npos && header.find("Mac") != std::string_view::npos;
+  options.os = mac ? ish::kOsMac : ish::kOsMsDos;
+  options.line_end = "\r\n";
+  return ish::encode("the file " + options.name + "\r\n", options).text;
 }
 
 inline std::string dos_header(std::string_view name) {

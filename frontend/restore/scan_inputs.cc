@@ -1,13 +1,15 @@
-// scan_inputs: reads the named files for ISH texts, block by block, splitting
-// lines only around what may begin a header or a mark line, and files
-// every accepted text in the restore, archive or clash list. A saved mail is
-// read line by line instead: its encoded bodies show none of those openings
-// until they are decoded.
+// scan_inputs: reads the named files for ISH texts through the same readings
+// ISH.COM applies (re-encoded, quoted, web pages, mail bodies, CR line
+// ends, ...), and files every text whose header record ISH.COM would find,
+// under the name ISH.COM will write, in the restore, archive or clash list.
+// A file that holds a text's header but gives no text that can be restored
+// is reported and never posted.
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "common/file_tests.h"
@@ -18,37 +20,43 @@
 #include "frontend/restore/posting_siblings.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
-#include "frontend/restore/scan_lines.h"
-#include "frontend/restore/scan_needles.h"
-#include "frontend/restore/text_pieces.h"
-#include "readings/mail_body.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/report.h"
+#include "ish/header_spotter.h"
+#include "ish/restored_name.h"
+#include "readings/line_readings.h"
 
 namespace frontend {
 namespace {
 
-// A mail's lines come back in pieces of 1023 bytes, as the blocks give them.
-constexpr size_t kLineBufferSize = TextPieces::kPieceLimit + 1;
+constexpr size_t kReadBlock = 64 * 1024;
 constexpr size_t kPathCapacity = 256;
+constexpr ReportKind kMsgNoRestorableKind{2, ConsoleForm::kPlain, Outcome::kMark};
 
-// Lives for one call: a header near the end of one file can be completed by
-// the mark lines at the start of the next.
+// What one named file showed: the texts found there that could not be
+// filed, and whether any text was filed from it.
+struct FileFindings {
+  std::string entry;
+  std::vector<std::string> unfiled;
+  bool header_seen = false;
+  bool filed = false;
+};
+
+// Lives for one call.
 struct ScanState {
   bool options_ended = false;
-  std::optional<std::string> pending_header;  // in code page 932, markup undone
-  HeaderForm pending_form;
-  int16_t pending_os_kind = kOsMsDos;
   // Postings saved as separate files that gave a text already.
   std::vector<std::string> postings_found;
+  std::vector<FileFindings> findings;  // one a named file read
+  // A header text line not yet followed by a record of its text: the name
+  // it gives and the file it stands in. A header near the end of one file
+  // can be completed by the records at the start of the next.
+  std::optional<std::string> pending_title;
+  size_t pending_title_file = 0;
 };
 
 size_t texts_filed(const RunState& run) {
   return run.lists.restore_list.size() + run.lists.clash_list.size();
-}
-
-bool is_mark_line(std::string_view line) {
-  return !line.empty() && line.front() == '!' && line.find("!!!") != std::string_view::npos;
 }
 
 std::string_view fault_reason(NameFault fault) {
@@ -68,6 +76,20 @@ bool is_archive_name(std::string_view name) {
   return name.size() > 4 && name.ends_with(".LZH");
 }
 
+bool is_macintosh(uint8_t os) { return os == ish::kOsMac || os == ish::kOsMacOld; }
+
+// A refused 8.3 field as it may stand in the log: base and extension, the
+// control bytes shown as '?'.
+std::string shown_field(std::string_view name83) {
+  std::string base(name83.substr(0, 8)), ext(name83.size() > 8 ? name83.substr(8) : "");
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+  std::string out = ext.empty() ? base : base + "." + ext;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 void file_text(RunState& run, std::string_view entry, const std::string& name,
                const std::string& test_path, int16_t os_kind) {
   run.restore_mode = 1;
@@ -81,8 +103,8 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
   }
   run.lists.restore_list.push_back({input_name, os_kind});
   run.lists.expected_files.push_back({input_name, name});
-  // Only a name that is an archive's own name: "PHOTO.LZHX" is none, and
-  // neither is every text of a restore directory named "IN.LZH". The
+  // Only a name whose own extension is LZH: not every text of a restore
+  // directory named "IN.LZH". The
   // archive is deleted after its extraction, so a wrong guess here would
   // delete a file of the user's.
   if (is_archive_name(name)) {
@@ -91,104 +113,105 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
   }
 }
 
-// Three equal mark lines have followed the pending header.
-void accept_text(RunState& run, ScanState& scan, std::string_view entry) {
-  std::optional<std::string> name = take_restored_name(*scan.pending_header);
-  scan.pending_header.reset();
-  if (!name) return;
-  std::string_view reason = fault_reason(check_plain_name(*name));
-  std::string test_path = in_restore_dir(run.settings, *name);
+// Reads one file after another through ISH.COM's readings and tells each
+// text found: a header record (the first good copy of each), or a header
+// text line. Between texts, and inside them too since the scan never reads
+// a text's data, only the lines that could begin a header are looked at.
+class TextSpotter {
+ public:
+  TextSpotter()
+      : reader_([this](std::string_view line) { return spot(line); }, [] { return uint64_t{0}; },
+                [] { return false; }) {
+    reader_.on_titles([this](std::string_view line) { return title(line); });
+  }
+
+  /// Reads `file` whole; false when a read failed.
+  bool read(dos::File& file) {
+    // The texts of each file are its own, even a copy of the last text of
+    // the file before.
+    last_record_.clear();
+    std::vector<char> buffer(kReadBlock);
+    for (size_t got; (got = file.read(buffer.data(), buffer.size())) > 0;)
+      reader_.feed(std::string_view(buffer.data(), got));
+    reader_.finish();
+    return !file.read_failed();
+  }
+
+  /// Each text's first good copy of its header record.
+  std::function<void(const ish::HeaderRecord&)> on_header;
+  /// Every good copy of a header record, the first included.
+  std::function<void()> on_record;
+  /// A header text line, in the reading that showed it.
+  std::function<void(std::string_view)> on_title;
+
+ private:
+  bool spot(std::string_view line) {
+    std::optional<ish::SpottedHeader> found = spotter_.line(line);
+    if (!found) return false;
+    if (on_record) on_record();
+    // The copies of a record that follow it are the same text.
+    if (found->record != last_record_) {
+      last_record_ = found->record;
+      if (on_header) on_header(found->header);
+    }
+    return true;
+  }
+
+  bool title(std::string_view line) {
+    if (!is_ish_header(line)) return false;
+    if (on_title) on_title(line);
+    return true;
+  }
+
+  ish::HeaderSpotter spotter_;
+  std::string last_record_;
+  ish::readings::LineReadings reader_;
+};
+
+// A header record found in the file named `entry`: filed under the name
+// ISH.COM writes, or logged as refused.
+void header_found(RunState& run, std::string_view entry, const ish::HeaderRecord& h, FileFindings* findings) {
+  std::string reason_words;
+  std::optional<std::string> restored = ish::restored_name(h.name83, reason_words);
+  std::string name = restored ? *restored : shown_field(h.name83);
+  // Upper-cased as the names of the restore directory are compared.
+  common::upper_sjis_whole(name);
+  // The codec's rule refuses more (device names, blanks, no base name);
+  // the log gives the reason in the words of the others where it can.
+  std::string_view reason = fault_reason(check_plain_name(name));
+  if (!restored && reason.empty()) reason = restore_text::kReasonNotAName;
+  std::string test_path = in_restore_dir(run.settings, name);
   // A cut path would test, and later restore into, another file.
-  if (reason.empty() && test_path.size() > kPathCapacity - 1) {
-    reason = restore_text::kReasonTooLong;
-  }
+  if (reason.empty() && test_path.size() > kPathCapacity - 1) reason = restore_text::kReasonTooLong;
   if (!reason.empty()) {
-    log_line(run, common::format_text(restore_text::kLogNameRefused, {entry, *name, reason}));
+    log_line(run, common::format_text(restore_text::kLogNameRefused, {entry, name, reason}));
+    if (findings) findings->unfiled.push_back(name);
     return;
   }
-  file_text(run, entry, *name, test_path, scan.pending_os_kind);
+  file_text(run, entry, name, test_path, is_macintosh(h.os) ? kOsMacintosh : kOsMsDos);
 }
 
-// The header and mark-line rule over any source of pieces: TextPieces
-// passes over stretches without a candidate, a mail's lines come one by one.
-template <typename Source, typename Line>
-void scan_pieces(RunState& run, ScanState& scan, Source& source, std::string_view entry) {
-  Line line;
-  Line next;
-  std::string mark;
-  for (;;) {
-    if constexpr (std::is_same_v<Source, TextPieces>) {
-      // Pieces without a needle would be passed over below: not even split.
-      if (scan.pending_header) {
-        source.skip_to_candidate(kHeaderOrMarkNeedles);
-      } else {
-        source.skip_to_candidate(kHeaderNeedles);
-      }
-    }
-    if (!source.next(line)) return;
-    if (std::optional<int16_t> os_kind = is_ish_header(line)) {
-      scan.pending_header = ish_header_text(line, &scan.pending_form);
-      scan.pending_os_kind = *os_kind;
-      continue;
-    }
-    if (!scan.pending_header) continue;
-    // The mark lines are read the way the header was written: quoted lines
-    // quoted, a web page's lines with their markup. A copy, since a view
-    // ends with the next read.
-    mark = in_header_form(line, scan.pending_form);
-    if (!is_mark_line(mark)) continue;
-    bool all_equal = true;
-    for (int k = 0; k < 2 && all_equal; ++k) {
-      if (!source.next(next)) return;
-      // A differing line is dropped unexamined, even when it is a header.
-      all_equal = in_header_form(next, scan.pending_form) == mark;
-    }
-    if (all_equal) accept_text(run, scan, entry);
-  }
-}
-
-// The first line that holds anything tells a mail from other text; the
-// file is then read again from where it stood.
-bool begins_as_mail(dos::File& file) {
-  const int64_t start = file.tell();
-  if (start < 0) return false;
-  ish::readings::MailBody mail;
-  std::vector<std::string> ignored;
-  std::string piece;
-  bool decided = false;
-  bool is_mail = false;
-  while (!decided && file.read_line(piece, kLineBufferSize)) {
-    std::string_view text = piece;
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    mail.line(text, ignored);
-    if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
-    decided = true;
-    is_mail = mail.is_mail();
-  }
-  // A failed read is met again, and reported, by the scan proper.
-  file.seek(start);
-  return is_mail;
-}
-
-void scan_file(RunState& run, ScanState& scan, dos::File& file, std::string_view entry) {
-  if (begins_as_mail(file)) {
-    ScanLines lines(file, kLineBufferSize);
-    scan_pieces<ScanLines, std::string>(run, scan, lines, entry);
-    return;
-  }
-  TextPieces pieces(file);
-  scan_pieces<TextPieces, std::string_view>(run, scan, pieces, entry);
-}
-
-// Reads one file; a file that cannot be read whole stops the run.
-void scan_one(RunState& run, ScanState& scan, const std::string& path, std::string_view entry) {
-  std::unique_ptr<dos::File> file = run.dos.open(path, dos::Mode::kReadText);
-  if (!file) report_open_failure(run, path, kTagReadOpenArgv);
-  scan_file(run, scan, *file, entry);
+// Reads one named file; a file that cannot be read whole stops the run.
+void scan_one(RunState& run, ScanState& scan, TextSpotter& spotter, const std::string& entry) {
+  std::unique_ptr<dos::File> file = run.dos.open(entry, dos::Mode::kReadBinary);
+  if (!file) report_open_failure(run, entry, kTagReadOpenArgv);
+  scan.findings.push_back({entry, {}, false, false});
+  const size_t here = scan.findings.size() - 1;
+  spotter.on_record = [&] {
+    scan.findings[here].header_seen = true;
+    scan.pending_title.reset();
+  };
+  spotter.on_header = [&](const ish::HeaderRecord& h) { header_found(run, entry, h, &scan.findings[here]); };
+  spotter.on_title = [&](std::string_view line) {
+    scan.findings[here].header_seen = true;
+    if (scan.pending_title) scan.findings[scan.pending_title_file].unfiled.push_back(*scan.pending_title);
+    scan.pending_title = take_restored_name(line).value_or(std::string());
+    scan.pending_title_file = here;
+  };
   // A file that fails part-way may hide texts after the failure: the run
   // would choose its path on half the file, so it stops as when the file
   // cannot be opened at all.
-  if (file->read_failed()) report_open_failure(run, path, kTagReadOpenArgv);
+  if (!spotter.read(*file)) report_open_failure(run, entry, kTagReadOpenArgv);
   file->close();
 }
 
@@ -204,11 +227,12 @@ void scan_posting_of(RunState& run, ScanState& scan, const std::string& entry) {
   for (const std::string& sibling : posting_siblings(run.dos, entry)) {
     // Files the user did not name: one that cannot be read is passed over,
     // it does not stop the run.
-    std::unique_ptr<dos::File> file = run.dos.open(sibling, dos::Mode::kReadText);
+    std::unique_ptr<dos::File> file = run.dos.open(sibling, dos::Mode::kReadBinary);
     if (!file) continue;
-    ScanState own;
+    TextSpotter own;
+    own.on_header = [&](const ish::HeaderRecord& h) { header_found(run, entry, h, nullptr); };
     const size_t before = texts_filed(run);
-    scan_file(run, own, *file, entry);
+    own.read(*file);
     file->close();
     if (texts_filed(run) != before) break;
   }
@@ -220,7 +244,7 @@ void count_named_file(RunState& run) {
   if (run.named_file_count < std::numeric_limits<int16_t>::max()) ++run.named_file_count;
 }
 
-void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
+void scan_entry(RunState& run, ScanState& scan, TextSpotter& spotter, const std::string& entry) {
   if (common::is_directory(run.dos, entry)) {
     count_named_file(run);
     return;
@@ -237,27 +261,46 @@ void scan_entry(RunState& run, ScanState& scan, const std::string& entry) {
   if (std::find(run.lists.named_files.begin(), run.lists.named_files.end(), upper_name) == run.lists.named_files.end())
     run.lists.named_files.push_back(upper_name);
   const size_t before = texts_filed(run);
-  scan_one(run, scan, entry, entry);
-  if (texts_filed(run) == before && !scan.pending_header) scan_posting_of(run, scan, entry);
+  scan_one(run, scan, spotter, entry);
+  if (texts_filed(run) == before && !scan.findings.back().header_seen) scan_posting_of(run, scan, entry);
   if (texts_filed(run) != before) {
+    scan.findings.back().filed = true;
     const std::string key = posting_key(entry);
     if (!key.empty()) scan.postings_found.push_back(key);
   }
   count_named_file(run);
 }
 
+// A file that holds a text's header but gave no text to restore is a log
+// whose texts were damaged, not a file to post: it is reported with the
+// texts found there, and the run restores instead of posting.
+void report_unrestorable(RunState& run, ScanState& scan) {
+  if (scan.pending_title) scan.findings[scan.pending_title_file].unfiled.push_back(*scan.pending_title);
+  for (const FileFindings& f : scan.findings) {
+    // A file with a text filed is restored; ISH.COM tells of the others.
+    if (f.unfiled.empty() || f.filed) continue;
+    run.restore_mode = 1;
+    for (const std::string& name : f.unfiled) {
+      std::string text = common::format_text(restore_text::kMsgNoRestorableText, {f.entry, name});
+      report(run, kMsgNoRestorableKind, text, text);
+    }
+  }
+}
+
 }  // namespace
 
 void scan_inputs(RunState& run, const std::vector<std::string>& names) {
   ScanState scan;
+  TextSpotter spotter;
   for (size_t i = 1; i < names.size(); ++i) {
     const std::string& entry = names[i];
     if (!scan.options_ended && !entry.empty() && (entry.front() == '-' || entry.front() == '@')) {
       if (entry == "--") scan.options_ended = true;
       continue;
     }
-    scan_entry(run, scan, entry);
+    scan_entry(run, scan, spotter, entry);
   }
+  report_unrestorable(run, scan);
 }
 
 }  // namespace frontend

@@ -52,6 +52,33 @@ std::vector<std::string> clash_rows(const RunState& run) {
 
 const std::string kHeader = dos_header("FOO.LZH") + "\r\n";
 
+// `text` with `extra` after its line `n` (from 0).
+std::string with_line_after(const std::string& text, size_t n, const std::string& extra) {
+  size_t at = 0;
+  for (size_t i = 0; i <= n; ++i) at = text.find('\n', at) + 1;
+  return text.substr(0, at) + extra + text.substr(at);
+}
+
+// `text` without its line `n`.
+std::string without_line(const std::string& text, size_t n) {
+  size_t at = 0;
+  for (size_t i = 0; i < n; ++i) at = text.find('\n', at) + 1;
+  return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+}
+
+// `text` with the given copies (from 0) of its header record changed in
+// one character, so that their CRC fails. The copies follow the header
+// text line.
+std::string with_record_damaged(std::string text, std::initializer_list<size_t> copies) {
+  for (size_t copy : copies) {
+    size_t at = 0;
+    for (size_t i = 0; i <= copy; ++i) at = text.find('\n', at) + 1;
+    char& c = text[at + 20];
+    c = c == 'A' ? 'B' : 'A';
+  }
+  return text;
+}
+
 std::vector<ScanCase> scan_cases() {
   return {
       {"no ISH text: nothing filed, a creating run",
@@ -62,46 +89,44 @@ std::vector<ScanCase> scan_cases() {
       {"a Macintosh text that is no archive",
        {{"C:\\WORK\\M.TXT", ish_text(mac_header("pict.sit"))}}, {"ZUV-ISH.EXE", "M.TXT"}, "",
        {"M.TXT:1"}, {}, {}, 1, 0, 1},
-      {"lines between the header and the marks are allowed",
-       {{"C:\\WORK\\A.TXT", kHeader + kOther + "!not a mark\r\n" + kMark + kMark + kMark}},
+      {"lines between the header text line and the records are allowed",
+       {{"C:\\WORK\\A.TXT", with_line_after(ish_text(dos_header("FOO.LZH")), 0, kOther + kOther)}},
        {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
-      {"two equal marks are no text; three later in the file complete the header",
-       {{"C:\\WORK\\A.TXT", kHeader + kMark + kMark + kOther + kMark + kMark + kMark}},
+      {"records without their header text line are a text, as ISH.COM reads them",
+       {{"C:\\WORK\\A.TXT", kOther + without_line(ish_text(dos_header("FOO.LZH")), 0)}},
        {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
-      {"two equal marks and then nothing: no text",
-       {{"C:\\WORK\\A.TXT", kHeader + kMark + kMark + kOther}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {},
-       {}, {}, 0, 0, 1},
-      {"a header pending at the end of a file is completed by the next file",
-       {{"C:\\WORK\\A.TXT", kOther + kHeader}, {"C:\\WORK\\B.TXT", kMark + kMark + kMark}},
+      {"a header whose first record copy is damaged is found by the next copy",
+       {{"C:\\WORK\\A.TXT", with_record_damaged(ish_text(dos_header("FOO.LZH")), {0})}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"only the last copy holds",
+       {{"C:\\WORK\\A.TXT", with_record_damaged(ish_text(dos_header("FOO.LZH")), {0, 1})}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
+      {"a header text line at the end of one file, its records at the start of the next",
+       {{"C:\\WORK\\A.TXT", kOther + kHeader},
+        {"C:\\WORK\\B.TXT", without_line(ish_text(dos_header("FOO.LZH")), 0)}},
        {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"B.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 2},
-      {"a file that ends inside the marks leaves the header pending",
-       {{"C:\\WORK\\A.TXT", kHeader + kMark}, {"C:\\WORK\\B.TXT", kMark + kMark + kMark}},
-       {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"B.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 2},
-      {"a differing line after a mark is not examined, even as a header",
-       {{"C:\\WORK\\A.TXT", kHeader + kMark + dos_header("BAR.LZH") + "\r\n" + kMark + kMark + kMark}},
-       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {"FOO.LZH"}, {}, 1, 1, 1},
-      {"a later header replaces the pending one",
-       {{"C:\\WORK\\A.TXT", kHeader + dos_header("BAR.TXT") + "\r\n" + kMark + kMark + kMark}},
-       {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0"}, {}, {}, 1, 0, 1},
+      {"the same text in two files is filed under each",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("FOO.LZH"))}, {"C:\\WORK\\B.TXT", ish_text(dos_header("FOO.LZH"))}},
+       {"ZUV-ISH.EXE", "A.TXT", "B.TXT"}, "", {"A.TXT:0", "B.TXT:0"}, {"FOO.LZH", "FOO.LZH"}, {}, 1, 1, 2},
+      {"mark lines that are no header record make no text, but the file is no file to post",
+       {{"C:\\WORK\\A.TXT", kHeader + kMark + kMark + kMark}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {},
+       1, 0, 1},
+      {"every copy of the record damaged: no text, and the file is not posted",
+       {{"C:\\WORK\\A.TXT", with_record_damaged(ish_text(dos_header("FOO.LZH")), {0, 1, 2})}},
+       {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 1, 0, 1},
       {"marks without a header are ordinary lines",
        {{"C:\\WORK\\A.TXT", kMark + kMark + kMark}}, {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
-      {"a line with !!! that does not begin with ! is no mark",
-       {{"C:\\WORK\\A.TXT", kHeader + " !!!x\r\n !!!x\r\n !!!x\r\n"}}, {"ZUV-ISH.EXE", "A.TXT"}, "",
-       {}, {}, {}, 0, 0, 1},
-      {"mark lines longer than 1023 bytes come in pieces that never match three times",
-       {{"C:\\WORK\\A.TXT", kHeader + std::string(3, '!') + std::string(1100, 'x') + "\r\n" +
-                                 std::string(3, '!') + std::string(1100, 'x') + "\r\n" +
-                                 std::string(3, '!') + std::string(1100, 'x') + "\r\n"}},
-       {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
-      {"a header whose ' lines ] >>>' lies beyond byte 1023 is no header",
-       {{"C:\\WORK\\A.TXT", "<<< FOO.LZH for MS-DOS ( use jis7 ish )" + std::string(1000, ' ') +
-                                 "[ 1 lines ] >>>\r\n" + kMark + kMark + kMark}},
+      {"a header text line with neither system named is an ordinary line",
+       {{"C:\\WORK\\A.TXT", "<<< FOO.LZH for OS/2 ( use jis7 ish ) [ 1 lines ] >>>\r\n" + kMark}},
        {"ZUV-ISH.EXE", "A.TXT"}, "", {}, {}, {}, 0, 0, 1},
       {"two texts in one file: two entries before settling",
        {{"C:\\WORK\\A.TXT", ish_text(dos_header("X.LZH")) + ish_text(dos_header("Y.LZH"))}},
        {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0", "A.TXT:0"}, {"X.LZH", "Y.LZH"}, {}, 1, 1, 1},
-      {"only a name ending in .LZH is an archive: not one holding it inside",
-       {{"C:\\WORK\\A.TXT", ish_text(dos_header("A.LZH.TXT")) + ish_text(dos_header("PHOTO.LZHX"))}},
+      {"the name is the record's 8.3 name, which ISH.COM writes: A.LZH.TXT is A.TXT, PHOTO.LZHX the archive PHOTO.LZH",
+       {{"C:\\WORK\\LOG.TXT", ish_text(dos_header("A.LZH.TXT")) + ish_text(dos_header("PHOTO.LZHX"))}},
+       {"ZUV-ISH.EXE", "LOG.TXT"}, "", {"LOG.TXT:0", "LOG.TXT:0"}, {"PHOTO.LZH"}, {}, 1, 1, 1},
+      {"only an archive's own extension is an archive",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("LZH.TXT")) + ish_text(dos_header("PHOTO.LZX"))}},
        {"ZUV-ISH.EXE", "A.TXT"}, "", {"A.TXT:0", "A.TXT:0"}, {}, {}, 1, 0, 1},
       {"a restore directory holding .LZH makes no text an archive",
        {{"C:\\WORK\\A.TXT", ish_text(dos_header("MEMO.TXT")) + ish_text(dos_header("B.LZH"))}},
@@ -133,9 +158,9 @@ std::vector<ScanCase> scan_cases() {
        0, 0, 0},
       {"a directory is counted but not read",
        {{"C:\\WORK\\A.TXT", kOther}}, {"ZUV-ISH.EXE", "A.TXT", "C:\\WORK"}, "", {}, {}, {}, 0, 0, 2},
-      {"a header without a second word gives no name and no text",
-       {{"C:\\WORK\\A.TXT", ish_text("use for MS-DOS lines ] >>> <<< ")}}, {"ZUV-ISH.EXE", "A.TXT"},
-       "", {}, {}, {}, 0, 0, 1},
+      {"a jis8 text: its records begin with '#'",
+       {{"C:\\WORK\\A.TXT", ish_text(dos_header("J8.LZH"), ish::jis8_packing())}}, {"ZUV-ISH.EXE", "A.TXT"},
+       "", {"A.TXT:0"}, {"J8.LZH"}, {}, 1, 1, 1},
   };
 }
 
@@ -167,50 +192,75 @@ TEST(ScanInputs, ADirectoryOfTheRestoredNameIsNoClash) {
 }
 
 struct RefusedCase {
-  const char* name;
+  const char* name;   // given to the encoder
+  const char* shown;  // the record's 8.3 field, as the log shows it
   const char* guards;
 };
 
+// A refused name restores nothing, and the file that holds the text is no
+// file to post either: the refusal is logged, the file reported.
 TEST(ScanInputs, UnsafeRestoredNamesAreDroppedAndLogged) {
   const RefusedCase cases[] = {
-      {"..\\X.LZH", "a way out of the restore directory"},
-      {"C:\\X.LZH", "a drive and a root path"},
-      {"A>B.LZH", "a redirection in the command text"},
-      {"DIR/X.LZH", "a slash"},
-      {"..", "the parent directory"},
-      {"*.LZH", "a wildcard"},
-      {"\x81>X.LZH", "a redirection sign hidden behind a lead byte"},
+      {"..\\X.LZH", ".LZH", "a way out of the restore directory: no base name"},
+      {"C:\\X.LZH", "C:\\X.LZH", "a drive and a root path"},
+      {"A>B.LZH", "A>B.LZH", "a redirection in the command text"},
+      {"DIR/X.LZH", "DIR/X.LZH", "a slash"},
+      {"*.LZH", "*.LZH", "a wildcard"},
+      {"\x81>X.LZH", "\x81>X.LZH", "a redirection sign hidden behind a lead byte"},
+      {"CON.LZH", "CON.LZH", "a device name"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.guards);
     RestoreHarness h;
     h.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header(c.name)));
     scan_inputs(h.run, {"ZUV-ISH.EXE", "mail.txt"});
-    EXPECT_EQ(h.run.restore_mode, 0);
+    EXPECT_EQ(h.run.restore_mode, 1);
+    EXPECT_EQ(h.run.error_seen, 1);
     EXPECT_TRUE(h.run.lists.restore_list.empty());
     EXPECT_TRUE(h.run.lists.lzh_list.empty());
     EXPECT_TRUE(h.run.lists.clash_list.empty());
-    // One log line naming the input file as it was named and the name.
+    // The refusal naming the input file as it was named and the name, then
+    // the report of the file.
+    const std::string report = common::format_text(want::kNoRestorableText, {"mail.txt", c.shown});
     std::string log = h.log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
-    EXPECT_NE(log.find("mail.txt "), std::string::npos) << log;
-    EXPECT_NE(log.find(c.name), std::string::npos) << log;
-    EXPECT_EQ(h.dos.console_error_text(), "");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
+    EXPECT_TRUE(log.find("mail.txt ") == 0 && log.find(c.shown) != std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(report)) << log;
+    EXPECT_EQ(h.dos.console_error_text(), "\a\a" + report);
   }
+}
+
+// A file whose texts' headers stand there but none of whose texts can be
+// restored is reported with each of them; a file that gave a text is
+// restored, and ISH.COM tells of its other texts.
+TEST(ScanInputs, AFileWithHeadersButNoRestorableTextIsReportedWithItsTexts) {
+  RestoreHarness h;
+  h.dos.add_file("C:\\WORK\\A.TXT", kOther + kHeader + kMark + kMark + kOther + dos_header("BAR.TXT") + "\r\n" +
+                                          with_record_damaged(ish_text(dos_header("BAZ.LZH")), {0, 1, 2}));
+  h.dos.add_file("C:\\WORK\\B.TXT", kHeader + ish_text(dos_header("GOOD.LZH")));
+  h.dos.add_file("C:\\WORK\\C.TXT", kOther);
+  scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "B.TXT", "C.TXT"});
+  EXPECT_EQ(restore_rows(h.run), std::vector<std::string>{"B.TXT:0"});
+  EXPECT_EQ(h.run.restore_mode, 1);
+  EXPECT_EQ(h.run.error_seen, 1);
+  std::string expected;
+  for (const char* name : {"FOO.LZH", "BAR.TXT", "BAZ.LZH"})
+    expected += common::format_text(want::kNoRestorableText, {"A.TXT", name});
+  EXPECT_EQ(h.log(), expected);
 }
 
 TEST(ScanInputs, APathLongerThan255BytesIsRefused) {
   RestoreHarness h;
-  std::string name = std::string(200, 'N') + ".LZH";
+  const std::string name = "NNNNNNNN.LZH";
   h.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header(name)));
-  h.run.settings.zuvdir = "C:\\" + std::string(60, 'D');
+  h.run.settings.zuvdir = "C:\\" + std::string(241, 'D');  // 3 + 241 + 1 + 12 = 257
   scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"});
-  EXPECT_EQ(h.run.restore_mode, 0);
+  EXPECT_TRUE(h.run.lists.restore_list.empty());
   EXPECT_NE(h.log().find(name), std::string::npos);
 
   RestoreHarness fits;
   fits.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header(name)));
-  fits.run.settings.zuvdir = "C:\\" + std::string(40, 'D');  // 3 + 40 + 1 + 204 = 248
+  fits.run.settings.zuvdir = "C:\\" + std::string(239, 'D');  // 3 + 239 + 1 + 12 = 255
   scan_inputs(fits.run, {"ZUV-ISH.EXE", "A.TXT"});
   EXPECT_EQ(fits.run.restore_mode, 1);
   EXPECT_EQ(fits.log(), "");
@@ -298,9 +348,11 @@ struct ArrowCase {
   const char* guards;
 };
 
-// Lines that look almost like headers, each followed by three marks: the
-// quick rejection of "<<< " arrows before a line is converted must refuse
-// exactly the lines the whole test refuses, in a log of thousands of them.
+// Lines that look almost like header text lines, each followed by three
+// lines that only look like header records: the scan files none of them,
+// and reports, in order, exactly the lines that are header text lines in
+// one of the readings, in a log of thousands of them. The cheap tests that
+// pass over most lines of a log must refuse no line the whole test takes.
 TEST(ScanInputs, ArrowLinesAlmostLikeHeaders) {
   const std::string hyou = want::kHyou;
   const ArrowCase cases[] = {
@@ -315,7 +367,8 @@ TEST(ScanInputs, ArrowLinesAlmostLikeHeaders) {
       {"[x] <<< FIRST.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", "FIRST.LZH", 0,
        "the first ']' is not the closing's"},
       {"]<<< BR.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", "BR.LZH", 0, "a ']' at the very start"},
-      {" lines ] >>> use Mac <<< ANY.SIT", "ANY.SIT", 1, "the words before the opening"},
+      // Lines under 40 bytes are no ISH lines in any reading and are not read.
+      {" lines ] >>> use Mac, as the words go <<< ANY.SIT", "ANY.SIT", 1, "the words before the opening"},
       {"<<< \xE8\xA1\xA8.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>>", hyou + ".LZH", 0, "UTF-8"},
       {"<<< NO.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ] >>", "", 0, "one '>' short"},
       {"<<< NO.LZH for MS-DOS ( use jis7 ish ) [ 1 lines ]>>>", "", 0, "no blank before >>>"},
@@ -328,12 +381,13 @@ TEST(ScanInputs, ArrowLinesAlmostLikeHeaders) {
   };
   constexpr int kRounds = 300;
   std::string log;
-  std::vector<std::string> expected;  // one round's texts, "NAME:os"
+  std::vector<std::string> expected;  // one round's reports
   for (int round = 0; round < kRounds; ++round) {
     for (const ArrowCase& c : cases) {
       log += c.header + "\r\n" + kMark + kMark + kMark;
-      if (round == 0 && !c.name.empty()) expected.push_back(c.name + ":" + std::to_string(c.os_kind));
-      // Arrows and half headers between them, so that the texts stand all
+      if (round == 0 && !c.name.empty())
+        expected.push_back(common::format_text(want::kNoRestorableText, {"A.TXT", c.name}));
+      // Arrows and half headers between them, so that the lines stand all
       // over the blocks the scan reads.
       log += "<<< an arrow\r\n" + c.header.substr(0, c.header.size() / 2) + "\r\n";
     }
@@ -341,11 +395,14 @@ TEST(ScanInputs, ArrowLinesAlmostLikeHeaders) {
   RestoreHarness h;
   h.dos.add_file("C:\\WORK\\A.TXT", log);
   scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"});
-  const RestoreLists& lists = h.run.lists;
-  ASSERT_EQ(lists.expected_files.size(), lists.restore_list.size());
+  EXPECT_TRUE(h.run.lists.expected_files.empty());
+  EXPECT_TRUE(h.run.lists.restore_list.empty());
   std::vector<std::string> found;
-  for (size_t i = 0; i < lists.restore_list.size(); ++i) {
-    found.push_back(lists.expected_files[i].restored_name + ":" + std::to_string(lists.restore_list[i].os_kind));
+  const std::string console = h.dos.console_error_text();
+  for (size_t at = 0; (at = console.find("\a\a", at)) != std::string::npos;) {
+    const size_t end = console.find('\n', at);
+    found.push_back(console.substr(at + 2, end + 1 - (at + 2)));
+    at = end;
   }
   const std::vector<std::string> first(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(
                                                                    std::min(found.size(), expected.size())));

@@ -11,6 +11,7 @@
 #include "frontend/run/run_sequence.h"
 #include "frontend/run/stop_run.h"
 #include "frontend/run/test_support.h"
+#include "ish/encoder.h"
 
 namespace frontend {
 namespace {
@@ -161,9 +162,11 @@ TEST(Interrupt, TheLogNamesTheCommandTheRunWasInterruptedIn) {
 // A log with one ISH text of an archive; ISH.COM restores it, LHA.EXE
 // unpacks its one member.
 void script_restore(TestRun& t) {
-  std::string mark = "!!S/!r9Q!5\"XRo*Rv:-C!C$oXTQ~!&\"HP0F=\"9!\"!!!!!!!!!!!!-:8p\r\n";
-  t.memory.add_file("C:\\WORK\\MAIL.TXT", "<<< A.LZH for MS-DOS ( use shift_jis ish ) [ 308 lines ] >>>\r\n" + mark +
-                                              mark + mark + "%O>iM-DM-^TM-%{M\r\n");
+  ish::EncodeOptions options;
+  options.packing = &ish::shift_jis_packing();
+  options.name = "A.LZH";
+  options.line_end = "\r\n";
+  t.memory.add_file("C:\\WORK\\MAIL.TXT", ish::encode("-lh5- archive", options).text);
   t.memory.on_program("ISH", [](dos::MemoryDos& m, std::string_view) {
     // As ISH.COM: a name held already is not written over.
     if (m.entry_kind("C:\\WORK\\A.LZH") == dos::EntryKind::kMissing) {
