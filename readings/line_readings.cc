@@ -162,6 +162,17 @@ bool may_be_ish(std::string_view raw) {
 // bytes a line drops, and the blanks and signs of a quoting prefix.
 bool is_before_header(unsigned char b) { return !is_kept(b) || is_quote_sign(static_cast<char>(b)); }
 
+// Whether the byte at `i`, past blanks and quoting signs, may begin a line
+// number, a time stamp or a quoting name (one cheap look: most lines of a
+// log begin with prose).
+bool may_begin_line_prefix(std::string_view line, size_t i) {
+  const char c = line[i];
+  if (c >= '0' && c <= '9') return true;
+  if (c == '[') return true;
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || c == '.';
+  return letter && std::memchr(line.data() + i, '>', std::min<size_t>(line.size() - i, 18)) != nullptr;
+}
+
 // Whether a whole line, read between texts of an input that is no mail and
 // with no wrapped piece waiting, can do nothing at all: not be taken in any
 // reading, and teach nothing. A line does something only when it is long
@@ -171,10 +182,19 @@ bool is_before_header(unsigned char b) { return !is_kept(b) || is_quote_sign(sta
 bool does_nothing(std::string_view line, bool holds_marker) {
   if (line.size() < kFirstPieceMin) return true;
   if (holds_marker) return false;
-  for (char c : line.substr(past_prefixes(line))) {
-    const unsigned char b = static_cast<unsigned char>(c);
+  auto can_begin = [](unsigned char b) { return b == '!' || b == '#' || b == '<' || b == '&'; };
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
     if (is_before_header(b)) continue;
-    return b != '!' && b != '#' && b != '<' && b != '&';
+    if (can_begin(b)) return false;
+    if (!may_begin_line_prefix(line, i)) return true;
+    // A line number, a time stamp or a quoting name: what stands past it.
+    for (size_t k = past_prefixes(line); k < line.size(); ++k) {
+      const unsigned char after = static_cast<unsigned char>(line[k]);
+      if (is_before_header(after)) continue;
+      return !can_begin(after);
+    }
+    return true;
   }
   return true;
 }
