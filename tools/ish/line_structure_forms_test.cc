@@ -41,10 +41,11 @@ Log sample_log() {
            "8bc9c2c20bf12d0fa50a8ffbfae5e2fc7af88f63fc3be894fa2aff633db37877"}};  // PLAYS.LZH
 }
 
-// One text of each encoding, chatter before, between and after them.
+// One text of each encoding, chatter before, between and after them, and a
+// text in volumes.
 Log four_encodings_log() {
   const Packing* packings[] = {&jis7_packing(), &jis8_packing(), &shift_jis_packing(), &non_kana_packing()};
-  Log log{"a log of the four encodings", "From the conference, the postings of the week:\r\n", {}};
+  Log log{"a log of the four encodings and volumes", "From the conference, the postings of the week:\r\n", {}};
   int k = 0;
   for (const Packing* p : packings) {
     const std::string data = test_support::pseudo_random(7000 + 1313 * static_cast<size_t>(k), 40 + static_cast<uint32_t>(k));
@@ -53,6 +54,10 @@ Log four_encodings_log() {
     log.text += "\x82\xb1\x82\xea\x82\xc5\x91\x53\x95\x94\x82\xc5\x82\xb7\x81\x42 (that is all for this one)\r\n\r\n";
     ++k;
   }
+  // And a text in volumes, each a text of its own.
+  const std::string volumes = test_support::pseudo_random(20000, 47);
+  log.digests.insert(sha256_hex(volumes));
+  log.text += testing_support::crlf_ish_text(volumes, jis8_packing(), "VOLUMES.BIN", 120);
   return log;
 }
 
@@ -94,6 +99,7 @@ std::vector<Form> forms() {
   all.push_back({"format=flowed at 72", [](const std::string& t) { return flowed(t, 72); }});
   all.push_back({"format=flowed at 78", [](const std::string& t) { return flowed(t, 78); }});
   all.push_back({"format=flowed at 66, quoted", [](const std::string& t) { return flowed(t, 66, 1); }});
+  all.push_back({"format=flowed at 61, quoted twice", [](const std::string& t) { return flowed(t, 61, 2); }});
   all.push_back({"format=flowed at 76, in a saved mail", [](const std::string& t) { return flowed_mail(t, 76); }});
   return all;
 }
@@ -131,7 +137,7 @@ TEST(LineStructureForms, EveryFileRestoresByteForByte) {
       ++cases;
     }
   }
-  EXPECT_EQ(cases, 2 * 46);
+  EXPECT_EQ(cases, 2 * 47);
 }
 
 }  // namespace
