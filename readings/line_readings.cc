@@ -124,7 +124,8 @@ size_t past_prefixes(std::string_view raw) {
 
 // Between texts only a header line can be taken, and in every reading it
 // begins with '!' (jis7 header lines) or '#' (jis8 ones) once a line
-// number or time stamp, a quoting prefix, tags and the references of a web page's quoting are passed over.
+// number or time stamp, a quoting prefix, tags and the references of a web
+// page's quoting are passed over.
 bool may_be_header(std::string_view raw) {
   size_t i = past_prefixes(raw);
   while (i < raw.size() && i < 64) {
@@ -177,8 +178,9 @@ bool may_begin_line_prefix(std::string_view line, size_t i) {
 // with no wrapped piece waiting, can do nothing at all: not be taken in any
 // reading, and teach nothing. A line does something only when it is long
 // enough to be looked at, and its first character past a line number or
-// time stamp and a quoting prefix can begin a header ('!', '#') or markup ('<', '&'), or it holds a title
-// that teaches a quoting prefix ("<<<", "&lt;").
+// time stamp and a quoting prefix can begin a header ('!', '#') or markup
+// ('<', '&'), or it holds a title that teaches a quoting prefix ("<<<",
+// "&lt;").
 bool does_nothing(std::string_view line, bool holds_marker) {
   if (line.size() < kFirstPieceMin) return true;
   if (holds_marker) return false;
@@ -275,7 +277,7 @@ std::string describe(const ReadingNotes& notes) {
   if (r & kBase64) words.push_back("base64 mail");
   if (r & kQuoted) words.push_back("quoted lines");
   if (r & kCrLineEnds) words.push_back("CR line ends");
-  if (r & kLinePrefix) words.push_back("line numbers or time stamps");
+  if (r & kLinePrefix) words.push_back("line prefixes");
   if (notes.joined_lines > 0)
     words.push_back(std::to_string(notes.joined_lines) + (notes.joined_lines == 1 ? " line" : " lines") + " repaired");
   std::string out;
@@ -571,8 +573,8 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     // The second piece is in the same character set and markup (a piece of
     // ASCII alone reads the same in any); it may lack the quoting prefix or
     // line number, as software that quotes first and wraps after leaves it,
-    // and a flowed writer may have stuffed a blank before it.
-    // A piece without half-width kana has no narrowed reading.
+    // and a flowed writer may have stuffed a blank before it. A piece
+    // without half-width kana has no narrowed reading.
     const uint32_t unquoted = bits & ~uint32_t{kQuoted | kLinePrefix};
     auto loose = [](uint32_t b) { return b & ~uint32_t{kQuoted | kLinePrefix | kNarrowedKana}; };
     // A first piece of ASCII alone goes with any reading of the second.

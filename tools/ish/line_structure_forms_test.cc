@@ -48,10 +48,11 @@ Log four_encodings_log() {
   Log log{"a log of the four encodings and volumes", "From the conference, the postings of the week:\r\n", {}};
   int k = 0;
   for (const Packing* p : packings) {
-    const std::string data = test_support::pseudo_random(7000 + 1313 * static_cast<size_t>(k), 40 + static_cast<uint32_t>(k));
+    const std::string data =
+        test_support::pseudo_random(7000 + 1313 * static_cast<size_t>(k), 40 + static_cast<uint32_t>(k));
     log.digests.insert(sha256_hex(data));
     log.text += testing_support::crlf_ish_text(data, *p, "POST" + std::to_string(k) + ".BIN");
-    log.text += "\x82\xb1\x82\xea\x82\xc5\x91\x53\x95\x94\x82\xc5\x82\xb7\x81\x42 (that is all for this one)\r\n\r\n";
+    log.text += iconv_convert("これで全部です。 (that is all for this one)\r\n\r\n", "CP932", "UTF-8");
     ++k;
   }
   // And a text in volumes, each a text of its own.
