@@ -141,5 +141,17 @@ TEST(LineStructureForms, EveryFileRestoresByteForByte) {
   EXPECT_EQ(cases, 2 * 47);
 }
 
+// The table reaches the case where a wrapped line's carried piece is a
+// quoting sign alone, which reads as an empty quoted line.
+TEST(LineStructureForms, TheWidthsCarryQuotingSignsAlone) {
+  for (const char* sign : {">", ":", "|"}) {
+    SCOPED_TRACE(sign);
+    int carried = 0;
+    for (const Log& log : {sample_log(), four_encodings_log()})
+      for (const std::string& line : test_support::lines_of(wrapped(log.text, 78))) carried += line == sign;
+    EXPECT_GT(carried, 0);
+  }
+}
+
 }  // namespace
 }  // namespace ish
