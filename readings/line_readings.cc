@@ -535,7 +535,8 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     stream = Stream();
     return;
   }
-  if (!may_be_ish(raw) && (stream.pending.empty() || !is_signs_alone(raw))) {
+  const bool signs_alone = !stream.pending.empty() && is_signs_alone(raw);
+  if (!may_be_ish(raw) && !signs_alone) {
     stream = Stream();
     return;
   }
@@ -573,8 +574,8 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     // The second piece is in the same character set and markup (a piece of
     // ASCII alone reads the same in any); it may lack the quoting prefix or
     // line number, as software that quotes first and wraps after leaves it,
-    // and a flowed writer may have stuffed a blank before it. A piece
-    // without half-width kana has no narrowed reading.
+    // and a blank a flowed writer stuffed before it reads as a quoting
+    // prefix. A piece without half-width kana has no narrowed reading.
     const uint32_t unquoted = bits & ~uint32_t{kQuoted | kLinePrefix};
     auto loose = [](uint32_t b) { return b & ~uint32_t{kQuoted | kLinePrefix | kNarrowedKana}; };
     // A first piece of ASCII alone goes with any reading of the second.
@@ -585,16 +586,16 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     for (size_t k = 0; !taken && k < list.size(); ++k)
       if (list[k].bits != bits && (list[k].bits == unquoted || loose(list[k].bits) == loose(bits) || any))
         taken = try_join(list[k].text, list[k].bits);
-    if (!taken && (unquoted == 0 || is_plain_ascii(raw))) {
-      taken = try_join(kept);
-      if (!taken && unstuffed(kept).size() != kept.size()) taken = try_join(unstuffed(kept));
-    }
+    if (!taken && (unquoted == 0 || is_plain_ascii(raw))) taken = try_join(kept);
     if (taken) {
       learned_ = bits;
       stream = Stream();
       return;
     }
   }
+  // Signs alone that carried nothing are an empty quoted line: the piece
+  // waits on behind it.
+  if (signs_alone) return;
   stream = Stream();
   auto keep_piece = [&](std::string_view text, uint32_t bits) {
     // The blank of a flowed line's soft break is no part of the line.

@@ -90,6 +90,8 @@ std::vector<Form> forms() {
                  }});
   all.push_back({"wrapped at 72, then an empty line after every line",
                  [](const std::string& t) { return blank_line_after_each(wrapped(t, 72)); }});
+  all.push_back({"wrapped at 72, an empty line after every line, then quoted \"> \"",
+                 [](const std::string& t) { return quoted(blank_line_after_each(wrapped(t, 72)), "> "); }});
   all.push_back({"editor's line numbers \"0001: \"", [](const std::string& t) { return numbered(t, editor_numbers); }});
   all.push_back({"cat -n", [](const std::string& t) { return numbered(t, cat_n_numbers); }});
   all.push_back({"time stamps \"[12:34:56] \"", [](const std::string& t) { return numbered(t, clock_stamp); }});
@@ -138,7 +140,7 @@ TEST(LineStructureForms, EveryFileRestoresByteForByte) {
       ++cases;
     }
   }
-  EXPECT_EQ(cases, 2 * 47);
+  EXPECT_EQ(cases, 2 * 48);
 }
 
 // The table reaches the case where a wrapped line's carried piece is a
