@@ -8,7 +8,6 @@ constexpr size_t kLeadingBlanks = 10;
 constexpr size_t kNumberDigits = 9;
 // "[2026-12-01 12:34:56.789 +0900]" and the like.
 constexpr size_t kStampLimit = 40;
-constexpr size_t kNameLimit = 16;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -48,7 +47,7 @@ size_t stamp_prefix(std::string_view line, size_t i) {
 // and blanks after it are left to the quoting prefix.
 size_t name_prefix(std::string_view line, size_t i) {
   size_t k = i;
-  while (k < line.size() && k - i < kNameLimit && is_name_char(line[k])) ++k;
+  while (k < line.size() && k - i < kQuotingNameLimit && is_name_char(line[k])) ++k;
   if (k == i || k == line.size() || line[k] != '>') return 0;
   return k;
 }

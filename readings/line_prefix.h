@@ -10,6 +10,9 @@
 
 namespace ish::readings {
 
+/// The longest quoting name taken (short handles, as mail readers wrote).
+inline constexpr size_t kQuotingNameLimit = 8;
+
 /// The bytes of such a prefix at the start of `line`, with the blanks and
 /// tab after it; 0 when the line begins with none. Only the first few bytes
 /// are looked at, and most lines are told apart by their first byte.

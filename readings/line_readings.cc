@@ -1,6 +1,7 @@
 #include "readings/line_readings.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -163,15 +164,38 @@ bool may_be_ish(std::string_view raw) {
 // bytes a line drops, and the blanks and signs of a quoting prefix.
 bool is_before_header(unsigned char b) { return !is_kept(b) || is_quote_sign(static_cast<char>(b)); }
 
+// What a byte may begin of a line number, a time stamp or a quoting name:
+// bit 1 a number or a stamp, bit 2 (a sign of) a name.
+constexpr std::array<uint8_t, 256> kPrefixStart = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = 1 | 2;
+  t['['] = 1;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = 2;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = 2;
+  t['_'] = t['-'] = t['.'] = 2;
+  return t;
+}();
+
 // Whether the byte at `i`, past blanks and quoting signs, may begin a line
-// number, a time stamp or a quoting name (one cheap look: most lines of a
-// log begin with prose).
+// number, a time stamp or a quoting name (a look at a few bytes: most lines
+// of a log begin with prose).
 bool may_begin_line_prefix(std::string_view line, size_t i) {
-  const char c = line[i];
-  if (c >= '0' && c <= '9') return true;
-  if (c == '[') return true;
-  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || c == '.';
-  return letter && std::memchr(line.data() + i, '>', std::min<size_t>(line.size() - i, 18)) != nullptr;
+  const uint8_t start = kPrefixStart[static_cast<unsigned char>(line[i])];
+  if (start != 2) return start != 0;
+  // A quoting name: up to kQuotingNameLimit signs of names, then a '>'.
+  // Most words have none in reach, which one look at 8 bytes tells.
+  static_assert(kQuotingNameLimit == 8);
+  if (i + 1 + 8 <= line.size()) {
+    uint64_t w;
+    std::memcpy(&w, line.data() + i + 1, 8);
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    w ^= kOnes * '>';
+    if (((w - kOnes) & ~w & kHigh) == 0) return false;
+  }
+  const size_t end = std::min(line.size(), i + kQuotingNameLimit + 1);
+  size_t k = i + 1;
+  while (k < end && (kPrefixStart[static_cast<unsigned char>(line[k])] & 2)) ++k;
+  return k < end && line[k] == '>';
 }
 
 // Whether a whole line, read between texts of an input that is no mail and
