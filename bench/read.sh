@@ -2,8 +2,9 @@
 # ISH.COM reading logs as people hold them: a clean 200 MB log (Japanese
 # chatter in code page 932 with the sample's three texts in its middle) read
 # as fast as an ISH.COM without the other readings, and the same log in
-# UTF-8 at no less than half that speed; and the sample log a thousand times
-# over, as a log that quotes a posting again and again. Usage: bench/read.sh BUILD_DIR
+# UTF-8, and wrapped at 72 columns, at no less than half that speed; and
+# the sample log a thousand times over, as a log that quotes a posting
+# again and again. Usage: bench/read.sh BUILD_DIR
 # With BASE_ISH set to an earlier ISH.COM, the clean log is timed against it.
 set -euo pipefail
 build=${1:-build}
@@ -33,14 +34,31 @@ iconv -f CP932 -t UTF-8 "$work/CHAT" > "$work/CHAT8"
 iconv -f CP932 -t UTF-8 "$sample" > "$work/SAMPLE8"
 { chatter "$work/CHAT8" $half; cat "$work/SAMPLE8"; chatter "$work/CHAT8" $half; } > "$work/UTF8.LOG"
 
+# The same log with every line a mail program's 72 columns wide: lines cut
+# so, never inside a double-byte character (the chatter and the sample
+# wrapped, then put together as above).
+wrap72() {
+  perl -ne 's/\r?\n\z//; my $out = ""; my $col = 0;
+    while (/\G([\x81-\x9F\xE0-\xFC].|.)/gs) { my $c = $1;
+      if ($col + length($c) > 72) { $out .= "\r\n"; $col = 0 } $out .= $c; $col += length($c) }
+    print "$out\r\n"' "$1"
+}
+wrap72 "$work/CHAT" > "$work/CHAT72"
+wrap72 "$sample" > "$work/SAMPLE72"
+{ chatter "$work/CHAT72" $half; cat "$work/SAMPLE72"; chatter "$work/CHAT72" $half; } > "$work/WRAPPED.LOG"
+
 restore() { echo "rm -f \"$work\"/OUT/*; \"$1\" 'D:\\$2' /r 'D:\\OUT'"; }
 "$ish" 'D:\UTF8.LOG' /r 'D:\OUT' >/dev/null 2>&1 || true
 [ "$(ls "$work/OUT" | wc -l)" = 3 ] || { echo "the UTF-8 log did not give its three files" >&2; exit 1; }
+rm -f "$work"/OUT/*
+"$ish" 'D:\WRAPPED.LOG' /r 'D:\OUT' >/dev/null 2>&1 || true
+[ "$(ls "$work/OUT" | wc -l)" = 3 ] || { echo "the wrapped log did not give its three files" >&2; exit 1; }
 
 if [ -n "${BASE_ISH:-}" ]; then
   compare "ISH clean 200 MB log / ISH without readings" 1.0 "$(restore "$ish" CLEAN.LOG)" "$(restore "$BASE_ISH" CLEAN.LOG)"
 fi
 compare "ISH UTF-8 200 MB log / the clean one" 2.0 "$(restore "$ish" UTF8.LOG)" "$(restore "$ish" CLEAN.LOG)"
+compare "ISH wrapped 200 MB log / the clean one" 2.0 "$(restore "$ish" WRAPPED.LOG)" "$(restore "$ish" CLEAN.LOG)"
 compare "ISH clean 200 MB log / grep -c" "n/a" "$(restore "$ish" CLEAN.LOG)" "grep -c '^<<<' \"$work/CLEAN.LOG\""
 rm -f "$work"/OUT/*
 peak_mib "ISH restore from the 200 MB UTF-8 log" 16 "\"$ish\" 'D:\\UTF8.LOG' /r 'D:\\OUT'"

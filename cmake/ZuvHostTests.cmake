@@ -28,6 +28,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "readings/line_readings_test.cc|makes its texts with the C library's iconv"
   "readings/mail_body_test.cc|makes its texts with the C library's iconv"
   "readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/line_structure_forms_test.cc|makes its texts with the C library's iconv"
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/failed_open_test.cc|an LD_PRELOAD shim whose fdopen fails"

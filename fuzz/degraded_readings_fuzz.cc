@@ -1,8 +1,9 @@
 // The readings as a property: one or two texts, brought into one of the
 // forms they take on their way to people today (quoted, re-encoded, wrapped,
-// a web page, a mail body) and damaged anywhere, before the form or after
-// it. Whatever the readings try, every file that comes out is one of the
-// originals byte for byte; a text that cannot be read gives no file.
+// numbered or stamped, flowed, a web page, a mail body) and damaged
+// anywhere, before the form or after it. Whatever the readings try, every
+// file that comes out is one of the originals byte for byte; a text that
+// cannot be read gives no file.
 //
 // Input: a byte choosing the texts, a byte choosing the form, then damage
 // as groups of four bytes (what, where, where, a value); a group whose
@@ -60,7 +61,7 @@ const std::vector<Text>& texts() {
 }
 
 std::string form(uint8_t which, const std::string& text) {
-  switch (which % 9) {
+  switch (which % 14) {
     case 0: return text;
     case 1: return as_utf8(quoted(text, "> "));
     case 2: return wrapped(as_euc_jp(text), 60 + which / 9 % 21);
@@ -69,7 +70,12 @@ std::string form(uint8_t which, const std::string& text) {
     case 5: return mail(text, "base64");
     case 6: return mail(text, "quoted-printable");
     case 7: return multipart_mail(text);
-    default: return quoted(as_utf8(text), ": ");
+    case 8: return quoted(as_utf8(text), ": ");
+    case 9: return numbered(text, which & 0x80 ? cat_n_numbers : clock_stamp);
+    case 10: return quoted(numbered(text, date_stamp), "foo> ");
+    case 11: return flowed(text, 60 + which / 12 % 21, which & 0x80 ? 1 : 0);
+    case 12: return blank_line_after_each(wrapped(quoted(text, ">"), 60 + which / 12 % 21));
+    default: return as_widened_iso_2022_jp(wrapped(text, 60 + which / 12 % 21));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 
 #include <functional>
 #include <string>
@@ -194,6 +195,88 @@ inline std::string base64(std::string_view bytes) {
   }
   if (column != 0) out += "\r\n";
   return out;
+}
+
+/// An empty line after every line, as some editors and log viewers save.
+inline std::string blank_line_after_each(std::string_view text) {
+  return per_line(text, [](std::string_view line) { return std::string(line) + "\n"; });
+}
+
+/// Each line behind a prefix that grows with its number (from 1), as log
+/// viewers and editors put line numbers or time stamps before lines.
+inline std::string numbered(std::string_view text, const std::function<std::string(int)>& prefix) {
+  int n = 0;
+  return per_line(text, [&](std::string_view line) { return prefix(++n) + std::string(line); });
+}
+
+/// "0001: ", an editor's line numbers.
+inline std::string editor_numbers(int n) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%04d: ", n);
+  return s;
+}
+/// The right-aligned number and tab of cat -n.
+inline std::string cat_n_numbers(int n) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%6d\t", n);
+  return s;
+}
+/// "[12:34:56] ", a time of day a second a line.
+inline std::string clock_stamp(int n) {
+  const int t = 12 * 3600 + 34 * 60 + n;
+  char s[32];
+  std::snprintf(s, sizeof s, "[%02d:%02d:%02d] ", t / 3600 % 24, t / 60 % 60, t % 60);
+  return s;
+}
+/// "[2026-12-01 12:34] ", a date and a time of day a minute a line.
+inline std::string date_stamp(int n) {
+  const int t = 12 * 60 + 34 + n;
+  char s[40];
+  std::snprintf(s, sizeof s, "[2026-12-%02d %02d:%02d] ", 1 + t / 1440 % 28, t / 60 % 24, t % 60);
+  return s;
+}
+
+/// format=flowed text (RFC 3676) with DelSp=yes: a line longer than `width`
+/// is cut into pieces that end in a blank (a soft line break, the blank not
+/// part of the text), and a piece beginning with a blank, '>' or "From " is
+/// stuffed with one blank. With `depth` > 0 the lines were quoted that deep
+/// ('>' signs and the blank after them).
+inline std::string flowed(std::string_view text, size_t width, int depth = 0) {
+  return per_line(text, [width, depth](std::string_view line) {
+    const std::string quote = depth > 0 ? std::string(static_cast<size_t>(depth), '>') + " " : "";
+    auto stuffed = [&](std::string_view piece) {
+      const bool stuff = depth == 0 && !piece.empty() &&
+                         (piece[0] == ' ' || piece[0] == '>' || piece.substr(0, 5) == "From ");
+      return quote + (stuff ? " " : "") + std::string(piece);
+    };
+    std::string out;
+    // Room for the quote, a stuffing blank and the soft break's blank.
+    const size_t room = width - quote.size() - 2;
+    size_t at = 0;
+    while (line.size() - at > room + 1) {
+      // Not between the bytes of a double-byte character.
+      size_t length = 0;
+      while (length < room) {
+        const unsigned char b = static_cast<unsigned char>(line[at + length]);
+        const size_t size = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        if (length + size > room) break;
+        length += size;
+      }
+      out += stuffed(line.substr(at, length)) + " \n";
+      at += length;
+    }
+    return out + stuffed(line.substr(at));
+  });
+}
+
+/// A saved mail whose body is format=flowed with DelSp=yes, sent as it is.
+inline std::string flowed_mail(std::string_view text, size_t width) {
+  return "From: someone@example.net\n"
+         "Subject: the posting\n"
+         "MIME-Version: 1.0\n"
+         "Content-Type: text/plain; charset=Shift_JIS; format=flowed; delsp=yes\n"
+         "Content-Transfer-Encoding: 8bit\n\n" +
+         flowed(text, width) + "\n";
 }
 
 /// One mail of an mbox file carrying `body` (already in `charset`).

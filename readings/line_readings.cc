@@ -1,6 +1,7 @@
 #include "readings/line_readings.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -10,7 +11,9 @@
 
 #include "readings/line_reader.h"
 #include "readings/cp932_from.h"
+#include "readings/flowed_text.h"
 #include "readings/html_text.h"
+#include "readings/line_prefix.h"
 
 namespace ish::readings {
 namespace {
@@ -84,11 +87,58 @@ void filter(std::string_view text, std::string& out) {
     if (is_kept(static_cast<unsigned char>(text[i]))) out += text[i];
 }
 
+bool is_quote_sign(char c) { return c == '>' || c == '|' || c == ' ' || c == '\t' || c == ':'; }
+
+// A line of blanks alone: an editor's empty line between the pieces of a
+// wrapped line leaves the piece waiting.
+bool is_blank_line(std::string_view raw) {
+  for (char c : raw)
+    if (c != ' ' && is_kept(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The carried-over piece of a line wrapped one or two characters before its
+// end may hold quoting signs alone ('>', ':', '|' are ISH characters too).
+bool is_signs_alone(std::string_view raw) {
+  while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\r')) raw.remove_suffix(1);
+  if (raw.empty() || raw.size() > kPrefixLimit) return false;
+  for (char c : raw)
+    if (!is_quote_sign(c)) return false;
+  return true;
+}
+
+// Bytes of ASCII alone read the same in every character set.
+bool is_plain_ascii(std::string_view raw) {
+  for (char c : raw) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || b == 0x1B || b == 0x0E) return false;
+  }
+  return true;
+}
+
+size_t past_quote_signs(std::string_view raw, size_t i) {
+  while (i < raw.size() && is_quote_sign(raw[i])) ++i;
+  return i;
+}
+
+// Where a line's text begins past a line number or time stamp and quoting
+// signs, in either order ("0001: > ", "> [12:34:56] ").
+size_t past_prefixes(std::string_view raw) {
+  const size_t own = line_prefix_length(raw);
+  size_t i = past_quote_signs(raw, own);
+  if (own == 0 && i > 0) {
+    const size_t behind = line_prefix_length(raw.substr(i));
+    if (behind > 0) i = past_quote_signs(raw, i + behind);
+  }
+  return i;
+}
+
 // Between texts only a header line can be taken, and in every reading it
-// begins with '!' (jis7 header lines) or '#' (jis8 ones) once a quoting
-// prefix, tags and the references of a web page's quoting are passed over.
+// begins with '!' (jis7 header lines) or '#' (jis8 ones) once a line
+// number or time stamp, a quoting prefix, tags and the references of a web
+// page's quoting are passed over.
 bool may_be_header(std::string_view raw) {
-  size_t i = 0;
+  size_t i = past_prefixes(raw);
   while (i < raw.size() && i < 64) {
     const char c = raw[i];
     if (c == '!' || c == '#') return true;
@@ -119,13 +169,10 @@ bool has_wide_kana_lead(std::string_view text) {
   return text.find_first_of("\x81\x83") != std::string_view::npos;
 }
 
-bool is_quote_sign(char c) { return c == '>' || c == '|' || c == ' ' || c == '\t' || c == ':'; }
-
 // Prose has blanks between words; no reading of an ISH line has one inside
-// it (quoting prefixes and blanks at the ends aside).
+// it (line prefixes, quoting prefixes and blanks at the ends aside).
 bool may_be_ish(std::string_view raw) {
-  size_t start = 0;
-  while (start < raw.size() && is_quote_sign(raw[start])) ++start;
+  const size_t start = past_prefixes(raw);
   size_t end = raw.size();
   while (end > start && (raw[end - 1] == ' ' || raw[end - 1] == '\t' || raw[end - 1] == '\r')) --end;
   if (end == start) return false;
@@ -136,19 +183,63 @@ bool may_be_ish(std::string_view raw) {
 // bytes a line drops, and the blanks and signs of a quoting prefix.
 bool is_before_header(unsigned char b) { return !is_kept(b) || is_quote_sign(static_cast<char>(b)); }
 
+// What a byte may begin of a line number, a time stamp or a quoting name:
+// bit 1 a number or a stamp, bit 2 (a sign of) a name.
+constexpr std::array<uint8_t, 256> kPrefixStart = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = 1 | 2;
+  t['['] = 1;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = 2;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = 2;
+  t['_'] = t['-'] = t['.'] = 2;
+  return t;
+}();
+
+// Whether the byte at `i`, past blanks and quoting signs, may begin a line
+// number, a time stamp or a quoting name (a look at a few bytes: most lines
+// of a log begin with prose).
+bool may_begin_line_prefix(std::string_view line, size_t i) {
+  const uint8_t start = kPrefixStart[static_cast<unsigned char>(line[i])];
+  if (start != 2) return start != 0;
+  // A quoting name: up to kQuotingNameLimit signs of names, then a '>'.
+  // Most words have none in reach, which one look at 8 bytes tells.
+  static_assert(kQuotingNameLimit == 8);
+  if (i + 1 + 8 <= line.size()) {
+    uint64_t w;
+    std::memcpy(&w, line.data() + i + 1, 8);
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    w ^= kOnes * '>';
+    if (((w - kOnes) & ~w & kHigh) == 0) return false;
+  }
+  const size_t end = std::min(line.size(), i + kQuotingNameLimit + 1);
+  size_t k = i + 1;
+  while (k < end && (kPrefixStart[static_cast<unsigned char>(line[k])] & 2)) ++k;
+  return k < end && line[k] == '>';
+}
+
 // Whether a whole line, read between texts of an input that is no mail and
 // with no wrapped piece waiting, can do nothing at all: not be taken in any
 // reading, and teach nothing. A line does something only when it is long
-// enough to be looked at, and its first character past a quoting prefix
-// can begin a header ('!', '#') or markup ('<', '&'), or it holds a title
-// that teaches a quoting prefix ("<<<", "&lt;").
+// enough to be looked at, and its first character past a line number or
+// time stamp and a quoting prefix can begin a header ('!', '#') or markup
+// ('<', '&'), or it holds a title that teaches a quoting prefix ("<<<",
+// "&lt;").
 bool does_nothing(std::string_view line, bool holds_marker) {
   if (line.size() < kFirstPieceMin) return true;
   if (holds_marker) return false;
-  for (char c : line) {
-    const unsigned char b = static_cast<unsigned char>(c);
+  auto can_begin = [](unsigned char b) { return b == '!' || b == '#' || b == '<' || b == '&'; };
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
     if (is_before_header(b)) continue;
-    return b != '!' && b != '#' && b != '<' && b != '&';
+    if (can_begin(b)) return false;
+    if (!may_begin_line_prefix(line, i)) return true;
+    // A line number, a time stamp or a quoting name: what stands past it.
+    for (size_t k = past_prefixes(line); k < line.size(); ++k) {
+      const unsigned char after = static_cast<unsigned char>(line[k]);
+      if (is_before_header(after)) continue;
+      return !can_begin(after);
+    }
+    return true;
   }
   return true;
 }
@@ -229,6 +320,7 @@ std::string describe(const ReadingNotes& notes) {
   if (r & kBase64) words.push_back("base64 mail");
   if (r & kQuoted) words.push_back("quoted lines");
   if (r & kCrLineEnds) words.push_back("CR line ends");
+  if (r & kLinePrefix) words.push_back("line prefixes");
   if (notes.joined_lines > 0)
     words.push_back(std::to_string(notes.joined_lines) + (notes.joined_lines == 1 ? " line" : " lines") + " repaired");
   std::string out;
@@ -400,6 +492,18 @@ void LineReadings::learn_prefix(std::string_view text) {
 
 void LineReadings::add_prefixes(const std::string& text, uint32_t bits, std::vector<Candidate>& out) {
   const std::string_view t(text);
+  // A line number or a time stamp, perhaps with a quoting prefix after it
+  // (once: a line holds one such prefix).
+  auto add_line_prefix = [&](size_t at, uint32_t more) {
+    if (bits & kLinePrefix) return false;
+    const size_t own = line_prefix_length(t.substr(at));
+    if (own == 0) return false;
+    std::string rest(t.substr(at + own));
+    add_prefixes(rest, bits | more | kLinePrefix, out);
+    out.push_back({std::move(rest), bits | more | kLinePrefix});
+    return true;
+  };
+  const bool own_prefix = add_line_prefix(0, 0);
   size_t known = 0;
   if (!quote_prefix_.empty() && t.substr(0, quote_prefix_.size()) == quote_prefix_) {
     known = quote_prefix_.size();
@@ -409,6 +513,7 @@ void LineReadings::add_prefixes(const std::string& text, uint32_t bits, std::vec
   while (run < t.size() && run < kPrefixLimit && is_quote_sign(t[run])) ++run;
   for (size_t p = run; p >= 1; --p)
     if (p != known) out.push_back({std::string(t.substr(p)), bits | kQuoted});
+  if (!own_prefix && run > 0) add_line_prefix(run, kQuoted);
 }
 
 void LineReadings::add_markup_and_prefix(std::string text, uint32_t bits, std::vector<Candidate>& out) {
@@ -490,6 +595,7 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
   // Too short for any reading of an ISH line or a header line, and no
   // wrapped piece waiting for it: most lines of a log.
   if (raw.size() < kFirstPieceMin && stream.pending.empty()) return;
+  if (!stream.pending.empty() && is_blank_line(raw)) return;
   if (offer_kept(kept, extra)) {
     stream = Stream();
     return;
@@ -508,7 +614,8 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
     stream = Stream();
     return;
   }
-  if (!may_be_ish(raw)) {
+  const bool signs_alone = !stream.pending.empty() && is_signs_alone(raw);
+  if (!may_be_ish(raw) && !signs_alone) {
     stream = Stream();
     return;
   }
@@ -536,37 +643,48 @@ void LineReadings::logical_line(std::string_view raw, std::string_view kept, Str
   }
   for (size_t i = 0; i < stream.pending.size(); ++i) {
     const uint32_t bits = stream.pending_bits[i];
-    auto try_join = [&](std::string_view second) {
+    auto try_join = [&](std::string_view second, uint32_t second_bits = 0) {
       std::string joined = stream.pending[i];
       joined.append(second);
-      if (!offer(joined, bits | extra)) return false;
+      if (!offer(joined, bits | second_bits | extra)) return false;
       note(0, 1);
       return true;
     };
-    // The second piece is in the same character set and markup; it may lack
-    // the quoting prefix, as software that quotes first and wraps after
-    // leaves it.
-    const uint32_t unquoted = bits & ~uint32_t{kQuoted};
+    // The second piece is in the same character set and markup (a piece of
+    // ASCII alone reads the same in any); it may lack the quoting prefix or
+    // line number, as software that quotes first and wraps after leaves it,
+    // and a blank a flowed writer stuffed before it reads as a quoting
+    // prefix. A piece without half-width kana has no narrowed reading.
+    const uint32_t unquoted = bits & ~uint32_t{kQuoted | kLinePrefix};
+    auto loose = [](uint32_t b) { return b & ~uint32_t{kQuoted | kLinePrefix | kNarrowedKana}; };
+    // A first piece of ASCII alone goes with any reading of the second.
+    const bool any = loose(bits) == 0 && is_plain_ascii(stream.pending[i]);
     bool taken = false;
     for (size_t k = 0; !taken && k < list.size(); ++k)
       if (list[k].bits == bits) taken = try_join(list[k].text);
     for (size_t k = 0; !taken && k < list.size(); ++k)
-      if (list[k].bits != bits && list[k].bits == unquoted) taken = try_join(list[k].text);
-    if (!taken && unquoted == 0) taken = try_join(kept);
+      if (list[k].bits != bits && (list[k].bits == unquoted || loose(list[k].bits) == loose(bits) || any))
+        taken = try_join(list[k].text, list[k].bits);
+    if (!taken && (unquoted == 0 || is_plain_ascii(raw))) taken = try_join(kept);
     if (taken) {
       learned_ = bits;
       stream = Stream();
       return;
     }
   }
+  // Signs alone that carried nothing are an empty quoted line: the piece
+  // waits on behind it.
+  if (signs_alone) return;
   stream = Stream();
-  auto keep_piece = [&](const std::string& text, uint32_t bits) {
+  auto keep_piece = [&](std::string_view text, uint32_t bits) {
+    // The blank of a flowed line's soft break is no part of the line.
+    text = without_soft_break(text);
     if (text.size() >= kFirstPieceMin && text.size() < kLineKeep) {
-      stream.pending.push_back(text);
+      stream.pending.emplace_back(text);
       stream.pending_bits.push_back(bits);
     }
   };
-  keep_piece(std::string(kept), 0);
+  keep_piece(kept, 0);
   for (const Candidate& c : list) keep_piece(c.text, c.bits);
 }
 

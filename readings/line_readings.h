@@ -1,7 +1,8 @@
 // Reads an input for ISH lines as people hold such texts today: each line is
 // offered as it stands first, and only a line not taken is offered again in
 // other readings (re-encoded as UTF-8, EUC-JP or ISO-2022-JP, widened kana,
-// a web page's markup, a quoting prefix, a line that mail software wrapped,
+// a web page's markup, a quoting prefix, a log viewer's line numbers or
+// time stamps, a line that mail software wrapped or sent as format=flowed,
 // a mail body in quoted-printable or base64, lines ending in CR alone).
 // Every ISH line carries its own CRC and every text the CRC of its file, so
 // a reading that is wrong is simply not taken: trying them cannot make a
@@ -32,6 +33,9 @@ enum Reading : uint32_t {
   kQuotedPrintable = 1u << 6,
   kBase64 = 1u << 7,
   kCrLineEnds = 1u << 8,
+
+  // Readings of the line structure.
+  kLinePrefix = 1u << 16,  // line numbers, time stamps, a quoting name
 };
 
 /// How the readings of one text went: the bits above and the lines joined.

@@ -57,12 +57,20 @@ TEST(NoFalseRestore, RandomDamageNeverGivesAWrongFile) {
       [](const std::string& t) { return wrapped(as_euc_jp(t), 72); },
       [](const std::string& t) { return as_widened_iso_2022_jp(t); },
       [](const std::string& t) { return as_web_page(t); },
+      // Line structure: a carried piece of one character, empty lines
+      // between the pieces, line numbers, time stamps, flowed pieces.
+      [](const std::string& t) { return wrapped(t, 78); },
+      [](const std::string& t) { return blank_line_after_each(wrapped(quoted(t, "> "), 66)); },
+      [](const std::string& t) { return numbered(t, cat_n_numbers); },
+      [](const std::string& t) { return quoted(numbered(t, date_stamp), "foo> "); },
+      [](const std::string& t) { return flowed(t, 72); },
+      [](const std::string& t) { return as_widened_iso_2022_jp(wrapped(t, 60)); },
   };
   std::mt19937 random(20261220);
   int cases = 0, restored = 0, refused = 0;
   for (size_t t = 0; t < c.texts.size(); ++t) {
     const std::vector<std::string> other = split(c.others[t]);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 66; ++round) {
       std::vector<std::string> lines = split(c.texts[t]);
       const int kind = round % 3;
       const int count = 1 + static_cast<int>(random() % 6);
@@ -95,7 +103,7 @@ TEST(NoFalseRestore, RandomDamageNeverGivesAWrongFile) {
       ++cases;
     }
   }
-  EXPECT_EQ(cases, 240);
+  EXPECT_EQ(cases, 264);
   // Both outcomes occur, so the damage is neither all harmless nor all fatal.
   EXPECT_GT(restored, 0);
   EXPECT_GT(refused, 0);
