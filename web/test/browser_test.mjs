@@ -1,0 +1,194 @@
+// The page in headless Chromium, used as a person would: files chosen in the
+// file input, Run pressed, the offered files read back through their links.
+//   node web/test/browser_test.mjs SITE-DIR
+// Exits non-zero on any failure; the last line is "N passed, N failed".
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { unzipSync } from 'fflate';
+import { collect, launch, readSums, runPage, serve, sha256, startRun, waitForEnd,
+  writeFiles } from './browser_harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const samples = path.resolve(here, '../../samples');
+const site = path.resolve(process.argv[2] || path.resolve(here, '../../build-web/site'));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zuv-web-test-'));
+
+let passed = 0;
+let failed = 0;
+function check(what, ok, detail = '') {
+  if (ok) {
+    passed++;
+    console.log(`ok - ${what}`);
+  } else {
+    failed++;
+    console.log(`FAIL - ${what}${detail ? `: ${detail}` : ''}`);
+  }
+}
+
+const sameNames = (shown, names) =>
+  JSON.stringify(shown.files.map((f) => f.name).sort()) === JSON.stringify([...names].sort());
+const listNames = (shown) => shown.files.map((f) => f.name).join(', ') || '(none)';
+const CLEAN_END = 'はエラーを検知せず';
+
+// The log ends in the clean closing line, shown as such, and the status agrees.
+function checkClean(what, shown) {
+  check(`${what}: the work log's last line says no error`,
+    shown.lastLine.includes(CLEAN_END) && shown.lastLineKind === 'closing ok' && shown.statusKind === 'ok',
+    `last line "${shown.lastLine}", status "${shown.status}"`);
+}
+
+// Every offered file and every ZIP entry holds the bytes given for its name.
+function checkBytes(what, shown, wanted) {
+  for (const [name, hash] of wanted) {
+    const file = shown.files.find((f) => f.name === name);
+    check(`${what}: ${name} byte for byte`, file && sha256(file.data) === hash,
+      file ? `sha256 ${sha256(file.data)}` : `not offered (offered: ${listNames(shown)})`);
+    check(`${what}: ${name} offered as <a download="${name}">`, file && file.download === name,
+      file ? `download="${file.download}"` : 'not offered');
+  }
+  if (!shown.zip) {
+    check(`${what}: the ZIP is offered`, false);
+    return;
+  }
+  const entries = unzipSync(new Uint8Array(shown.zip));
+  const zipped = new Map(Object.entries(entries).map(([name, data]) => [name, sha256(data)]));
+  check(`${what}: the ZIP holds the same files`,
+    zipped.size === wanted.size && [...wanted].every(([name, hash]) => zipped.get(name) === hash),
+    `ZIP entries: ${[...zipped.keys()].join(', ')}`);
+}
+
+const expected = readSums(path.join(samples, 'expected.sha256'));
+const sample = path.join(samples, 'CONF-LOG.TXT');
+
+async function sampleRestores(browser, url, how) {
+  const shown = await runPage(browser, url, [sample]);
+  check(`sample log ${how}: the three restored files are offered, nothing else`,
+    sameNames(shown, expected.keys()), listNames(shown));
+  checkBytes(`sample log ${how}`, shown, expected);
+  checkClean(`sample log ${how}`, shown);
+  check(`sample log ${how}: the progress bar showed the module's reports`,
+    shown.progressSizes.some((size) => size > 1), `sizes ${shown.progressSizes.join(' ')}`);
+}
+
+async function utf8LogRestores(browser, url) {
+  const log = path.join(work, 'utf8', 'CONF-UTF8.TXT');
+  fs.mkdirSync(path.dirname(log), { recursive: true });
+  fs.writeFileSync(log, execFileSync('iconv', ['-f', 'CP932', '-t', 'UTF-8', sample]));
+  const shown = await runPage(browser, url, [log]);
+  check('UTF-8 log: the three restored files are offered', sameNames(shown, expected.keys()), listNames(shown));
+  checkBytes('UTF-8 log', shown, expected);
+  checkClean('UTF-8 log', shown);
+}
+
+// A posting made in the page and restored in the page again.
+async function postingRoundTrip(browser, url, what, inputs, postingNames) {
+  const dir = path.join(work, what.replace(/\W+/g, '-'));
+  const paths = writeFiles(path.join(dir, 'in'), inputs);
+  const posted = await runPage(browser, url, paths);
+  const names = posted.files.map((f) => f.name);
+  check(`${what}: posting files are offered`,
+    postingNames ? sameNames(posted, postingNames) : names.length > 0 && names.every((n) => /\.(ISH|I\d\d)$/.test(n)),
+    listNames(posted));
+  checkClean(`${what} (posting)`, posted);
+  const postings = writeFiles(path.join(dir, 'posted'), posted.files);
+  const restored = await runPage(browser, url, postings);
+  const wanted = new Map(inputs.map((file) => [file.name.toUpperCase(), sha256(file.data)]));
+  check(`${what}: the restore offers the posted files, nothing else`,
+    sameNames(restored, wanted.keys()), listNames(restored));
+  checkBytes(`${what} (restored)`, restored, wanted);
+  checkClean(`${what} (restore)`, restored);
+}
+
+function bytesOf(size, seed) {
+  const bytes = Buffer.alloc(size);
+  let state = seed;
+  for (let i = 0; i < size; i++) {
+    state = (state * 1103515245 + 12345) >>> 0;
+    bytes[i] = state >>> 24;
+  }
+  return bytes;
+}
+
+function sjisText(text) {
+  return execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
+}
+
+// The sample's lines up to its first ISH header, and the body of its last
+// ISH text without the header line.
+function withoutIsh() {
+  const lines = fs.readFileSync(sample, 'latin1').split('\r\n');
+  const headers = lines.map((line, i) => (line.startsWith('<<<') ? i : -1)).filter((i) => i >= 0);
+  const talk = lines.slice(0, headers[0]).join('\r\n') + '\r\n';
+  const last = headers[headers.length - 1];
+  let end = last + 1;
+  while (end < lines.length && lines[end] !== '') end++;
+  const body = lines.slice(last + 1, end).join('\r\n') + '\r\n';
+  return { talk: Buffer.from(talk, 'latin1'), body: Buffer.from(body, 'latin1') };
+}
+
+async function cancelAndRunAgain(browser, url) {
+  const page = await startRun(browser, url, [sample]);
+  await page.click('#cancel-button');
+  await waitForEnd(page);
+  let shown = await collect(page);
+  check('cancel: the run ends at once with nothing offered and the log says so',
+    shown.files.length === 0 && shown.statusKind === 'bad' && shown.lastLine.includes('中止'),
+    `offered ${listNames(shown)}, last line "${shown.lastLine}"`);
+  await page.click('#run-button');
+  await waitForEnd(page);
+  shown = await collect(page);
+  check('cancel: the next run in the same page restores the sample', sameNames(shown, expected.keys()),
+    listNames(shown));
+  await page.close();
+}
+
+async function nameWithoutCp932(browser, url) {
+  const [file] = writeFiles(path.join(work, 'emoji'), [{ name: 'NOTE\u{1F600}.TXT', data: Buffer.from('x\r\n') }]);
+  const shown = await runPage(browser, url, [file]);
+  check('a name with no code page 932 form: nothing runs and the page says why',
+    shown.files.length === 0 && shown.statusKind === 'bad' && shown.lastLineKind === 'closing bad' &&
+      shown.log.includes('NOTE'),
+    `last line "${shown.lastLine}"`);
+}
+
+async function main() {
+  for (const file of ['index.html', 'page.js', 'worker.js', 'worker-main.js', 'fflate.js', 'zuv-ish.js', 'zuv-ish.wasm']) {
+    if (!fs.existsSync(path.join(site, file))) throw new Error(`${site}/${file} is missing: build the site first`);
+  }
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    await sampleRestores(browser, server.url, 'served');
+    if (fs.existsSync(path.join(site, 'zuv-ish-single.js'))) {
+      await sampleRestores(browser, pathToFileURL(path.join(site, 'index.html')).href, 'from the folder (file://)');
+    } else {
+      check('zuv-ish-single.js is in the site for file://', false);
+    }
+    await utf8LogRestores(browser, server.url);
+    await postingRoundTrip(browser, server.url, 'posting of a Japanese-named file and a binary', [
+      { name: 'メモ.TXT', data: sjisText('会議室のメモです.\r\n半角ｶﾅも入れます.\r\n') },
+      { name: 'DATA.BIN', data: bytesOf(5000, 7) },
+    ], ['メモ.ISH']);
+    const { talk, body } = withoutIsh();
+    await postingRoundTrip(browser, server.url, 'a log with no ISH text and a header-less ISH body', [
+      { name: 'NOTES.LOG', data: talk },
+      { name: 'HEADLESS.TXT', data: body },
+    ]);
+    await cancelAndRunAgain(browser, server.url);
+    await nameWithoutCp932(browser, server.url);
+  } finally {
+    await browser.close();
+    server.stop();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  check('the browser test ran to its end', false, error.stack || String(error));
+}).finally(() => {
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+});
