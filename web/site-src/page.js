@@ -228,7 +228,7 @@
     if (ended) {
       appendLogLine(last, ended);
     } else {
-      appendLogLine(`ZUV-ISH は途中で止まりました (終了コード ${exitStatus}): *** エラー *** があります.`, 'bad');
+      appendLogLine(`ZUV-ISH は最後まで実行されませんでした (終了コード ${exitStatus}): *** エラー *** があります.`, 'bad');
       ended = 'bad';
     }
     return ended;

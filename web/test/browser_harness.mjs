@@ -53,9 +53,10 @@ export function readSums(file) {
   return sums;
 }
 
-// Opens the page, fills the settings, chooses the files and presses Run.
-// Returns the page once the run is under way.
-export async function startRun(browser, url, files, env = {}) {
+// Opens the page, fills the settings, chooses the files and presses Run
+// (calling beforeRun, if given, right before). Returns the page once the run
+// is under way.
+export async function startRun(browser, url, files, env = {}, beforeRun = () => {}) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
   await page.goto(url, { waitUntil: 'load' });
@@ -76,6 +77,7 @@ export async function startRun(browser, url, files, env = {}) {
     new MutationObserver(() => window.progressSizes.push(bar.max))
       .observe(bar, { attributes: true, attributeFilter: ['max'] });
   });
+  beforeRun();
   await page.click('#run-button');
   return page;
 }
