@@ -24,6 +24,7 @@
   const zipLink = $('zip-link');
   const logLink = $('log-link');
   const workLog = $('work-log');
+  const zipLabel = zipLink.innerHTML;
 
   const sjis = new TextDecoder('shift_jis');
   let chosen = [];          // File objects, in the order given
@@ -171,6 +172,7 @@
     workLog.textContent = '';
     zipLine.hidden = true;
     zipLink.removeAttribute('href');
+    zipLink.innerHTML = zipLabel;
     logLink.hidden = true;
     logLink.removeAttribute('href');
   }
