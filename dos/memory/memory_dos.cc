@@ -20,6 +20,8 @@ struct MemoryDos::Impl {
   memory::MemoryStore store;
   std::map<std::string, std::string> environment;
   std::map<std::string, Effect, std::less<>> effects;
+  std::map<std::string, ProgramEffect, std::less<>> program_effects;
+  Effect interpreter;
   std::vector<std::string> commands;
   std::vector<ProgramRun> program_runs;
   std::string console_error;
@@ -196,6 +198,12 @@ void MemoryDos::set_host_directory(char letter, std::string_view host_directory)
 void MemoryDos::on_program(std::string_view word, Effect effect) {
   impl_->effects[std::string(word)] = std::move(effect);
 }
+
+void MemoryDos::on_program_run(std::string_view word, ProgramEffect effect) {
+  impl_->program_effects[std::string(word)] = std::move(effect);
+}
+
+void MemoryDos::set_interpreter(Effect interpreter) { impl_->interpreter = std::move(interpreter); }
 
 const std::vector<std::string>& MemoryDos::commands() const { return impl_->commands; }
 const std::vector<ProgramRun>& MemoryDos::program_runs() const { return impl_->program_runs; }
@@ -517,6 +525,10 @@ int MemoryDos::run_command(std::string_view text) {
     Effect run = effect->second;  // the effect may register others meanwhile
     return run(*this, text);
   }
+  if (impl_->interpreter) {
+    Effect interpreter = impl_->interpreter;
+    return interpreter(*this, text);
+  }
   if (word == "ECHO") return memory::run_echo(*this, text);
   if (word == "COPY") return memory::run_copy(*this, text);
   if (word == "CD" || word == "CHDIR") {
@@ -534,6 +546,11 @@ int MemoryDos::run_program(const ProgramRun& run) {
   for (const std::string& argument : run.arguments) text += " " + argument;
   impl_->commands.push_back(text);
   impl_->program_runs.push_back(run);
+  auto in_process = impl_->program_effects.find(memory::program_word(run.program));
+  if (in_process != impl_->program_effects.end()) {
+    ProgramEffect program = in_process->second;
+    return program(*this, run);
+  }
   auto effect = impl_->effects.find(memory::program_word(run.program));
   if (effect != impl_->effects.end()) {
     Effect program = effect->second;

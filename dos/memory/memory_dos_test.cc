@@ -631,6 +631,50 @@ TEST(MemoryDosRunProgram, RecordsAndCallsTheEffect) {
   EXPECT_EQ(dos.run_program(run), -1);
 }
 
+TEST(MemoryDosRunProgram, AnInProcessProgramGetsTheWholeRunBeforeATextEffect) {
+  MemoryDos dos;
+  dos.add_file("C:\\BIN\\ISH.COM", "");
+  std::vector<ProgramRun> seen;
+  dos.on_program("ISH", [](MemoryDos&, std::string_view) { return 9; });
+  dos.on_program_run("ISH", [&seen](MemoryDos&, const ProgramRun& run) {
+    seen.push_back(run);
+    return 4;
+  });
+  ProgramRun run;
+  run.program = "C:\\BIN\\ISH.COM";
+  run.arguments = {"A.LZH", "/n"};
+  run.command_tail = " A.LZH /n";
+  run.output_path = "BA1";
+  run.append_output = true;
+  EXPECT_EQ(dos.run_program(run), 4);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].arguments, run.arguments);
+  EXPECT_EQ(seen[0].command_tail, run.command_tail);
+  EXPECT_EQ(seen[0].output_path, "BA1");
+  EXPECT_TRUE(seen[0].append_output);
+  EXPECT_EQ(dos.commands(), (std::vector<std::string>{"C:\\BIN\\ISH.COM A.LZH /n"}));
+}
+
+TEST(MemoryDosRunCommand, AnInterpreterTakesWhatNoEffectTakes) {
+  MemoryDos dos;
+  dos.add_directory("C:\\WORK");
+  std::vector<std::string> seen;
+  dos.set_interpreter([&seen](MemoryDos&, std::string_view text) {
+    seen.emplace_back(text);
+    return 5;
+  });
+  dos.on_program("LHA", [](MemoryDos&, std::string_view) { return 2; });
+  EXPECT_EQ(dos.run_command("echo x > F"), 5);  // not the built-in ECHO
+  EXPECT_FALSE(dos.exists("C:\\F"));
+  EXPECT_EQ(dos.run_command("NOSUCH /X"), 5);
+  EXPECT_EQ(dos.run_command("LHA e A.LZH"), 2);
+  EXPECT_EQ(dos.run_command("cd \\WORK"), 0);  // still the layer's own
+  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
+  EXPECT_EQ(seen, (std::vector<std::string>{"echo x > F", "NOSUCH /X"}));
+  dos.remove_interpreter();
+  EXPECT_EQ(dos.run_command("NOSUCH"), -1);
+}
+
 TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {
   MemoryDos dos;
   dos.set_environment("PATH", "/usr/bin:/bin");
