@@ -171,7 +171,7 @@ async function main() {
     await postingRoundTrip(browser, server.url, 'posting of a Japanese-named file and a binary', [
       { name: 'メモ.TXT', data: sjisText('会議室のメモです.\r\n半角ｶﾅも入れます.\r\n') },
       { name: 'DATA.BIN', data: bytesOf(5000, 7) },
-    ], ['メモ.ISH']);
+    ], ['メモ____.ISH']);  // a main name of more than letters and digits is filled with '_' to 8 bytes
     const { talk, body } = withoutIsh();
     await postingRoundTrip(browser, server.url, 'a log with no ISH text and a header-less ISH body', [
       { name: 'NOTES.LOG', data: talk },
