@@ -242,6 +242,8 @@
     line.textContent = text;
     if (workLog.lastChild && !/\n$/.test(workLog.textContent)) workLog.appendChild(document.createTextNode('\n'));
     workLog.appendChild(line);
+    // The closing line is the one to read first: keep the log scrolled to it.
+    workLog.scrollTop = workLog.scrollHeight;
   }
 
   // One ZIP of all the files, names in UTF-8, made off the main thread by fflate.

@@ -121,6 +121,7 @@ export async function collect(page) {
       log: log.textContent,
       lastLine: log.textContent.replace(/\n+$/, '').split('\n').pop(),
       lastLineKind: last ? last.className : '',
+      lastLineInView: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
       status: document.getElementById('status').textContent,
       statusKind: document.getElementById('status').className,
       progressSizes: window.progressSizes || [],

@@ -38,6 +38,7 @@ function checkClean(what, shown) {
   check(`${what}: the work log's last line says no error`,
     shown.lastLine.includes(CLEAN_END) && shown.lastLineKind === 'closing ok' && shown.statusKind === 'ok',
     `last line "${shown.lastLine}", status "${shown.status}"`);
+  check(`${what}: the log is scrolled to its last line`, shown.lastLineInView);
 }
 
 // Every offered file and every ZIP entry holds the bytes given for its name.
