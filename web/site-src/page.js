@@ -135,10 +135,7 @@
 
   function handleMessage(message) {
     if (message.type === 'progress') {
-      if (message.total > 0) {
-        progress.max = message.total;
-        progress.value = Math.min(message.done, message.total);
-      }
+      if (message.total > 0) showProgress(message.done, message.total);
     } else if (message.type === 'done') {
       stopWorker();
       progress.max = 1;
@@ -149,7 +146,24 @@
     }
   }
 
+  // Reports may come far faster than frames: only the latest is drawn.
+  let pendingProgress = null;
+  function showProgress(done, total) {
+    const waiting = pendingProgress !== null;
+    pendingProgress = { done, total };
+    if (waiting) return;
+    requestAnimationFrame(() => {
+      if (!worker || !pendingProgress) return;
+      const { done: now, total: all } = pendingProgress;
+      pendingProgress = null;
+      progress.max = all;
+      progress.value = Math.min(now, all);
+      setStatus(`実行中… ${Math.floor((100 * Math.min(now, all)) / all)} %`, 'Running…', '');
+    });
+  }
+
   function stopWorker() {
+    pendingProgress = null;
     if (worker) worker.terminate();
     worker = null;
     cancelButton.disabled = true;
