@@ -146,6 +146,29 @@ async function cancelAndRunAgain(browser, url) {
   await page.close();
 }
 
+// Files dropped on the drop zone are taken as chosen ones.
+async function dropZone(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: 'load' });
+  const chosen = await page.evaluate(() => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File(['dropped text\r\n'], 'DROPPED.TXT'));
+    dropped.items.add(new File(['二つ目\r\n'], '二つ目.TXT'));
+    const zone = document.getElementById('drop-zone');
+    zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    return [...document.querySelectorAll('#chosen-files li')].map((item) => item.firstChild.textContent);
+  });
+  check('drop zone: the dropped files are the chosen ones', JSON.stringify(chosen) === '["DROPPED.TXT","二つ目.TXT"]',
+    JSON.stringify(chosen));
+  await page.click('#run-button');
+  await waitForEnd(page);
+  const shown = await collect(page);
+  check('drop zone: the dropped files make a posting', shown.files.length === 1 && shown.statusKind === 'ok',
+    `offered ${listNames(shown)}, status "${shown.status}"`);
+  await page.close();
+}
+
 async function nameWithoutCp932(browser, url) {
   const [file] = writeFiles(path.join(work, 'emoji'), [{ name: 'NOTE\u{1F600}.TXT', data: Buffer.from('x\r\n') }]);
   const shown = await runPage(browser, url, [file]);
@@ -179,6 +202,7 @@ async function main() {
       { name: 'HEADLESS.TXT', data: body },
     ]);
     await cancelAndRunAgain(browser, server.url);
+    await dropZone(browser, server.url);
     await nameWithoutCp932(browser, server.url);
   } finally {
     await browser.close();
