@@ -1,5 +1,7 @@
 #include "dos/memory/memory_dos.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -108,6 +110,19 @@ void MemoryDos::add_file(std::string_view path, std::string_view contents, uint8
   made.mtime = mtime;
 }
 
+bool MemoryDos::add_outside_file(std::string_view path, const std::string& host_path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(host_path, error);
+  if (error) return false;
+  add_file(path, "");
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location || !location->found) return false;
+  Entry* made = impl_->store.entry(location->key);
+  made->outside_path = host_path;
+  made->outside_size = size;
+  return true;
+}
+
 void MemoryDos::add_directory(std::string_view path) {
   std::optional<EntryKey> key = impl_->store.exact_key(path);
   if (!key || key->second.empty()) return;
@@ -126,7 +141,7 @@ std::optional<std::string> MemoryDos::file(std::string_view path) const {
   if (!location || !location->found) return std::nullopt;
   const Entry* found = shown_store().entry(location->key);
   if (found == nullptr || found->directory) return std::nullopt;
-  return found->contents;
+  return memory::whole_contents(*found);
 }
 
 bool MemoryDos::exists(std::string_view path) const {
@@ -247,6 +262,10 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
     errno = EACCES;
     return nullptr;
   }
+  if (is_writing_mode(mode) && !memory::take_in(*found)) {
+    errno = EIO;
+    return nullptr;
+  }
   if (truncates(mode)) found->contents.clear();
   return memory::open_memory_file(store, location->key, mode);
 }
@@ -339,7 +358,7 @@ std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) 
     uint8_t attributes = shown_attributes(child, &found);
     // Hidden and system entries, and directories, only when the mask asks.
     if ((attributes & (kHidden | kSystem | kDirectory) & ~mask) != 0) continue;
-    matches.push_back({name, attributes, found.contents.size(), found.mtime});
+    matches.push_back({name, attributes, memory::size_of(found), found.mtime});
   }
   if (matches.empty()) errno = ENOENT;
   return matches;
@@ -656,7 +675,7 @@ void MemoryDos::interrupt() {
     // As the host appends it: only to a file that is there.
     std::optional<memory::Location> location = impl_->store.locate(impl_->append_path);
     memory::Entry* found = location && location->found ? impl_->store.entry(location->key) : nullptr;
-    if (found != nullptr && !found->directory) found->contents += with_crlf(impl_->append_text);
+    if (found != nullptr && !found->directory && memory::take_in(*found)) found->contents += with_crlf(impl_->append_text);
     impl_->append_text.clear();
   }
 }

@@ -30,6 +30,11 @@ class MemoryDos : public DosServices {
   /// lookup, so that a test can make twins such as "a.txt" and "A.TXT".
   void add_file(std::string_view path, std::string_view contents, uint8_t attributes = 0,
                 int64_t mtime = 0);
+  /// As add_file, with the bytes left in the host file `host_path` and read
+  /// from it in pieces as the file is read (a big input need not be held in
+  /// memory); the first write takes them in. False when the host file's size
+  /// cannot be had (nothing is added).
+  bool add_outside_file(std::string_view path, const std::string& host_path);
   void add_directory(std::string_view path);
   /// An entry that is neither file nor directory (a device, a FIFO): it
   /// cannot be opened (ENXIO), and entry_kind calls it kSpecial.

@@ -15,6 +15,8 @@
 namespace web {
 namespace {
 
+constexpr const char* kDriveHostDir = "/dos/c";
+
 // A program's standard output: the console, or the file a redirection names
 // (made afresh, or appended to with ">>"). Opened before the program runs,
 // as the interpreter opens it before the start.
@@ -112,7 +114,10 @@ void install_programs(dos::MemoryDos& memory, dos::DosServices& services) {
   memory.set_interpreter(
       [&services](dos::MemoryDos&, std::string_view text) { return command::run_command_text(services, text); });
   memory.set_environment("COMSPEC", dir + "\\COMMAND.COM");
-  memory.set_environment("PATH", dir);
+  // PATH holds host folders, as the interpreter reads it: drive C: gets a
+  // host form only so that one can name C:\BIN (nothing else is a host's).
+  memory.set_host_directory('C', kDriveHostDir);
+  memory.set_environment("PATH", std::string(kDriveHostDir) + "/BIN");
 }
 
 int run_front_end(dos::DosServices& services, const std::vector<std::string>& arguments) {

@@ -3,7 +3,7 @@
 // put back there, as zuv-ish runs on the command line.
 //   int zuv_run(const char* names, const char* environment)
 // `names`: the input files' UTF-8 names, each ended by NUL, the list by an
-// empty name; each is read from /input/NAME. `environment`: "KEY=value"
+// empty name; each is read from /input/NAME, in pieces as it is read. `environment`: "KEY=value"
 // entries the same way, values in UTF-8. The files the run made (and
 // ZUV-ISH.LOG) go to /output under their UTF-8 names; the result is the
 // front end's exit status, or -1 when an input cannot be read (the run does
@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,15 +38,6 @@ std::vector<std::string> split_list(const char* list) {
   if (list == nullptr) return items;
   for (const char* p = list; *p != '\0'; p += items.back().size() + 1) items.emplace_back(p);
   return items;
-}
-
-bool read_whole(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  contents = std::move(bytes).str();
-  return !in.bad();
 }
 
 // A path of the drive relative to the work folder, as a file name of the
@@ -83,14 +73,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zuv_run(const char* names, const char* envir
   std::vector<std::string> arguments;
   std::set<std::string> inputs;
   for (const std::string& name : split_list(names)) {
-    std::string contents;
-    if (!read_whole(std::string(kInputDir) + "/" + name, contents)) {
+    std::string dos_name = dos::utf8_to_cp932(name);
+    std::string path = std::string(kWorkDir) + "\\" + dos_name;
+    // Read in pieces from the module's file system (WORKERFS reads the
+    // browser's File the same way): a big log is never held whole.
+    if (!memory.add_outside_file(path, std::string(kInputDir) + "/" + name)) {
       std::fprintf(stderr, "zuv_run: cannot read input %s\n", name.c_str());
       return -1;
     }
-    std::string dos_name = dos::utf8_to_cp932(name);
-    std::string path = std::string(kWorkDir) + "\\" + dos_name;
-    memory.add_file(path, contents);
     inputs.insert(path);
     arguments.push_back(dos_name);
   }
