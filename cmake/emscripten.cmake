@@ -38,3 +38,8 @@ find_program(ZUV_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH
 set(CMAKE_C_FLAGS_INIT "-msimd128 -msse2")
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions -msimd128 -msse2")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+
+# At -O1 and above em++ runs its acorn optimizer under node, which finds
+# Debian's node-acorn only along NODE_PATH.
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)

@@ -1,18 +1,20 @@
 #include "hosts/web/web_dos.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace web {
 namespace {
 
-constexpr uint64_t kReportedFrom = uint64_t{1} << 20;
-constexpr uint64_t kStep = uint64_t{1} << 20;
+// Files from 64 KiB on report, about a hundred times at most and at their end.
+constexpr uint64_t kReportedFrom = uint64_t{1} << 16;
+constexpr uint64_t kSmallestStep = uint64_t{1} << 16;
 
 // Passes every call on and counts the bytes that reads consume.
 class ReportingFile : public dos::File {
  public:
   ReportingFile(std::unique_ptr<dos::File> inner, uint64_t total, const Progress& progress)
-      : inner_(std::move(inner)), total_(total), progress_(progress) {}
+      : inner_(std::move(inner)), total_(total), step_(std::max(kSmallestStep, total / 100)), progress_(progress) {}
 
   bool read_line(std::string& piece, size_t limit) override {
     bool got = inner_->read_line(piece, limit);
@@ -21,7 +23,7 @@ class ReportingFile : public dos::File {
   }
   int read_char() override {
     int c = inner_->read_char();
-    if (c >= 0 && ++since_check_ >= kStep) moved();
+    if (c >= 0 && ++since_check_ >= step_) moved();
     return c;
   }
   size_t read(char* buffer, size_t size) override {
@@ -43,7 +45,7 @@ class ReportingFile : public dos::File {
     int64_t at = inner_->tell();
     if (at < 0) return;
     const auto done = static_cast<uint64_t>(at);
-    if (done < reported_ + kStep && done < total_) return;
+    if (done < reported_ + step_ && done < total_) return;
     if (done == reported_) return;
     reported_ = done;
     progress_(done, total_);
@@ -51,6 +53,7 @@ class ReportingFile : public dos::File {
 
   std::unique_ptr<dos::File> inner_;
   uint64_t total_;
+  uint64_t step_;
   const Progress& progress_;
   uint64_t reported_ = 0;
   uint64_t since_check_ = 0;

@@ -17,8 +17,8 @@ class WebDos : public dos::ForwardingDos {
  public:
   WebDos(dos::MemoryDos& memory, Progress progress);
 
-  /// A file opened for reading that is big enough to take a while reports
-  /// its reading position, about once a MiB and at its end.
+  /// A file opened for reading of 64 KiB or more reports its reading
+  /// position, about a hundred times at most and at its end.
   std::unique_ptr<dos::File> open(std::string_view path, dos::Mode mode) override;
   void console_error(std::string_view bytes) override;
   void console_output(std::string_view bytes) override;

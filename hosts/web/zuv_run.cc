@@ -114,3 +114,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zuv_cp932_name(const char* text, char* out, 
   std::copy_n(bytes.data(), length, out);
   return static_cast<int>(length);
 }
+
+/// 1 when a UTF-8 name has a code page 932 form that reads back as the same
+/// name (a DOS drive can hold it), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int zuv_has_cp932_form(const char* text) {
+  return dos::cp932_to_utf8(dos::utf8_to_cp932(text)) == text ? 1 : 0;
+}

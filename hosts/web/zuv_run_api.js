@@ -8,8 +8,11 @@ Module['zuvRun'] = function (request) {
   FS.mkdir('/input');
   var mounted = [];
   inputs.forEach(function (input) {
-    if (input.name.indexOf('/') >= 0 || input.name === '.' || input.name === '..') {
+    if (input.name.indexOf('/') >= 0 || input.name === '.' || input.name === '..' || input.name === '') {
       throw new Error('zuvRun: not a file name: ' + input.name);
+    }
+    if (!Module.ccall('zuv_has_cp932_form', 'number', ['string'], [input.name])) {
+      throw new Error('zuvRun: the name has no code page 932 form: ' + input.name);
     }
     if (input.file) {
       mounted.push(input.file);
