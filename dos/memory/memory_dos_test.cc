@@ -710,6 +710,11 @@ TEST(MemoryDosOutsideFile, ReadsAsAFileInMemoryAndTheFirstWriteTakesItIn) {
     std::string expected = bytes.substr(0, bytes.find('\x1A'));
     std::erase(expected, '\r');
     EXPECT_EQ(lines, expected);
+    std::unique_ptr<File> text_blocks = layer->open("C:\\IN\\BIG.LOG", Mode::kReadText);
+    std::string read_text;
+    char block[7777];
+    for (size_t got; (got = text_blocks->read(block, sizeof block)) > 0;) read_text.append(block, got);
+    EXPECT_EQ(read_text, expected);
     std::unique_ptr<File> binary = layer->open("C:\\IN\\BIG.LOG", Mode::kReadBinary);
     ASSERT_TRUE(binary->seek(70001));
     std::string tail;

@@ -39,10 +39,27 @@ class MemoryFile : public File {
       errno = EINVAL;
       return false;
     }
-    // The entry is looked up once a line, not once a character.
+    // The entry is looked up once a line, not once a character, and the
+    // plain bytes of a line are taken in runs; a byte that a rule is about
+    // (the line end, CR and Ctrl-Z in text mode) and a test's read limit go
+    // through next_char.
     const Entry* found = readable();
     if (found == nullptr) return false;
+    const bool text = is_text(mode_);
     while (piece.size() + 1 < limit) {
+      if (!found->read_limit) {
+        std::string_view at_hand = bytes_at(*found, position_);
+        at_hand = at_hand.substr(0, limit - 1 - piece.size());
+        size_t plain = 0;
+        while (plain < at_hand.size()) {
+          const char c = at_hand[plain];
+          if (c == '\n' || (text && (c == '\r' || c == kCtrlZ))) break;
+          ++plain;
+        }
+        piece.append(at_hand.data(), plain);
+        position_ += plain;
+        if (piece.size() + 1 >= limit) break;
+      }
       int c = next_char(*found);
       if (c < 0) break;
       piece += static_cast<char>(c);
@@ -63,7 +80,20 @@ class MemoryFile : public File {
       if (found == nullptr) return 0;
       size_t count = 0;
       int c = 0;
-      while (count < size && (c = next_char(*found)) >= 0) buffer[count++] = static_cast<char>(c);
+      while (count < size) {
+        // Runs of bytes that no text rule is about are copied whole.
+        if (!found->read_limit) {
+          std::string_view at_hand = bytes_at(*found, position_).substr(0, size - count);
+          size_t plain = 0;
+          while (plain < at_hand.size() && at_hand[plain] != '\r' && at_hand[plain] != kCtrlZ) ++plain;
+          std::memcpy(buffer + count, at_hand.data(), plain);
+          count += plain;
+          position_ += plain;
+          if (count == size) break;
+        }
+        if ((c = next_char(*found)) < 0) break;
+        buffer[count++] = static_cast<char>(c);
+      }
       return count;
     }
     const Entry* found = readable();
@@ -243,7 +273,7 @@ class MemoryFile : public File {
   bool open_ = true;
   // A file held outside: its host file, opened at the first read, and the
   // piece of it read last.
-  static constexpr size_t kWindow = size_t{1} << 16;
+  static constexpr size_t kWindow = size_t{1} << 20;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> outside_{nullptr, std::fclose};
   std::string window_;
   uint64_t window_at_ = 0;
