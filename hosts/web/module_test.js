@@ -64,9 +64,24 @@ const tests = {
     fs.rmSync(dir, { recursive: true });
     assert.strictEqual(result.status, 0);
     assert.strictEqual(result.outputs.length, 3);
-    assert.ok(seen.length >= 2, 'progress reports: ' + seen.length);
-    for (const [done, all] of seen) assert.ok(all === total && done > 0 && done <= all);
-    assert.ok(seen.some(([done]) => done === total), 'a report at the end');
+    // The log's own reports (the scan's, then ISH.COM's); smaller files
+    // the run reads may report too.
+    const ofTheLog = seen.filter(([, all]) => all === total);
+    assert.ok(ofTheLog.length >= 4, 'progress reports: ' + JSON.stringify(seen));
+    for (const [done, all] of ofTheLog) assert.ok(done > 0 && done <= all);
+    assert.ok(ofTheLog.filter(([done]) => done === total).length >= 2, 'a report at the end of each reading');
+  },
+
+  async twoHostFilesOfNamesAlikeInLength() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zuv-module-'));
+    fs.copyFileSync(path.join(samples, 'CONF-LOG.TXT'), path.join(dir, 'A.LOG'));
+    fs.writeFileSync(path.join(dir, 'B.LOG'), 'an ordinary file, not packed in a restoring run\r\n');
+    const module = await fresh();
+    const result = module.zuvRun({
+      inputs: ['A.LOG', 'B.LOG'].map((name) => ({ name, path: path.join(dir, name) })), env: {} });
+    fs.rmSync(dir, { recursive: true });
+    assert.strictEqual(result.status, 0);
+    assert.deepStrictEqual(result.outputs.map((o) => o.utf8Name), Object.keys(expectedSums()).sort());
   },
 
   async postingOfAJapaneseNameRestores() {

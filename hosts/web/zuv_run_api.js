@@ -7,7 +7,7 @@ Module['zuvRun'] = function (request) {
   var env = request.env || {};
   FS.mkdir('/input');
   var mounted = [];
-  inputs.forEach(function (input) {
+  inputs.forEach(function (input, i) {
     if (input.name.indexOf('/') >= 0 || input.name === '.' || input.name === '..' || input.name === '') {
       throw new Error('zuvRun: not a file name: ' + input.name);
     }
@@ -20,7 +20,7 @@ Module['zuvRun'] = function (request) {
       FS.writeFile('/input/' + input.name, input.data);
     } else if (input.path) {
       // node only: the host file is read in pieces through NODEFS.
-      var dir = '/host-' + mounted.length + '-' + input.name.length;
+      var dir = '/host-' + i;
       var nodePath = require('path');
       FS.mkdir(dir);
       FS.mount(NODEFS, { root: nodePath.dirname(nodePath.resolve(input.path)) }, dir);
