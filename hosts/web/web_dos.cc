@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "dos/code_page.h"
 
 namespace web {
 namespace {
@@ -74,13 +77,17 @@ std::unique_ptr<dos::File> WebDos::open(std::string_view path, dos::Mode mode) {
   return std::make_unique<ReportingFile>(std::move(file), found.front().size, progress_);
 }
 
+// The module's console is UTF-8 (node's terminal, the browser's console), as
+// a host layer shows code page 932 in a UTF-8 locale.
 void WebDos::console_error(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  const std::string text = dos::cp932_to_utf8(bytes);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
 void WebDos::console_output(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  const std::string text = dos::cp932_to_utf8(bytes);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 

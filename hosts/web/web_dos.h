@@ -1,6 +1,6 @@
 // The layer the browser's programs run over: the memory layer, with the
-// console on the module's own streams and the reading of big files reported
-// as progress. Every rule stays the memory layer's.
+// console on the module's own streams (in UTF-8) and the reading of big
+// files reported as progress. Every rule stays the memory layer's.
 #pragma once
 
 #include <cstdint>
