@@ -86,7 +86,7 @@ class MemoryFile : public File {
           std::string_view at_hand = bytes_at(*found, position_).substr(0, size - count);
           size_t plain = 0;
           while (plain < at_hand.size() && at_hand[plain] != '\r' && at_hand[plain] != kCtrlZ) ++plain;
-          std::memcpy(buffer + count, at_hand.data(), plain);
+          if (plain > 0) std::memcpy(buffer + count, at_hand.data(), plain);
           count += plain;
           position_ += plain;
           if (count == size) break;
