@@ -146,6 +146,27 @@ async function cancelAndRunAgain(browser, url) {
   await page.close();
 }
 
+// The settings fields reach the front end as its environment, phrases in
+// code page 932: a line limit that splits the posting into volumes, a title
+// prefix in Japanese and a closing phrase of one's own; the volumes restore.
+async function settingsReachTheRun(browser, url) {
+  const dir = path.join(work, 'settings');
+  const data = bytesOf(20000, 11);
+  const [input] = writeFiles(path.join(dir, 'in'), [{ name: 'PICTURE.DAT', data }]);
+  const posted = await runPage(browser, url, [input],
+    { MAXLINES: '60', PREFIX: '[ISH] 試験', ENDTAG: '/おわり' });
+  const volumes = posted.files.filter((f) => /^PICTURE\.I\d\d$/.test(f.name));
+  check('settings: MAXLINES=60 splits the posting into volumes',
+    volumes.length >= 2 && volumes.length === posted.files.length, listNames(posted));
+  const texts = volumes.map((f) => new TextDecoder('shift_jis').decode(f.data));
+  check('settings: every volume has the Japanese title prefix and closing phrase',
+    texts.length > 0 && texts.every((t) => t.includes('[ISH] 試験') && /\/おわり\r\n$/.test(t)),
+    texts.length ? JSON.stringify(texts[0].slice(0, 80)) : 'no volume');
+  checkClean('settings (posting)', posted);
+  const restored = await runPage(browser, url, writeFiles(path.join(dir, 'posted'), volumes));
+  checkBytes('settings (volumes restored)', restored, new Map([['PICTURE.DAT', sha256(data)]]));
+}
+
 // Files dropped on the drop zone are taken as chosen ones.
 async function dropZone(browser, url) {
   const page = await browser.newPage();
@@ -201,6 +222,7 @@ async function main() {
       { name: 'NOTES.LOG', data: talk },
       { name: 'HEADLESS.TXT', data: body },
     ]);
+    await settingsReachTheRun(browser, server.url);
     await cancelAndRunAgain(browser, server.url);
     await dropZone(browser, server.url);
     await nameWithoutCp932(browser, server.url);
