@@ -94,6 +94,7 @@ async function postingRoundTrip(browser, url, what, inputs, postingNames) {
     postingNames ? sameNames(posted, postingNames) : names.length > 0 && names.every((n) => /\.(ISH|I\d\d)$/.test(n)),
     listNames(posted));
   checkClean(`${what} (posting)`, posted);
+  if (!posted.files.length) return;
   const postings = writeFiles(path.join(dir, 'posted'), posted.files);
   const restored = await runPage(browser, url, postings);
   const wanted = new Map(inputs.map((file) => [file.name.toUpperCase(), sha256(file.data)]));
@@ -163,6 +164,7 @@ async function settingsReachTheRun(browser, url) {
     texts.length > 0 && texts.every((t) => t.includes('[ISH] 試験') && /\/おわり\r\n$/.test(t)),
     texts.length ? JSON.stringify(texts[0].slice(0, 80)) : 'no volume');
   checkClean('settings (posting)', posted);
+  if (!volumes.length) return;
   const restored = await runPage(browser, url, writeFiles(path.join(dir, 'posted'), volumes));
   checkBytes('settings (volumes restored)', restored, new Map([['PICTURE.DAT', sha256(data)]]));
 }
