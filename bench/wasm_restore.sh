@@ -2,8 +2,8 @@
 # The whole restore of a 200 MB saved log (the one bench/scan.sh makes, the
 # sample's three texts in its middle) by the browser's WebAssembly module
 # under node, against the native front end on the same log, and the peak
-# memory of the module's run. The log is read from the file system in pieces,
-# as WORKERFS reads a browser's File.
+# memory of the module's run against that of the sample alone. The log is read
+# from the file system in pieces, as WORKERFS reads a browser's File.
 #   bench/wasm_restore.sh BUILD-DIR [WEB-BUILD-DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,4 +51,8 @@ for side in NATIVE WASM; do
     { echo "wasm_restore.sh: the $side restore did not give the sample's files" >&2; exit 1; }
 done
 compare "restore of a 200 MB log: wasm/node vs native" 3 "$wasm" "$native"
-peak_mib "restore of a 200 MB log by wasm/node, peak" 64 "bash -c \"$wasm\""
+# Node and the module take the same memory whatever the input's size: the
+# log is read in pieces, never held.
+peak_mib "restore of a 200 MB log by wasm/node, peak" "the sample's + 64" "bash -c \"$wasm\""
+small="cd '$dir/WASM' && rm -f $restored ZUV-ISH.LOG && node '$here/../hosts/web/zuv_run_cli.js' '$module' '$here/../samples/CONF-LOG.TXT'"
+peak_mib "the sample alone by wasm/node, peak" "-" "bash -c \"$small\""

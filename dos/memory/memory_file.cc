@@ -208,21 +208,21 @@ class MemoryFile : public File {
       return at < found.contents.size() ? std::string_view(found.contents).substr(at) : std::string_view();
     }
     if (at >= found.outside_size) return {};
-    if (at < window_at_ || at >= window_at_ + window_.size()) {
-      window_.clear();
+    if (at < window_at_ || at >= window_at_ + window_size_) {
+      window_size_ = 0;
+      window_at_ = at;
       if (!outside_) outside_.reset(std::fopen(found.outside_path.c_str(), "rb"));
       if (outside_ && fseeko(outside_.get(), static_cast<off_t>(at), SEEK_SET) == 0) {
-        window_.resize(kWindow);
-        window_.resize(std::fread(window_.data(), 1, kWindow, outside_.get()));
+        window_.resize(kWindow);  // once: later pieces reuse it
+        window_size_ = std::fread(window_.data(), 1, kWindow, outside_.get());
       }
-      window_at_ = at;
-      if (window_.empty()) {
+      if (window_size_ == 0) {
         errno = EIO;
         read_failed_ = true;
         return {};
       }
     }
-    return std::string_view(window_).substr(at - window_at_);
+    return std::string_view(window_.data() + (at - window_at_), window_size_ - (at - window_at_));
   }
 
   const Entry* readable() {
@@ -272,10 +272,12 @@ class MemoryFile : public File {
   bool read_failed_ = false;
   bool open_ = true;
   // A file held outside: its host file, opened at the first read, and the
-  // piece of it read last.
-  static constexpr size_t kWindow = size_t{1} << 20;
+  // piece of it read last. Pieces are big: in a browser each read of a
+  // File costs a call and a fresh buffer, whatever its size.
+  static constexpr size_t kWindow = size_t{1} << 22;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> outside_{nullptr, std::fclose};
   std::string window_;
+  size_t window_size_ = 0;  // the bytes of window_ that hold the piece
   uint64_t window_at_ = 0;
 };
 
