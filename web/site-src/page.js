@@ -123,7 +123,7 @@
     // .wasm: the module is the one with its .wasm inlined, loaded by a script
     // tag, and the worker is made of its source and ours.
     if (typeof createZuvIsh !== 'function') {
-      throw new Error('zuv-ish-single.js is missing beside index.html');
+      throw new Error('zuv-ish-single.js (beside index.html) is missing or not loaded yet');
     }
     const source = 'var _scriptDir;\nvar createZuvIsh = ' + createZuvIsh.toString() + ';\n' +
       '(' + zuvWorkerMain.toString() + ')(self, createZuvIsh);\n';
