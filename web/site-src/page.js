@@ -70,6 +70,9 @@
 
   // ---- settings ----
 
+  // The fields are read when Run is pressed; the form itself is never sent.
+  $('settings-form').addEventListener('submit', (event) => event.preventDefault());
+
   // The environment of the run: every filled field, then the KEY=VALUE lines.
   function environment() {
     const env = {};
