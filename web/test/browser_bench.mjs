@@ -42,13 +42,14 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 const expected = readSums(sums);
 const server = await serve(path.resolve(site));
-const browser = await launch();
-const browserPid = browser.process().pid;
 const seconds = [];
 const growth = [];
 let wrong = 0;
 try {
   for (let run = 0; run < runs; run++) {
+    // A browser of its own for each run: a tab that grew once keeps its size.
+    const browser = await launch();
+    const browserPid = browser.process().pid;
     // The page is loaded and idle when Run is pressed: its memory then is the base.
     let started = 0n;
     let base = 0;
@@ -63,7 +64,7 @@ try {
     clearInterval(sampler);
     peak = Math.max(peak, rendererKib(browserPid));
     const shown = await collect(page);
-    await page.close();
+    await browser.close();
     for (const [name, hash] of expected) {
       const file = shown.files.find((f) => f.name === name);
       if (!file || sha256(file.data) !== hash) {
@@ -77,7 +78,6 @@ try {
       `-> peak ${(peak / 1024).toFixed(1)} MiB`);
   }
 } finally {
-  await browser.close();
   server.stop();
 }
 console.log(`seconds ${median(seconds).toFixed(3)}`);
