@@ -49,14 +49,21 @@ set(ZUV_WEB_LEFT_OUT_TESTS
   "tools/ish/readings/mail_body_test.cc|makes its texts with the C library's iconv"
   "tools/ish/readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
+  "MemberMtime.Cases|emscripten 3.1.6's mktime gives 32-bit seconds: no DOS time past 2038"
 )
 
 # zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single
 # tests of the list on this host ("" when none).
 function(zuv_host_test_filter var)
   set(filter "")
+  set(left_out)
   if(WIN32)
-    foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+    set(left_out ${ZUV_POSIX_ONLY_TESTS})
+  elseif(EMSCRIPTEN)
+    set(left_out ${ZUV_WEB_LEFT_OUT_TESTS})
+  endif()
+  if(left_out)
+    foreach(entry IN LISTS left_out)
       string(REPLACE "|" ";" parts "${entry}")
       list(GET parts 0 name)
       list(GET parts 1 why)
@@ -72,13 +79,19 @@ function(zuv_host_test_filter var)
   set(${var} "${filter}" PARENT_SCOPE)
 endfunction()
 
-if(WIN32)
-  foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+if(WIN32 OR EMSCRIPTEN)
+  set(left_out ${ZUV_POSIX_ONLY_TESTS})
+  set(where "Windows")
+  if(EMSCRIPTEN)
+    set(left_out ${ZUV_WEB_LEFT_OUT_TESTS})
+    set(where "the web")
+  endif()
+  foreach(entry IN LISTS left_out)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 name)
     list(GET parts 1 why)
     if(NOT name MATCHES "\\.cc$")
-      message(STATUS "Left out on Windows: ${name} (${why})")
+      message(STATUS "Left out on ${where}: ${name} (${why})")
     endif()
   endforeach()
 endif()
