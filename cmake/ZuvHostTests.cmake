@@ -35,12 +35,37 @@ set(ZUV_POSIX_ONLY_TESTS
   "e2e/killed_interpreter_test.cc|POSIX signals and a shell-script stand-in"
 )
 
+# The browser build runs its tests under node, with no host layer (a browser
+# has no processes and no host files): every test that starts a program as a
+# host process, uses the host layer, or makes its texts with the host's iconv
+# is left out there.
+set(ZUV_WEB_LEFT_OUT_TESTS
+  "dos/host_layer_shared_test.cc|the host layer's own tests"
+  "tools/command/command_com_test.cc|starts COMMAND.COM as a host process"
+  "tools/ish/program_test.cc|starts ISH.COM as a host process"
+  "tools/lha/program_test.cc|starts LHA.EXE and its peers as host processes"
+  "hdrcut/hdrcut_program_test.cc|starts HDRCUT.EXE as a host process"
+  "tools/ish/readings/cp932_from_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/line_readings_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/mail_body_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
+  "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
+  "MemberMtime.Cases|emscripten 3.1.6's mktime gives 32-bit seconds: no DOS time past 2038"
+)
+
 # zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single
 # tests of the list on this host ("" when none).
 function(zuv_host_test_filter var)
   set(filter "")
+  set(left_out)
   if(WIN32)
-    foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+    set(left_out ${ZUV_POSIX_ONLY_TESTS})
+  elseif(EMSCRIPTEN)
+    set(left_out ${ZUV_WEB_LEFT_OUT_TESTS})
+  endif()
+  if(left_out)
+    foreach(entry IN LISTS left_out)
       string(REPLACE "|" ";" parts "${entry}")
       list(GET parts 0 name)
       list(GET parts 1 why)
@@ -56,13 +81,19 @@ function(zuv_host_test_filter var)
   set(${var} "${filter}" PARENT_SCOPE)
 endfunction()
 
-if(WIN32)
-  foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+if(WIN32 OR EMSCRIPTEN)
+  set(left_out ${ZUV_POSIX_ONLY_TESTS})
+  set(where "Windows")
+  if(EMSCRIPTEN)
+    set(left_out ${ZUV_WEB_LEFT_OUT_TESTS})
+    set(where "the web")
+  endif()
+  foreach(entry IN LISTS left_out)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 name)
     list(GET parts 1 why)
     if(NOT name MATCHES "\\.cc$")
-      message(STATUS "Left out on Windows: ${name} (${why})")
+      message(STATUS "Left out on ${where}: ${name} (${why})")
     endif()
   endforeach()
 endif()
@@ -70,7 +101,13 @@ endif()
 # zuv_leave_out_host_tests(LIST_VAR): takes out of the list the files that
 # cannot run on the target host.
 function(zuv_leave_out_host_tests list_var)
-  if(NOT WIN32)
+  if(WIN32)
+    set(left_out ${ZUV_POSIX_ONLY_TESTS})
+    set(where "Windows")
+  elseif(EMSCRIPTEN)
+    set(left_out ${ZUV_WEB_LEFT_OUT_TESTS})
+    set(where "the web")
+  else()
     return()
   endif()
   set(kept)
@@ -78,7 +115,7 @@ function(zuv_leave_out_host_tests list_var)
     get_filename_component(absolute "${file}" ABSOLUTE)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
     set(reason "")
-    foreach(entry IN LISTS ZUV_POSIX_ONLY_TESTS)
+    foreach(entry IN LISTS left_out)
       string(REPLACE "|" ";" parts "${entry}")
       list(GET parts 0 name)
       list(GET parts 1 why)
@@ -87,7 +124,7 @@ function(zuv_leave_out_host_tests list_var)
       endif()
     endforeach()
     if(reason)
-      message(STATUS "Left out on Windows: ${relative} (${reason})")
+      message(STATUS "Left out on ${where}: ${relative} (${reason})")
     else()
       list(APPEND kept "${file}")
     endif()

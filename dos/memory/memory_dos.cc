@@ -1,5 +1,7 @@
 #include "dos/memory/memory_dos.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +22,8 @@ struct MemoryDos::Impl {
   memory::MemoryStore store;
   std::map<std::string, std::string> environment;
   std::map<std::string, Effect, std::less<>> effects;
+  std::map<std::string, ProgramEffect, std::less<>> program_effects;
+  Effect interpreter;
   std::vector<std::string> commands;
   std::vector<ProgramRun> program_runs;
   std::string console_error;
@@ -106,6 +110,19 @@ void MemoryDos::add_file(std::string_view path, std::string_view contents, uint8
   made.mtime = mtime;
 }
 
+bool MemoryDos::add_outside_file(std::string_view path, const std::string& host_path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(host_path, error);
+  if (error) return false;
+  add_file(path, "");
+  std::optional<Location> location = impl_->store.locate(path);
+  if (!location || !location->found) return false;
+  Entry* made = impl_->store.entry(location->key);
+  made->outside_path = host_path;
+  made->outside_size = size;
+  return true;
+}
+
 void MemoryDos::add_directory(std::string_view path) {
   std::optional<EntryKey> key = impl_->store.exact_key(path);
   if (!key || key->second.empty()) return;
@@ -124,7 +141,7 @@ std::optional<std::string> MemoryDos::file(std::string_view path) const {
   if (!location || !location->found) return std::nullopt;
   const Entry* found = shown_store().entry(location->key);
   if (found == nullptr || found->directory) return std::nullopt;
-  return found->contents;
+  return memory::whole_contents(*found);
 }
 
 bool MemoryDos::exists(std::string_view path) const {
@@ -197,6 +214,12 @@ void MemoryDos::on_program(std::string_view word, Effect effect) {
   impl_->effects[std::string(word)] = std::move(effect);
 }
 
+void MemoryDos::on_program_run(std::string_view word, ProgramEffect effect) {
+  impl_->program_effects[std::string(word)] = std::move(effect);
+}
+
+void MemoryDos::set_interpreter(Effect interpreter) { impl_->interpreter = std::move(interpreter); }
+
 const std::vector<std::string>& MemoryDos::commands() const { return impl_->commands; }
 const std::vector<ProgramRun>& MemoryDos::program_runs() const { return impl_->program_runs; }
 const std::string& MemoryDos::console_error_text() const { return impl_->console_error; }
@@ -237,6 +260,10 @@ std::unique_ptr<File> MemoryDos::open(std::string_view path, Mode mode) {
   }
   if (is_writing_mode(mode) && (found->attributes & kReadOnly) != 0) {
     errno = EACCES;
+    return nullptr;
+  }
+  if (is_writing_mode(mode) && !memory::take_in(*found)) {
+    errno = EIO;
     return nullptr;
   }
   if (truncates(mode)) found->contents.clear();
@@ -331,7 +358,7 @@ std::vector<FoundEntry> MemoryDos::find(std::string_view pattern, uint8_t mask) 
     uint8_t attributes = shown_attributes(child, &found);
     // Hidden and system entries, and directories, only when the mask asks.
     if ((attributes & (kHidden | kSystem | kDirectory) & ~mask) != 0) continue;
-    matches.push_back({name, attributes, found.contents.size(), found.mtime});
+    matches.push_back({name, attributes, memory::size_of(found), found.mtime});
   }
   if (matches.empty()) errno = ENOENT;
   return matches;
@@ -523,6 +550,10 @@ int MemoryDos::run_command(std::string_view text) {
     Effect run = effect->second;  // the effect may register others meanwhile
     return run(*this, text);
   }
+  if (impl_->interpreter) {
+    Effect interpreter = impl_->interpreter;
+    return interpreter(*this, text);
+  }
   if (word == "ECHO") return memory::run_echo(*this, text);
   if (word == "COPY") return memory::run_copy(*this, text);
   if (word == "CD" || word == "CHDIR") {
@@ -540,6 +571,11 @@ int MemoryDos::run_program(const ProgramRun& run) {
   for (const std::string& argument : run.arguments) text += " " + argument;
   impl_->commands.push_back(text);
   impl_->program_runs.push_back(run);
+  auto in_process = impl_->program_effects.find(memory::program_word(run.program));
+  if (in_process != impl_->program_effects.end()) {
+    ProgramEffect program = in_process->second;
+    return program(*this, run);
+  }
   auto effect = impl_->effects.find(memory::program_word(run.program));
   if (effect != impl_->effects.end()) {
     Effect program = effect->second;
@@ -645,7 +681,7 @@ void MemoryDos::interrupt() {
     // As the host appends it: only to a file that is there.
     std::optional<memory::Location> location = impl_->store.locate(impl_->append_path);
     memory::Entry* found = location && location->found ? impl_->store.entry(location->key) : nullptr;
-    if (found != nullptr && !found->directory) found->contents += with_crlf(impl_->append_text);
+    if (found != nullptr && !found->directory && memory::take_in(*found)) found->contents += with_crlf(impl_->append_text);
     impl_->append_text.clear();
   }
 }

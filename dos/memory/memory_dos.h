@@ -30,6 +30,11 @@ class MemoryDos : public DosServices {
   /// lookup, so that a test can make twins such as "a.txt" and "A.TXT".
   void add_file(std::string_view path, std::string_view contents, uint8_t attributes = 0,
                 int64_t mtime = 0);
+  /// As add_file, with the bytes left in the host file `host_path` and read
+  /// from it in pieces as the file is read (a big input need not be held in
+  /// memory); the first write takes them in. False when the host file's size
+  /// cannot be had (nothing is added).
+  bool add_outside_file(std::string_view path, const std::string& host_path);
   void add_directory(std::string_view path);
   /// An entry that is neither file nor directory (a device, a FIFO): it
   /// cannot be opened (ENXIO), and entry_kind calls it kSpecial.
@@ -112,6 +117,17 @@ class MemoryDos : public DosServices {
   /// gives -1 without an effect when the program file is missing, else 0.
   using Effect = std::function<int(MemoryDos& dos, std::string_view text)>;
   void on_program(std::string_view word, Effect effect);
+  /// A program started by run_program that gets the whole run (arguments,
+  /// command tail, redirections) rather than a text; it comes before an
+  /// effect of on_program for the same word. For programs that run
+  /// in-process over this layer, as the browser build's do.
+  using ProgramEffect = std::function<int(MemoryDos& dos, const ProgramRun& run)>;
+  void on_program_run(std::string_view word, ProgramEffect effect);
+  /// The interpreter behind run_command: every text that no on_program
+  /// effect takes goes to it (after the drive changes and cds, which
+  /// run_command still performs itself) instead of to ECHO, COPY and the
+  /// status 1 of an unknown program.
+  void set_interpreter(Effect interpreter);
 
   const std::vector<std::string>& commands() const;  // every run_command text
   /// Every run_program call, as given; commands() holds each as the program

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -629,6 +632,121 @@ TEST(MemoryDosRunProgram, RecordsAndCallsTheEffect) {
   EXPECT_EQ(dos.commands(), (std::vector<std::string>{"C:\\BIN\\LHA.EXE l A.LZH"}));
   run.program = "C:\\BIN\\NONE.EXE";
   EXPECT_EQ(dos.run_program(run), -1);
+}
+
+TEST(MemoryDosRunProgram, AnInProcessProgramGetsTheWholeRunBeforeATextEffect) {
+  MemoryDos dos;
+  dos.add_file("C:\\BIN\\ISH.COM", "");
+  std::vector<ProgramRun> seen;
+  dos.on_program("ISH", [](MemoryDos&, std::string_view) { return 9; });
+  dos.on_program_run("ISH", [&seen](MemoryDos&, const ProgramRun& run) {
+    seen.push_back(run);
+    return 4;
+  });
+  ProgramRun run;
+  run.program = "C:\\BIN\\ISH.COM";
+  run.arguments = {"A.LZH", "/n"};
+  run.command_tail = " A.LZH /n";
+  run.output_path = "BA1";
+  run.append_output = true;
+  EXPECT_EQ(dos.run_program(run), 4);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].arguments, run.arguments);
+  EXPECT_EQ(seen[0].command_tail, run.command_tail);
+  EXPECT_EQ(seen[0].output_path, "BA1");
+  EXPECT_TRUE(seen[0].append_output);
+  EXPECT_EQ(dos.commands(), (std::vector<std::string>{"C:\\BIN\\ISH.COM A.LZH /n"}));
+}
+
+TEST(MemoryDosRunCommand, AnInterpreterTakesWhatNoEffectTakes) {
+  MemoryDos dos;
+  dos.add_directory("C:\\WORK");
+  std::vector<std::string> seen;
+  dos.set_interpreter([&seen](MemoryDos&, std::string_view text) {
+    seen.emplace_back(text);
+    return 5;
+  });
+  dos.on_program("LHA", [](MemoryDos&, std::string_view) { return 2; });
+  EXPECT_EQ(dos.run_command("echo x > F"), 5);  // not the built-in ECHO
+  EXPECT_FALSE(dos.exists("C:\\F"));
+  EXPECT_EQ(dos.run_command("NOSUCH /X"), 5);
+  EXPECT_EQ(dos.run_command("LHA e A.LZH"), 2);
+  EXPECT_EQ(dos.run_command("cd \\WORK"), 0);  // still the layer's own
+  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
+  EXPECT_EQ(seen, (std::vector<std::string>{"echo x > F", "NOSUCH /X"}));
+  dos.remove_interpreter();
+  EXPECT_EQ(dos.run_command("NOSUCH"), -1);
+}
+
+// A big input left in a host file: the same bytes through every kind of
+// read as a file held in memory, across the pieces it is read in.
+TEST(MemoryDosOutsideFile, ReadsAsAFileInMemoryAndTheFirstWriteTakesItIn) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 300000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  bytes += "\x1A after the end mark";
+  const std::string host = ::testing::TempDir() + "memory_dos_outside_" + std::to_string(::getpid());
+  {
+    std::FILE* out = std::fopen(host.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+    std::fclose(out);
+  }
+  MemoryDos dos;
+  ASSERT_TRUE(dos.add_outside_file("C:\\IN\\BIG.LOG", host));
+  EXPECT_FALSE(dos.add_outside_file("C:\\IN\\NONE.LOG", host + ".missing"));
+  EXPECT_FALSE(dos.exists("C:\\IN\\NONE.LOG"));
+  std::vector<FoundEntry> found = dos.find("C:\\IN\\BIG.LOG", 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].size, bytes.size());
+
+  MemoryDos held;
+  held.add_file("C:\\IN\\BIG.LOG", bytes);
+  for (MemoryDos* layer : {&held, &dos}) {
+    SCOPED_TRACE(layer == &dos ? "outside" : "in memory");
+    std::unique_ptr<File> text = layer->open("C:\\IN\\BIG.LOG", Mode::kReadText);
+    ASSERT_NE(text, nullptr);
+    std::string lines, piece;
+    while (text->read_line(piece, 100)) lines += piece;
+    std::string expected = bytes.substr(0, bytes.find('\x1A'));
+    std::erase(expected, '\r');
+    EXPECT_EQ(lines, expected);
+    std::unique_ptr<File> text_blocks = layer->open("C:\\IN\\BIG.LOG", Mode::kReadText);
+    std::string read_text;
+    char block[7777];
+    for (size_t got; (got = text_blocks->read(block, sizeof block)) > 0;) read_text.append(block, got);
+    EXPECT_EQ(read_text, expected);
+    std::unique_ptr<File> binary = layer->open("C:\\IN\\BIG.LOG", Mode::kReadBinary);
+    ASSERT_TRUE(binary->seek(70001));
+    std::string tail;
+    char buffer[5000];
+    for (size_t got; (got = binary->read(buffer, sizeof buffer)) > 0;) tail.append(buffer, got);
+    EXPECT_EQ(tail, bytes.substr(70001));
+    EXPECT_FALSE(binary->read_failed());
+  }
+  EXPECT_EQ(dos.file("C:\\IN\\BIG.LOG"), bytes);
+  {
+    std::unique_ptr<File> append = dos.open("C:\\IN\\BIG.LOG", Mode::kAppendBinary);
+    ASSERT_NE(append, nullptr);
+    EXPECT_TRUE(append->write("X"));
+  }
+  EXPECT_EQ(dos.file("C:\\IN\\BIG.LOG"), bytes + "X");
+  std::remove(host.c_str());  // taken in: the host file is no longer read
+  EXPECT_EQ(dos.file("C:\\IN\\BIG.LOG"), bytes + "X");
+
+  // A host file that goes away under a file held outside is a read error.
+  const std::string gone = host + ".gone";
+  std::FILE* out = std::fopen(gone.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("abc", out);
+  std::fclose(out);
+  ASSERT_TRUE(dos.add_outside_file("C:\\GONE.TXT", gone));
+  std::remove(gone.c_str());
+  std::unique_ptr<File> reader = dos.open("C:\\GONE.TXT", Mode::kReadBinary);
+  ASSERT_NE(reader, nullptr);
+  char small[8];
+  EXPECT_EQ(reader->read(small, 3), 0u);
+  EXPECT_TRUE(reader->read_failed());
+  EXPECT_EQ(dos.file("C:\\GONE.TXT"), std::nullopt);
 }
 
 TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {

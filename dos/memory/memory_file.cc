@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "dos/dos_rules.h"
 
@@ -37,8 +39,28 @@ class MemoryFile : public File {
       errno = EINVAL;
       return false;
     }
+    // The entry is looked up once a line, not once a character, and the
+    // plain bytes of a line are taken in runs; a byte that a rule is about
+    // (the line end, CR and Ctrl-Z in text mode) and a test's read limit go
+    // through next_char.
+    const Entry* found = readable();
+    if (found == nullptr) return false;
+    const bool text = is_text(mode_);
     while (piece.size() + 1 < limit) {
-      int c = read_char();
+      if (!found->read_limit) {
+        std::string_view at_hand = bytes_at(*found, position_);
+        at_hand = at_hand.substr(0, limit - 1 - piece.size());
+        size_t plain = 0;
+        while (plain < at_hand.size()) {
+          const char c = at_hand[plain];
+          if (c == '\n' || (text && (c == '\r' || c == kCtrlZ))) break;
+          ++plain;
+        }
+        piece.append(at_hand.data(), plain);
+        position_ += plain;
+        if (piece.size() + 1 >= limit) break;
+      }
+      int c = next_char(*found);
       if (c < 0) break;
       piece += static_cast<char>(c);
       if (c == '\n') break;
@@ -49,35 +71,49 @@ class MemoryFile : public File {
   int read_char() override {
     const Entry* found = readable();
     if (found == nullptr) return -1;
-    const std::string& bytes = found->contents;
-    while (position_ < bytes.size()) {
-      if (past_read_limit(*found, position_)) return -1;
-      char c = bytes[position_];
-      if (is_text(mode_) && c == kCtrlZ) return -1;  // stays there: later reads end too
-      ++position_;
-      if (is_text(mode_) && c == '\r') continue;
-      return static_cast<unsigned char>(c);
-    }
-    return -1;
+    return next_char(*found);
   }
 
   size_t read(char* buffer, size_t size) override {
     if (is_text(mode_)) {
+      const Entry* found = readable();
+      if (found == nullptr) return 0;
       size_t count = 0;
       int c = 0;
-      while (count < size && (c = read_char()) >= 0) buffer[count++] = static_cast<char>(c);
+      while (count < size) {
+        // Runs of bytes that no text rule is about are copied whole.
+        if (!found->read_limit) {
+          std::string_view at_hand = bytes_at(*found, position_).substr(0, size - count);
+          size_t plain = 0;
+          while (plain < at_hand.size() && at_hand[plain] != '\r' && at_hand[plain] != kCtrlZ) ++plain;
+          if (plain > 0) std::memcpy(buffer + count, at_hand.data(), plain);
+          count += plain;
+          position_ += plain;
+          if (count == size) break;
+        }
+        if ((c = next_char(*found)) < 0) break;
+        buffer[count++] = static_cast<char>(c);
+      }
       return count;
     }
     const Entry* found = readable();
-    if (found == nullptr || position_ >= found->contents.size()) return 0;
-    size_t count = std::min(size, found->contents.size() - position_);
+    const uint64_t total = found == nullptr ? 0 : size_of(*found);
+    if (found == nullptr || position_ >= total) return 0;
+    size_t count = static_cast<size_t>(std::min<uint64_t>(size, total - position_));
     if (count > 0 && past_read_limit(*found, position_ + count - 1)) {
       // As the host's fread: what lies before the bad spot, then the error.
       count = *found->read_limit > position_ ? *found->read_limit - position_ : 0;
     }
-    std::memcpy(buffer, found->contents.data() + position_, count);
-    position_ += count;
-    return count;
+    size_t copied = 0;
+    while (copied < count) {
+      std::string_view at_hand = bytes_at(*found, position_);
+      if (at_hand.empty()) break;
+      const size_t piece = std::min(at_hand.size(), count - copied);
+      std::memcpy(buffer + copied, at_hand.data(), piece);
+      copied += piece;
+      position_ += piece;
+    }
+    return copied;
   }
 
   bool read_failed() const override {
@@ -151,6 +187,44 @@ class MemoryFile : public File {
     if (found != store_.open_files.end() && --found->second == 0) store_.open_files.erase(found);
   }
 
+  // The next character by the mode's rules, or -1 at the end.
+  int next_char(const Entry& found) {
+    for (;;) {
+      std::string_view at_hand = bytes_at(found, position_);
+      if (at_hand.empty()) return -1;
+      if (past_read_limit(found, position_)) return -1;
+      char c = at_hand[0];
+      if (is_text(mode_) && c == kCtrlZ) return -1;  // stays there: later reads end too
+      ++position_;
+      if (is_text(mode_) && c == '\r') continue;
+      return static_cast<unsigned char>(c);
+    }
+  }
+
+  // The bytes from `at` on that are at hand: the rest of a file held in
+  // memory, the next piece of one held outside (read now when needed).
+  std::string_view bytes_at(const Entry& found, size_t at) {
+    if (found.outside_path.empty()) {
+      return at < found.contents.size() ? std::string_view(found.contents).substr(at) : std::string_view();
+    }
+    if (at >= found.outside_size) return {};
+    if (at < window_at_ || at >= window_at_ + window_size_) {
+      window_size_ = 0;
+      window_at_ = at;
+      if (!outside_) outside_.reset(std::fopen(found.outside_path.c_str(), "rb"));
+      if (outside_ && fseeko(outside_.get(), static_cast<off_t>(at), SEEK_SET) == 0) {
+        window_.resize(kWindow);  // once: later pieces reuse it
+        window_size_ = std::fread(window_.data(), 1, kWindow, outside_.get());
+      }
+      if (window_size_ == 0) {
+        errno = EIO;
+        read_failed_ = true;
+        return {};
+      }
+    }
+    return std::string_view(window_.data() + (at - window_at_), window_size_ - (at - window_at_));
+  }
+
   const Entry* readable() {
     const Entry* found = store_.entry(key_);
     if (found == nullptr || !can_read(mode_)) {
@@ -197,6 +271,14 @@ class MemoryFile : public File {
   bool write_failed_ = false;
   bool read_failed_ = false;
   bool open_ = true;
+  // A file held outside: its host file, opened at the first read, and the
+  // piece of it read last. Pieces are big: in a browser each read of a
+  // File costs a call and a fresh buffer, whatever its size.
+  static constexpr size_t kWindow = size_t{1} << 22;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> outside_{nullptr, std::fclose};
+  std::string window_;
+  size_t window_size_ = 0;  // the bytes of window_ that hold the piece
+  uint64_t window_at_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "dos/memory/memory_store.h"
 
+#include <cstdio>
+#include <memory>
+
 #include <cerrno>
 
 namespace dos::memory {
@@ -69,6 +72,29 @@ std::vector<std::string> MemoryStore::children(const EntryKey& key) const {
     if (parts.size() == parent.size() + 1) names.push_back(parts.back());
   }
   return names;
+}
+
+uint64_t size_of(const Entry& entry) {
+  return entry.outside_path.empty() ? entry.contents.size() : entry.outside_size;
+}
+
+std::optional<std::string> whole_contents(const Entry& entry) {
+  if (entry.outside_path.empty()) return entry.contents;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(entry.outside_path.c_str(), "rb"), std::fclose);
+  if (!in) return std::nullopt;
+  std::string bytes(entry.outside_size, '\0');
+  if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+bool take_in(Entry& entry) {
+  if (entry.outside_path.empty()) return true;
+  std::optional<std::string> bytes = whole_contents(entry);
+  if (!bytes) return false;
+  entry.contents = std::move(*bytes);
+  entry.outside_path.clear();
+  entry.outside_size = 0;
+  return true;
 }
 
 void MemoryStore::make_parents(const EntryKey& key) {

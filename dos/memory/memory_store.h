@@ -23,7 +23,20 @@ struct Entry {
   int64_t mtime = 0;
   std::optional<size_t> size_limit;  // writes past it fail with EFBIG
   std::optional<size_t> read_limit;  // reading a byte at or past it fails with EIO
+  /// A file whose bytes stay in a file of the host's own file system (the
+  /// browser's big inputs), read in pieces as they are read; empty for a file
+  /// held in `contents`. The first write takes the bytes in (take_in).
+  std::string outside_path;
+  uint64_t outside_size = 0;
 };
+
+/// The size of a file, held in memory or outside.
+uint64_t size_of(const Entry& entry);
+/// All the bytes of a file; nullopt when a file held outside cannot be read.
+std::optional<std::string> whole_contents(const Entry& entry);
+/// A file held outside becomes one held in `contents`, before it changes;
+/// false when its bytes cannot be read (then nothing changes).
+bool take_in(Entry& entry);
 
 /// Drive letter and components from the root, names as stored.
 using EntryKey = std::pair<char, std::vector<std::string>>;

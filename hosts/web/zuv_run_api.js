@@ -1,0 +1,77 @@
+// The module's JavaScript side of one run (appended to the module with
+// --post-js): Module.zuvRun places the inputs in the module's file system,
+// calls zuv_run and hands back the log and the files the run made. See
+// web/INTERFACE.md for the contract with the page.
+Module['zuvRun'] = function (request) {
+  var inputs = request.inputs || [];
+  var env = request.env || {};
+  FS.mkdir('/input');
+  var mounted = [];
+  inputs.forEach(function (input, i) {
+    if (input.name.indexOf('/') >= 0 || input.name === '.' || input.name === '..' || input.name === '') {
+      throw new Error('zuvRun: not a file name: ' + input.name);
+    }
+    if (!Module.ccall('zuv_has_cp932_form', 'number', ['string'], [input.name])) {
+      throw new Error('zuvRun: the name has no code page 932 form: ' + input.name);
+    }
+    if (input.file) {
+      mounted.push(input.file);
+    } else if (input.data) {
+      FS.writeFile('/input/' + input.name, input.data);
+    } else if (input.path) {
+      // node only: the host file is read in pieces through NODEFS.
+      var dir = '/host-' + i;
+      var nodePath = require('path');
+      FS.mkdir(dir);
+      FS.mount(NODEFS, { root: nodePath.dirname(nodePath.resolve(input.path)) }, dir);
+      FS.symlink(dir + '/' + nodePath.basename(input.path), '/input/' + input.name);
+    }
+  });
+  if (mounted.length > 0) {
+    // WORKERFS reads a File in pieces when asked: no whole copy here. Its
+    // files keep their own names, so each input gets a folder of its own.
+    inputs.forEach(function (input, i) {
+      if (!input.file) return;
+      var dir = '/files-' + i;
+      FS.mkdir(dir);
+      var named = input.file.name === input.name ? input.file : new File([input.file], input.name);
+      FS.mount(WORKERFS, { files: [named] }, dir);
+      FS.symlink(dir + '/' + input.name, '/input/' + input.name);
+    });
+  }
+  var names = inputs.map(function (input) { return input.name + '\0'; }).join('') + '\0';
+  var environment = Object.keys(env).filter(function (key) {
+    return env[key] !== undefined && env[key] !== null && String(env[key]) !== '';
+  }).map(function (key) { return key + '=' + env[key] + '\0'; }).join('') + '\0';
+  var status = Module.ccall('zuv_run', 'number', ['array', 'array'],
+                            [intArrayFromString(names, true), intArrayFromString(environment, true)]);
+  if (status < 0) throw new Error('zuvRun: the inputs could not be read or the outputs written');
+
+  var outputs = [];
+  var log = new Uint8Array(0);
+  (function walk(dir, prefix) {
+    FS.readdir(dir).sort().forEach(function (entry) {
+      if (entry === '.' || entry === '..') return;
+      var path = dir + '/' + entry;
+      var name = prefix + entry;
+      if (FS.isDir(FS.stat(path).mode)) {
+        walk(path, name + '/');
+      } else if (name === 'ZUV-ISH.LOG') {
+        log = FS.readFile(path);
+      } else {
+        outputs.push({ utf8Name: name, name: Module['_cp932Bytes'](name), data: FS.readFile(path) });
+      }
+    });
+  })('/output', '');
+  return { status: status, log: log, outputs: outputs };
+};
+
+// A UTF-8 name as its code page 932 bytes, through the module's own table.
+Module['_cp932Bytes'] = function (text) {
+  var size = lengthBytesUTF8(text) * 2 + 1;
+  var out = _malloc(size);
+  var length = Module.ccall('zuv_cp932_name', 'number', ['string', 'number', 'number'], [text, out, size]);
+  var bytes = HEAPU8.slice(out, out + length);
+  _free(out);
+  return bytes;
+};

@@ -1,0 +1,243 @@
+// The page in headless Chromium, used as a person would: files chosen in the
+// file input, Run pressed, the offered files read back through their links.
+//   node web/test/browser_test.mjs SITE-DIR
+// Exits non-zero on any failure; the last line is "N passed, N failed".
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { unzipSync } from 'fflate';
+import { collect, launch, readSums, runPage, serve, sha256, startRun, waitForEnd,
+  writeFiles } from './browser_harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const samples = path.resolve(here, '../../samples');
+const site = path.resolve(process.argv[2] || path.resolve(here, '../../build-web/site'));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zuv-web-test-'));
+
+let passed = 0;
+let failed = 0;
+function check(what, ok, detail = '') {
+  if (ok) {
+    passed++;
+    console.log(`ok - ${what}`);
+  } else {
+    failed++;
+    console.log(`FAIL - ${what}${detail ? `: ${detail}` : ''}`);
+  }
+}
+
+const sameNames = (shown, names) =>
+  JSON.stringify(shown.files.map((f) => f.name).sort()) === JSON.stringify([...names].sort());
+const listNames = (shown) => shown.files.map((f) => f.name).join(', ') || '(none)';
+const CLEAN_END = 'はエラーを検知せず';
+
+// The log ends in the clean closing line, shown as such, and the status agrees.
+function checkClean(what, shown) {
+  check(`${what}: the work log's last line says no error`,
+    shown.lastLine.includes(CLEAN_END) && shown.lastLineKind === 'closing ok' && shown.statusKind === 'ok',
+    `last line "${shown.lastLine}", status "${shown.status}"`);
+  check(`${what}: the log is scrolled to its last line`, shown.lastLineInView);
+}
+
+// Every offered file and every ZIP entry holds the bytes given for its name.
+function checkBytes(what, shown, wanted) {
+  for (const [name, hash] of wanted) {
+    const file = shown.files.find((f) => f.name === name);
+    check(`${what}: ${name} byte for byte`, file && sha256(file.data) === hash,
+      file ? `sha256 ${sha256(file.data)}` : `not offered (offered: ${listNames(shown)})`);
+    check(`${what}: ${name} offered as <a download="${name}">`, file && file.download === name,
+      file ? `download="${file.download}"` : 'not offered');
+  }
+  if (!shown.zip) {
+    check(`${what}: the ZIP is offered`, false);
+    return;
+  }
+  const entries = unzipSync(new Uint8Array(shown.zip));
+  const zipped = new Map(Object.entries(entries).map(([name, data]) => [name, sha256(data)]));
+  check(`${what}: the ZIP holds the same files`,
+    zipped.size === wanted.size && [...wanted].every(([name, hash]) => zipped.get(name) === hash),
+    `ZIP entries: ${[...zipped.keys()].join(', ')}`);
+}
+
+const expected = readSums(path.join(samples, 'expected.sha256'));
+const sample = path.join(samples, 'CONF-LOG.TXT');
+
+async function sampleRestores(browser, url, how) {
+  const shown = await runPage(browser, url, [sample]);
+  check(`sample log ${how}: the three restored files are offered, nothing else`,
+    sameNames(shown, expected.keys()), listNames(shown));
+  checkBytes(`sample log ${how}`, shown, expected);
+  checkClean(`sample log ${how}`, shown);
+  check(`sample log ${how}: the progress bar showed the module's reports`,
+    shown.progressSizes.some((size) => size > 1), `sizes ${shown.progressSizes.join(' ')}`);
+}
+
+async function utf8LogRestores(browser, url) {
+  const log = path.join(work, 'utf8', 'CONF-UTF8.TXT');
+  fs.mkdirSync(path.dirname(log), { recursive: true });
+  fs.writeFileSync(log, execFileSync('iconv', ['-f', 'CP932', '-t', 'UTF-8', sample]));
+  const shown = await runPage(browser, url, [log]);
+  check('UTF-8 log: the three restored files are offered', sameNames(shown, expected.keys()), listNames(shown));
+  checkBytes('UTF-8 log', shown, expected);
+  checkClean('UTF-8 log', shown);
+}
+
+// A posting made in the page and restored in the page again.
+async function postingRoundTrip(browser, url, what, inputs, postingNames) {
+  const dir = path.join(work, what.replace(/\W+/g, '-'));
+  const paths = writeFiles(path.join(dir, 'in'), inputs);
+  const posted = await runPage(browser, url, paths);
+  const names = posted.files.map((f) => f.name);
+  check(`${what}: posting files are offered`,
+    postingNames ? sameNames(posted, postingNames) : names.length > 0 && names.every((n) => /\.(ISH|I\d\d)$/.test(n)),
+    listNames(posted));
+  checkClean(`${what} (posting)`, posted);
+  if (!posted.files.length) return;
+  const postings = writeFiles(path.join(dir, 'posted'), posted.files);
+  const restored = await runPage(browser, url, postings);
+  const wanted = new Map(inputs.map((file) => [file.name.toUpperCase(), sha256(file.data)]));
+  check(`${what}: the restore offers the posted files, nothing else`,
+    sameNames(restored, wanted.keys()), listNames(restored));
+  checkBytes(`${what} (restored)`, restored, wanted);
+  checkClean(`${what} (restore)`, restored);
+}
+
+function bytesOf(size, seed) {
+  const bytes = Buffer.alloc(size);
+  let state = seed;
+  for (let i = 0; i < size; i++) {
+    state = (state * 1103515245 + 12345) >>> 0;
+    bytes[i] = state >>> 24;
+  }
+  return bytes;
+}
+
+function sjisText(text) {
+  return execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
+}
+
+// The sample's lines up to its first ISH header, and the body of its last
+// ISH text without the header line.
+function withoutIsh() {
+  const lines = fs.readFileSync(sample, 'latin1').split('\r\n');
+  const headers = lines.map((line, i) => (line.startsWith('<<<') ? i : -1)).filter((i) => i >= 0);
+  const talk = lines.slice(0, headers[0]).join('\r\n') + '\r\n';
+  const last = headers[headers.length - 1];
+  let end = last + 1;
+  while (end < lines.length && lines[end] !== '') end++;
+  const body = lines.slice(last + 1, end).join('\r\n') + '\r\n';
+  return { talk: Buffer.from(talk, 'latin1'), body: Buffer.from(body, 'latin1') };
+}
+
+async function cancelAndRunAgain(browser, url) {
+  const page = await startRun(browser, url, [sample]);
+  await page.click('#cancel-button');
+  await waitForEnd(page);
+  let shown = await collect(page);
+  check('cancel: the run ends at once with nothing offered and the log says so',
+    shown.files.length === 0 && shown.statusKind === 'bad' && shown.lastLine.includes('中止'),
+    `offered ${listNames(shown)}, last line "${shown.lastLine}"`);
+  await page.click('#run-button');
+  await waitForEnd(page);
+  shown = await collect(page);
+  check('cancel: the next run in the same page restores the sample', sameNames(shown, expected.keys()),
+    listNames(shown));
+  await page.close();
+}
+
+// The settings fields reach the front end as its environment, phrases in
+// code page 932: a line limit that splits the posting into volumes, a title
+// prefix in Japanese and a closing phrase of one's own; the volumes restore.
+async function settingsReachTheRun(browser, url) {
+  const dir = path.join(work, 'settings');
+  const data = bytesOf(20000, 11);
+  const [input] = writeFiles(path.join(dir, 'in'), [{ name: 'PICTURE.DAT', data }]);
+  const posted = await runPage(browser, url, [input],
+    { MAXLINES: '60', PREFIX: '[ISH] 試験', ENDTAG: '/おわり' });
+  const volumes = posted.files.filter((f) => /^PICTURE\.I\d\d$/.test(f.name));
+  check('settings: MAXLINES=60 splits the posting into volumes',
+    volumes.length >= 2 && volumes.length === posted.files.length, listNames(posted));
+  const texts = volumes.map((f) => new TextDecoder('shift_jis').decode(f.data));
+  check('settings: every volume has the Japanese title prefix and closing phrase',
+    texts.length > 0 && texts.every((t) => t.includes('[ISH] 試験') && /\/おわり\r\n$/.test(t)),
+    texts.length ? JSON.stringify(texts[0].slice(0, 80)) : 'no volume');
+  checkClean('settings (posting)', posted);
+  if (!volumes.length) return;
+  const restored = await runPage(browser, url, writeFiles(path.join(dir, 'posted'), volumes));
+  checkBytes('settings (volumes restored)', restored, new Map([['PICTURE.DAT', sha256(data)]]));
+}
+
+// Files dropped on the drop zone are taken as chosen ones.
+async function dropZone(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: 'load' });
+  const chosen = await page.evaluate(() => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File(['dropped text\r\n'], 'DROPPED.TXT'));
+    dropped.items.add(new File(['二つ目\r\n'], '二つ目.TXT'));
+    const zone = document.getElementById('drop-zone');
+    zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    return [...document.querySelectorAll('#chosen-files li')].map((item) => item.firstChild.textContent);
+  });
+  check('drop zone: the dropped files are the chosen ones', JSON.stringify(chosen) === '["DROPPED.TXT","二つ目.TXT"]',
+    JSON.stringify(chosen));
+  await page.click('#run-button');
+  await waitForEnd(page);
+  const shown = await collect(page);
+  check('drop zone: the dropped files make a posting', shown.files.length === 1 && shown.statusKind === 'ok',
+    `offered ${listNames(shown)}, status "${shown.status}"`);
+  await page.close();
+}
+
+async function nameWithoutCp932(browser, url) {
+  const [file] = writeFiles(path.join(work, 'emoji'), [{ name: 'NOTE\u{1F600}.TXT', data: Buffer.from('x\r\n') }]);
+  const shown = await runPage(browser, url, [file]);
+  check('a name with no code page 932 form: nothing runs and the page says why',
+    shown.files.length === 0 && shown.statusKind === 'bad' && shown.lastLineKind === 'closing bad' &&
+      shown.log.includes('NOTE'),
+    `last line "${shown.lastLine}"`);
+}
+
+async function main() {
+  for (const file of ['index.html', 'page.js', 'worker.js', 'worker-main.js', 'fflate.js', 'zuv-ish.js', 'zuv-ish.wasm']) {
+    if (!fs.existsSync(path.join(site, file))) throw new Error(`${site}/${file} is missing: build the site first`);
+  }
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    await sampleRestores(browser, server.url, 'served');
+    if (fs.existsSync(path.join(site, 'zuv-ish-single.js'))) {
+      await sampleRestores(browser, pathToFileURL(path.join(site, 'index.html')).href, 'from the folder (file://)');
+    } else {
+      check('zuv-ish-single.js is in the site for file://', false);
+    }
+    await utf8LogRestores(browser, server.url);
+    await postingRoundTrip(browser, server.url, 'posting of a Japanese-named file and a binary', [
+      { name: 'メモ.TXT', data: sjisText('会議室のメモです.\r\n半角ｶﾅも入れます.\r\n') },
+      { name: 'DATA.BIN', data: bytesOf(5000, 7) },
+    ], ['メモ____.ISH']);  // a main name of more than letters and digits is filled with '_' to 8 bytes
+    const { talk, body } = withoutIsh();
+    await postingRoundTrip(browser, server.url, 'a log with no ISH text and a header-less ISH body', [
+      { name: 'NOTES.LOG', data: talk },
+      { name: 'HEADLESS.TXT', data: body },
+    ]);
+    await settingsReachTheRun(browser, server.url);
+    await cancelAndRunAgain(browser, server.url);
+    await dropZone(browser, server.url);
+    await nameWithoutCp932(browser, server.url);
+  } finally {
+    await browser.close();
+    server.stop();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  check('the browser test ran to its end', false, error.stack || String(error));
+}).finally(() => {
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+});
