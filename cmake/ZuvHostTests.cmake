@@ -1,3 +1,16 @@
+# Test files that make their texts with the C library's iconv, which only
+# the Linux host has: left out on Windows and in the browser build alike.
+set(ZUV_ICONV_TESTS
+  "readings/cp932_from_test.cc|makes its texts with the C library's iconv"
+  "readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
+  "readings/line_readings_test.cc|makes its texts with the C library's iconv"
+  "readings/mail_body_test.cc|makes its texts with the C library's iconv"
+  "readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/line_structure_forms_test.cc|makes its texts with the C library's iconv"
+  "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
+  "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
+)
+
 # Test files and single tests (Suite.Name) that need what only a POSIX host
 # has, with the reason; on Windows they are left out, each named in the
 # configure output, and the Windows counterparts stand in dos/win32 and
@@ -23,16 +36,9 @@ set(ZUV_POSIX_ONLY_TESTS
   "Interrupted.*|POSIX signals at set moments"
   "TwoRuns.ALockLeftByAKilledRunIsTakenOverByTheNextRun|a kill by SIGKILL"
   "e2e/interrupt_test.cc|SIGINT from an LD_PRELOAD shim and a shell-script tool"
-  "readings/cp932_from_test.cc|makes its texts with the C library's iconv"
-  "readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
-  "readings/line_readings_test.cc|makes its texts with the C library's iconv"
-  "readings/mail_body_test.cc|makes its texts with the C library's iconv"
-  "readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
-  "tools/ish/line_structure_forms_test.cc|makes its texts with the C library's iconv"
-  "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
-  "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/failed_open_test.cc|an LD_PRELOAD shim whose fdopen fails"
   "e2e/killed_interpreter_test.cc|POSIX signals and a shell-script stand-in"
+  ${ZUV_ICONV_TESTS}
 )
 
 # The browser build runs its tests under node, with no host layer (a browser
@@ -45,13 +51,8 @@ set(ZUV_WEB_LEFT_OUT_TESTS
   "tools/ish/program_test.cc|starts ISH.COM as a host process"
   "tools/lha/program_test.cc|starts LHA.EXE and its peers as host processes"
   "hdrcut/hdrcut_program_test.cc|starts HDRCUT.EXE as a host process"
-  "tools/ish/readings/cp932_from_test.cc|makes its texts with the C library's iconv"
-  "tools/ish/readings/degraded_forms_test.cc|makes its texts with the C library's iconv"
-  "tools/ish/readings/line_readings_test.cc|makes its texts with the C library's iconv"
-  "tools/ish/readings/mail_body_test.cc|makes its texts with the C library's iconv"
-  "tools/ish/readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
-  "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "MemberMtime.Cases|emscripten 3.1.6's mktime gives 32-bit seconds: no DOS time past 2038"
+  ${ZUV_ICONV_TESTS}
 )
 
 # zuv_host_test_filter(VAR): a GoogleTest filter leaving out the single

@@ -387,7 +387,8 @@ bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
   // The window before the chunk, then the chunk itself. Left uncleared: a
   // short input touches no more of it than it fills.
   const size_t capacity = kWindowSize + chunk_size;
-  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  // (new char[], as make_unique_for_overwrite is missing in some libraries.)
+  const std::unique_ptr<char[]> buffer(new char[capacity]);
   size_t filled = 0;
   BitWriter out;
   std::string ready;

@@ -131,6 +131,17 @@ function withoutIsh() {
   return { talk: Buffer.from(talk, 'latin1'), body: Buffer.from(body, 'latin1') };
 }
 
+// An ISH body whose header line was lost still holds the copies of its
+// header record: it is a text to restore, never a file to post.
+async function headerlessBodyRestores(browser, url, body) {
+  const [file] = writeFiles(path.join(work, 'headerless'), [{ name: 'HEADLESS.TXT', data: body }]);
+  const shown = await runPage(browser, url, [file]);
+  check('an ISH body without its header line restores its file, not a posting', sameNames(shown, ['MEMO.TXT']),
+    listNames(shown));
+  checkBytes('an ISH body without its header line', shown, new Map([['MEMO.TXT', expected.get('MEMO.TXT')]]));
+  checkClean('an ISH body without its header line', shown);
+}
+
 async function cancelAndRunAgain(browser, url) {
   const page = await startRun(browser, url, [sample]);
   await page.click('#cancel-button');
@@ -220,10 +231,11 @@ async function main() {
       { name: 'DATA.BIN', data: bytesOf(5000, 7) },
     ], ['メモ____.ISH']);  // a main name of more than letters and digits is filled with '_' to 8 bytes
     const { talk, body } = withoutIsh();
-    await postingRoundTrip(browser, server.url, 'a log with no ISH text and a header-less ISH body', [
+    await postingRoundTrip(browser, server.url, 'a log with no ISH text and a file with no ISH header', [
       { name: 'NOTES.LOG', data: talk },
-      { name: 'HEADLESS.TXT', data: body },
+      { name: 'PICTURE.BIN', data: bytesOf(3000, 11) },
     ]);
+    await headerlessBodyRestores(browser, server.url, body);
     await settingsReachTheRun(browser, server.url);
     await cancelAndRunAgain(browser, server.url);
     await dropZone(browser, server.url);
