@@ -24,8 +24,8 @@ constexpr uint32_t kSplit = 91 * 123;  // below: an ASCII first character
 constexpr size_t kBodySize = kRecord - 1;
 // The body as 7-bit units, eight a vector: 78 units and two past the end.
 constexpr int kUnitVectors = 10;
-// A unit past them all, where the storing's steps that find no group write.
-constexpr unsigned kSpareUnit = 8 * kUnitVectors;
+// Units a run of the storing may step past the groups (see there).
+constexpr int kRunSlack = 16;
 
 // A 14-bit group as its two characters, kept in 2 bytes so that the table
 // stays small. Whether 7 more bits follow in a trail byte needs no mark: it
@@ -141,11 +141,12 @@ inline void step_by_flag(size_t& k, uint64_t flags) { k += 2 + ((flags >> (k % 6
 // A group that starts at character 1 + k starts at bit 7k of the body, and
 // whether it takes a trail character hangs on its own 14 bits alone. So the
 // body is cut into 7-bit units eight at a time, and every unit's 14-bit
-// value and flag found at once; where the groups start then follows eight
-// units a step, and each group is written on its own, the next one found
-// by its bit without waiting on it (a loop that tests each group's
-// characters for the trail mispredicts on about one group in six, and one
-// that steps from group to group by the flag has the step on its path).
+// value and flag found at once. Where the first group of every sixteen
+// units starts then follows eight units a step, and from there each
+// sixteen are walked group to group on their own, so that the walks
+// overlap: one walk over the whole line has every step on one path, and a
+// loop that tests each group's characters for the trail mispredicts on
+// about one group in six.
 void encode_non_kana(const uint8_t* record, std::string& out) {
   const Alphabet& j7 = j7_alphabet();
   const NonKanaTables& t = tables();
@@ -172,9 +173,9 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   // v + 32 by 123 differ. Each is a high multiply by 34101 and a shift by
   // 6, exact up to 2^14 + 32, so bits 6 and up of the products are
   // compared.
-  // Past the units, one value for the steps that write no group (see below).
-  alignas(16) uint16_t value[8 * kUnitVectors + 8];
-  value[kSpareUnit] = 0;
+  // Past the units, values for the steps past the groups (see below).
+  alignas(16) uint16_t value[8 * kUnitVectors + kRunSlack];
+  std::memset(value + 8 * kUnitVectors, 0, sizeof value - 16 * kUnitVectors);
   const __m128i split = _mm_set1_epi16(static_cast<int16_t>(kSplit));
   auto flags_of = [&](int i, __m128i low, __m128i next) {
     const __m128i high = _mm_or_si128(_mm_srli_si128(low, 2), _mm_slli_si128(next, 14));
@@ -190,8 +191,9 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   // Each is stored where it stands in the line, character 1 + k, should it
   // be a trail; the groups then write their two characters over the rest.
   // Room for the characters of the last vector, for the two the last store
-  // of the left bits may put past the line, and for the spare place.
-  char line[1 + kSpareUnit + 2];
+  // of the left bits may put past the line, and for the steps past the
+  // groups.
+  char line[1 + 8 * kUnitVectors + kRunSlack + 2];
   static_assert(sizeof line >= kChars + 2);
   const __m128i trail_first = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_first.data()));
   const __m128i skip0 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_skips[0].data()));
@@ -219,45 +221,45 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   }
   // No group starts at unit 76 or after.
   takes_high &= (uint64_t{1} << (kBudget - 64)) - 1;
-  // Where the groups start, eight units a step: the table holds the step
-  // from each place the eight's first group may start, so that the path
-  // from eight to eight is a shift and a mask. Bit k: a group starts at
-  // unit k.
-  uint64_t starts = 0;
-  uint64_t starts_high = 0;
+  // Where the first group of each sixteen units starts, eight units a
+  // step: the table holds the step from each place the eight's first group
+  // may start, so that the path from eight to eight is a shift and a mask.
+  // The first start from unit 76 on ends the groups.
   unsigned from = 0;  // 8 times where the eight's first group starts
-  auto walk_eight = [&](uint64_t flags, int i, uint64_t& into) {
+  unsigned run_from[kUnitVectors / 2];
+  uint64_t tail_starts = 0;
+  auto walk_eight = [&](uint64_t flags, int i) {
     const uint64_t w = t.walk_from_each[flags & 0xFF];
-    into |= (w >> from & 0xFF) << (8 * (i % 8));
+    if (i % 2 == 0) run_from[i / 2] = from / 8;
+    if (i == kUnitVectors - 1) tail_starts = (w >> from & 0xFF) >> (kBudget - 72);
     from = static_cast<unsigned>(w >> 32 >> from & 0xFF);
   };
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) walk_eight(takes >> (8 * i), i, starts);
-  walk_eight(takes_high, 8, starts_high);
-  walk_eight(takes_high >> 8, 9, starts_high);
-  // The groups end at the first start from unit 76 on: 76, 77, else 78
-  // (found without a branch, as the ending below is picked).
-  const uint64_t tail_starts = starts_high >> (kBudget - 64);
+  for (int i = 0; i < 8; ++i) walk_eight(takes >> (8 * i), i);
+  walk_eight(takes_high, 8);
+  walk_eight(takes_high >> 8, 9);
+  // 76, 77, else 78, found without a branch, as the ending below is picked.
   const size_t k = kBudget + static_cast<size_t>(std::countr_zero((tail_starts & 3) | 4));
   line[0] = static_cast<char>(j7.to_char[record[0] % 91]);
-  // Each group writes its two characters, the starts taken by their bits
-  // in runs that wait on no other run: sixteen units each, then the last
-  // twelve. A run takes as many steps as it may hold groups (8 and 6), so
-  // that no guess of where it ends is wrong; the steps past its groups find
-  // bits set above its units and write, by a mask and not a branch, at the
-  // spare unit.
-  auto write_run = [&](uint64_t s, unsigned base, unsigned units, int steps) {
-    s |= ~uint64_t{0} << units;
+  // Each group writes its two characters, in runs of sixteen units (the
+  // last of twelve) that wait on no other run: each steps from its first
+  // group to the next by the flags, a shift, a mask and an add. A run takes
+  // as many steps as its units may hold groups (8, and 6 for the last), so
+  // that no guess of where it ends is wrong: the steps past its units are
+  // groups of the next run, written twice alike, and past unit 75 what the
+  // ending and the line's end write over or leave out.
+  auto write_run = [&](unsigned base, uint64_t flags, int steps) {
+    unsigned at = run_from[base / 16];
     for (int n = 0; n < steps; ++n) {
-      const unsigned bit = static_cast<unsigned>(std::countr_zero(s));
-      s &= s - 1;
-      const unsigned real = 0u - static_cast<unsigned>(bit < units);
-      const unsigned at = ((base + bit) & real) | (kSpareUnit & ~real);
-      std::memcpy(line + 1 + at, &t.group[value[at]], 2);
+      std::memcpy(line + 1 + base + at, &t.group[value[base + at]], 2);
+      at += 2 + static_cast<unsigned>(flags >> at & 1);
     }
   };
-  for (unsigned r = 0; r < 4; ++r) write_run(starts >> (16 * r) & 0xFFFF, 16 * r, 16, 8);
-  write_run(starts_high & 0xFFF, 64, 12, 6);
+  write_run(0, takes, 8);
+  write_run(16, takes >> 16 | takes_high << 48, 8);
+  write_run(32, takes >> 32 | takes_high << 32, 8);
+  write_run(48, takes >> 48 | takes_high << 16, 8);
+  write_run(64, takes_high, 6);
   // What the budget leaves: two characters for 13 bits where the groups
   // end at unit 76, one for 5 bits at 77, none at 78. Both are made and
   // one stored (first character in the low byte, as x86 stores it), at a
