@@ -267,8 +267,8 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   const uint32_t last13 = value[kBudget] & 0x1FFF;
   const uint16_t two = static_cast<uint16_t>(j7.to_char[last13 / 91] | j7.to_char[last13 % 91] << 8);
   const uint16_t one = j7.to_char[value[kBudget + 1] & 0x1F];
-  // Picked by a mask: which ending comes is as good as random, and a branch
-  // on it would be mispredicted about every other line.
+  // Picked by a mask: which ending comes hangs on the data, so a branch on
+  // it would often be mispredicted.
   const uint16_t pick = static_cast<uint16_t>(0u - static_cast<unsigned>(k == kBudget));
   const uint16_t left = static_cast<uint16_t>((two & pick) | (one & ~pick));
   std::memcpy(line + 1 + k, &left, 2);
