@@ -24,6 +24,8 @@ constexpr uint32_t kSplit = 91 * 123;  // below: an ASCII first character
 constexpr size_t kBodySize = kRecord - 1;
 // The body as 7-bit units, eight a vector: 78 units and two past the end.
 constexpr int kUnitVectors = 10;
+// Units a run of the storing may step past the groups (see there).
+constexpr int kRunSlack = 16;
 
 // A 14-bit group as its two characters, kept in 2 bytes so that the table
 // stays small. Whether 7 more bits follow in a trail byte needs no mark: it
@@ -46,6 +48,12 @@ struct NonKanaTables {
   // where groups start (bits 0-7) and where the first group of the next
   // eight starts (bits 8-9).
   std::array<uint16_t, 3 * 256> walk{};
+  // For storing, the same walk from each of the three places at once, so
+  // that the step from one eight to the next only picks a field: for the
+  // eight flags, the units where groups start from place p in bits 8p to
+  // 8p + 7, and 8 times where the next eight's first group starts in bits
+  // 32 + 8p to 39 + 8p.
+  std::array<uint64_t, 256> walk_from_each{};
   // For the groups the walk found, one word a character: its value as the
   // group's first character (bits 0-15: J7 index * 123, or kSplit + SJN
   // index * 182 for a lead byte), and as the second character after an
@@ -108,6 +116,8 @@ const NonKanaTables& tables() {
           at += 2 + (takes >> at & 1);
         }
         made.walk[from * 256 + takes] = static_cast<uint16_t>(starts | (at - 8) << 8);
+        made.walk_from_each[static_cast<size_t>(takes)] |= static_cast<uint64_t>(starts) << (8 * from) |
+                                                           static_cast<uint64_t>(8 * (at - 8)) << (32 + 8 * from);
       }
     }
     return made;
@@ -116,6 +126,14 @@ const NonKanaTables& tables() {
 }
 
 #if defined(__SSE2__)
+// Bytes 60-67 of the body, the last two (the record's CRC) read one by one:
+// their writer has just stored them a byte at a time, and a wider read over
+// such stores waits until they are written through.
+inline uint64_t last_eight_bytes(const uint8_t* body) {
+  return load_le64(body + kBodySize - 10) >> 16 | static_cast<uint64_t>(body[kBodySize - 2]) << 48 |
+         static_cast<uint64_t>(body[kBodySize - 1]) << 56;
+}
+
 // k += 2 + flag bit k % 64: the walk's whole path from group to group, a
 // shift, a mask and an add, with no load and no guess on it.
 inline void step_by_flag(size_t& k, uint64_t flags) { k += 2 + ((flags >> (k % 64)) & 1); }
@@ -123,10 +141,12 @@ inline void step_by_flag(size_t& k, uint64_t flags) { k += 2 + ((flags >> (k % 6
 // A group that starts at character 1 + k starts at bit 7k of the body, and
 // whether it takes a trail character hangs on its own 14 bits alone. So the
 // body is cut into 7-bit units eight at a time, and every unit's 14-bit
-// value and flag found at once; the walk from group to group then only
-// reads a bit of a register, which leaves no load and no guess on its path
-// (a loop that tests each group's characters for the trail mispredicts on
-// about one group in six).
+// value and flag found at once. Where the first group of every sixteen
+// units starts then follows eight units a step, and from there each
+// sixteen are walked group to group on their own, so that the walks
+// overlap: one walk over the whole line has every step on one path, and a
+// loop that tests each group's characters for the trail mispredicts on
+// about one group in six.
 void encode_non_kana(const uint8_t* record, std::string& out) {
   const Alphabet& j7 = j7_alphabet();
   const NonKanaTables& t = tables();
@@ -142,7 +162,7 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
     if (i == kUnitVectors) return _mm_setzero_si128();
     const __m128i bytes = i < kUnitVectors - 1
                               ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(body + 7 * i))
-                              : _mm_srli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(body + 60)), 3);
+                              : _mm_cvtsi64_si128(static_cast<long long>(last_eight_bytes(body) >> 24));
     const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 1));
     const __m128i lined = _mm_or_si128(_mm_slli_si128(pairs, 2), _mm_and_si128(pairs, first_lane));
     return _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(lined, place), 8), seven_bits);
@@ -153,7 +173,9 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   // v + 32 by 123 differ. Each is a high multiply by 34101 and a shift by
   // 6, exact up to 2^14 + 32, so bits 6 and up of the products are
   // compared.
-  alignas(16) uint16_t value[8 * kUnitVectors];
+  // Past the units, values for the steps past the groups (see below).
+  alignas(16) uint16_t value[8 * kUnitVectors + kRunSlack];
+  std::memset(value + 8 * kUnitVectors, 0, sizeof value - 16 * kUnitVectors);
   const __m128i split = _mm_set1_epi16(static_cast<int16_t>(kSplit));
   auto flags_of = [&](int i, __m128i low, __m128i next) {
     const __m128i high = _mm_or_si128(_mm_srli_si128(low, 2), _mm_slli_si128(next, 14));
@@ -166,7 +188,13 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   };
   // Unit k as a trail character: the SJ2 characters of 0-127 are runs of
   // bytes in a row, so it is the first one plus k plus one a byte skipped.
-  alignas(16) uint8_t trail[8 * kUnitVectors];
+  // Each is stored where it stands in the line, character 1 + k, should it
+  // be a trail; the groups then write their two characters over the rest.
+  // Room for the characters of the last vector, for the two the last store
+  // of the left bits may put past the line, and for the steps past the
+  // groups.
+  char line[1 + 8 * kUnitVectors + kRunSlack + 2];
+  static_assert(sizeof line >= kChars + 2);
   const __m128i trail_first = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_first.data()));
   const __m128i skip0 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_skips[0].data()));
   const __m128i skip1 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.trail_skips[1].data()));
@@ -189,26 +217,49 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
     c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, skip0));
     c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, skip1));
     c = _mm_sub_epi8(c, _mm_cmpgt_epi8(u, skip2));
-    _mm_store_si128(reinterpret_cast<__m128i*>(trail + 8 * i), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + 1 + 8 * i), c);
   }
   // No group starts at unit 76 or after.
   takes_high &= (uint64_t{1} << (kBudget - 64)) - 1;
-  // Each group writes its two characters and the trail character it may
-  // take; where it takes none, the next group writes over that one. Room
-  // for the two characters the last store may put past the line.
-  char line[kChars + 2];
+  // Where the first group of each sixteen units starts, eight units a
+  // step: the table holds the step from each place the eight's first group
+  // may start, so that the path from eight to eight is a shift and a mask.
+  // The first start from unit 76 on ends the groups.
+  unsigned from = 0;  // 8 times where the eight's first group starts
+  unsigned run_from[kUnitVectors / 2];
+  uint64_t tail_starts = 0;
+  auto walk_eight = [&](uint64_t flags, int i) {
+    const uint64_t w = t.walk_from_each[flags & 0xFF];
+    if (i % 2 == 0) run_from[i / 2] = from / 8;
+    if (i == kUnitVectors - 1) tail_starts = (w >> from & 0xFF) >> (kBudget - 72);
+    from = static_cast<unsigned>(w >> 32 >> from & 0xFF);
+  };
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) walk_eight(takes >> (8 * i), i);
+  walk_eight(takes_high, 8);
+  walk_eight(takes_high >> 8, 9);
+  // 76, 77, else 78, found without a branch, as the ending below is picked.
+  const size_t k = kBudget + static_cast<size_t>(std::countr_zero((tail_starts & 3) | 4));
   line[0] = static_cast<char>(j7.to_char[record[0] % 91]);
-  size_t k = 0;
-  while (k < 64) {
-    std::memcpy(line + 1 + k, &t.group[value[k]], 2);
-    line[3 + k] = static_cast<char>(trail[k + 2]);
-    step_by_flag(k, takes);
-  }
-  while (k < kBudget) {
-    std::memcpy(line + 1 + k, &t.group[value[k]], 2);
-    line[3 + k] = static_cast<char>(trail[k + 2]);
-    step_by_flag(k, takes_high);
-  }
+  // Each group writes its two characters, in runs of sixteen units (the
+  // last of twelve) that wait on no other run: each steps from its first
+  // group to the next by the flags, a shift, a mask and an add. A run takes
+  // as many steps as its units may hold groups (8, and 6 for the last), so
+  // that no guess of where it ends is wrong: the steps past its units are
+  // groups of the next run, written twice alike, and past unit 75 what the
+  // ending and the line's end write over or leave out.
+  auto write_run = [&](unsigned base, uint64_t flags, int steps) {
+    unsigned at = run_from[base / 16];
+    for (int n = 0; n < steps; ++n) {
+      std::memcpy(line + 1 + base + at, &t.group[value[base + at]], 2);
+      at += 2 + static_cast<unsigned>(flags >> at & 1);
+    }
+  };
+  write_run(0, takes, 8);
+  write_run(16, takes >> 16 | takes_high << 48, 8);
+  write_run(32, takes >> 32 | takes_high << 32, 8);
+  write_run(48, takes >> 48 | takes_high << 16, 8);
+  write_run(64, takes_high, 6);
   // What the budget leaves: two characters for 13 bits where the groups
   // end at unit 76, one for 5 bits at 77, none at 78. Both are made and
   // one stored (first character in the low byte, as x86 stores it), at a
@@ -216,7 +267,10 @@ void encode_non_kana(const uint8_t* record, std::string& out) {
   const uint32_t last13 = value[kBudget] & 0x1FFF;
   const uint16_t two = static_cast<uint16_t>(j7.to_char[last13 / 91] | j7.to_char[last13 % 91] << 8);
   const uint16_t one = j7.to_char[value[kBudget + 1] & 0x1F];
-  const uint16_t left = k == kBudget ? two : one;
+  // Picked by a mask: which ending comes hangs on the data, so a branch on
+  // it would often be mispredicted.
+  const uint16_t pick = static_cast<uint16_t>(0u - static_cast<unsigned>(k == kBudget));
+  const uint16_t left = static_cast<uint16_t>((two & pick) | (one & ~pick));
   std::memcpy(line + 1 + k, &left, 2);
   out.append(line, kChars);
 }

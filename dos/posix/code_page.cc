@@ -57,21 +57,33 @@ std::string cp932_to_utf8(std::string_view bytes) { return convert(bytes, "UTF-8
 
 std::string utf8_to_cp932(std::string_view text) { return convert(text, "CP932", "UTF-8", true); }
 
-// A locale object of our own leaves the process's locale (and with it the
-// language of strerror) untouched. When the environment names a locale that
-// is not installed, its name still tells what the terminal expects.
+// The locale the environment names for characters, as newlocale picks it:
+// the first of these that is set and not empty; nullptr when none is.
+const char* named_character_locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+// A name that says UTF-8 answers at once: a locale of that name uses it,
+// and one that is not installed is taken by its name anyway, so loading the
+// locale (and the alias file read for a name not installed) would only
+// cost time at every program start. Otherwise a locale object of our own
+// tells, which leaves the process's locale (and with it the language of
+// strerror) untouched; when the environment names a locale that is not
+// installed, its name still tells what the terminal expects.
 bool locale_is_utf8() {
+  const char* named = named_character_locale();
+  if (named != nullptr && names_utf8(named)) return true;
   locale_t own = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (own != static_cast<locale_t>(0)) {
     bool utf8 = names_utf8(nl_langinfo_l(CODESET, own));
     freelocale(own);
     return utf8;
   }
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return names_utf8(value);
-  }
-  return false;
+  return named != nullptr && names_utf8(named);
 }
 
 }  // namespace dos

@@ -128,7 +128,11 @@ WrittenMember write_member(std::string_view name, uint32_t dos_stamp, uint64_t e
       return written;
     }
     pass = DataPass{};
-    std::vector<char> buffer(std::max<size_t>(piece_size, 1));
+    // A short file needs no buffer of the full piece size: clearing one
+    // costs more than storing the file (an empty one most of all).
+    constexpr uint64_t kLeastBuffer = 4096;
+    std::vector<char> buffer(static_cast<size_t>(
+        std::min<uint64_t>(std::max<size_t>(piece_size, 1), std::max(expected_size, kLeastBuffer))));
     while (size_t n = source.read(buffer.data(), buffer.size())) {
       std::string_view piece(buffer.data(), n);
       pass.crc = crc16_update(pass.crc, piece);
