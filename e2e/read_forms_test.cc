@@ -49,6 +49,16 @@ const LogForm kForms[] = {
     {"a web page", [](const std::string& l) { return forms::as_web_page(l); }},
     {"an mbox of three mails", mbox_of_three},
     {"UTF-8, LF alone, quoted", [](const std::string& l) { return forms::as_utf8(forms::quoted(l, "> ")); }},
+    {"wrapped at 60", [](const std::string& l) { return forms::wrapped(l, 60); }},
+    {"quoted, then wrapped at 78", [](const std::string& l) { return forms::wrapped(forms::quoted(l, "> "), 78); }},
+    {"wrapped at 72, then ISO-2022-JP",
+     [](const std::string& l) { return forms::as_widened_iso_2022_jp(forms::wrapped(l, 72)); }},
+    {"a blank line after every line", [](const std::string& l) { return forms::blank_line_after_each(l); }},
+    {"numbered as cat -n numbers", [](const std::string& l) { return forms::numbered(l, forms::cat_n_numbers); }},
+    {"numbered by an editor", [](const std::string& l) { return forms::numbered(l, forms::editor_numbers); }},
+    {"time-stamped", [](const std::string& l) { return forms::numbered(l, forms::date_stamp); }},
+    {"quoted with a name", [](const std::string& l) { return forms::quoted(l, "foo> "); }},
+    {"format=flowed mail", [](const std::string& l) { return forms::flowed_mail(l, 72); }},
 };
 
 TEST(ReadForms, TheSampleLogInEachFormGivesItsThreeFiles) {
