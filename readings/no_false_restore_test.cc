@@ -57,6 +57,14 @@ TEST(NoFalseRestore, RandomDamageNeverGivesAWrongFile) {
       [](const std::string& t) { return wrapped(as_euc_jp(t), 72); },
       [](const std::string& t) { return as_widened_iso_2022_jp(t); },
       [](const std::string& t) { return as_web_page(t); },
+      [](const std::string& t) { return as_utf16(quoted(t, "> "), false); },
+      [](const std::string& t) { return as_utf16(t, true); },
+      [](const std::string& t) { return as_one_line_web_page(t, "<br />"); },
+      [](const std::string& t) { return as_referenced_web_page(t); },
+      [](const std::string& t) { return as_one_line_web_page(t, "</p><p>", as_referenced_web_page); },
+      [](const std::string& t) { return as_entity_web_page(t); },
+      [](const std::string& t) { return mail(wrapped(t, 72), "base64"); },
+      [](const std::string& t) { return mail(wrapped(t, 72), "quoted-printable"); },
   };
   std::mt19937 random(20261220);
   int cases = 0, restored = 0, refused = 0;
