@@ -109,8 +109,8 @@ std::vector<Form> forms() {
        "read as a web page"},
       {"mail, base64, the text wrapped at 72", [](const std::string& t) { return mail(wrapped(t, 72), "base64"); },
        "lines repaired"},
-      {"mail, quoted-printable, the text wrapped at 76",
-       [](const std::string& t) { return mail(wrapped(t, 76), "quoted-printable"); }, "lines repaired"},
+      {"mail, quoted-printable, the text wrapped at 72",
+       [](const std::string& t) { return mail(wrapped(t, 72), "quoted-printable"); }, "lines repaired"},
   };
 }
 

@@ -71,10 +71,13 @@ TEST(IshReadForms, TheSampleLogInEachFormGivesItsThreeFiles) {
     std::string errors;
     const std::map<std::string, std::string> files = restored(text, status, errors);
     EXPECT_EQ(status, 0) << errors;
-    ASSERT_EQ(files.size(), expected.size()) << errors;
+    EXPECT_EQ(files.size(), expected.size()) << errors;
     for (const auto& [name, sha] : expected) {
       auto at = files.find(name);
-      ASSERT_NE(at, files.end()) << name;
+      if (at == files.end()) {
+        ADD_FAILURE() << name << " not restored";
+        continue;
+      }
       EXPECT_EQ(sha256_hex(at->second), sha) << name;
     }
   }
@@ -101,7 +104,10 @@ TEST(IshReadForms, ALogOfOneTextInEachEncodingGivesEveryFile) {
     EXPECT_EQ(files.size(), originals.size()) << errors;
     for (const auto& [name, data] : originals) {
       auto at = files.find(name);
-      ASSERT_NE(at, files.end()) << name;
+      if (at == files.end()) {
+        ADD_FAILURE() << name << " not restored";
+        continue;
+      }
       EXPECT_TRUE(at->second == data) << name << " differs";
     }
   }
