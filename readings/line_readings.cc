@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -391,11 +392,13 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
   } else if (raw.find('<') != std::string_view::npos && joins_lines(raw)) {
     // The pieces first: the line as it stands would be taken for the ISH
     // line it begins with. A line of an ISH text that holds a break tag
-    // itself ("<p>" in jis7) gives no piece and is read whole after.
+    // itself ("<p>" in jis7) gives no piece and is read whole after, with
+    // the wrapped piece before it that may still wait for it.
     const uint64_t before = taken_;
+    Stream waiting = input_stream_;
     read_joined_lines(raw, ends);
     if (taken_ == before) {
-      input_stream_ = Stream();
+      input_stream_ = std::move(waiting);
       logical_line(raw, kept, input_stream_, ends);
     }
   } else {

@@ -167,6 +167,26 @@ TEST(LineReadings, TextsBehindBreakTagsOnOneLineAreNotPassedOver) {
   }
 }
 
+// An ISH line may hold a break tag itself ("<p>" is three jis7 characters):
+// where no piece of it is taken, it is read whole, also as the second piece
+// of a wrapped line.
+TEST(LineReadings, ALineThatHoldsABreakTagItselfIsStillReadWhole) {
+  const std::string line = std::string(50, 'a') + "<p>" + std::string(30, 'b');
+  for (const std::string& input : {line + "\n", line.substr(0, 45) + "\n" + line.substr(45) + "\n"}) {
+    SCOPED_TRACE(input);
+    int taken = 0;
+    LineReadings reader(
+        [&](std::string_view l) {
+          taken += l == line;
+          return l == line;
+        },
+        [] { return uint64_t{0}; });
+    reader.feed(input);
+    reader.finish();
+    EXPECT_EQ(taken, 1);
+  }
+}
+
 // The same line twice at once is taken once: a mail body in
 // quoted-printable gives a line both as it stands and decoded, and a
 // block's last check line given twice ended the block after it too.
