@@ -1,6 +1,7 @@
 // The readings as a property: one or two texts, brought into one of the
 // forms they take on their way to people today (quoted, re-encoded, wrapped,
-// a web page, a mail body) and damaged anywhere, before the form or after
+// UTF-16, a web page, on one line or with references, a mail body, wrapped
+// inside) and damaged anywhere, before the form or after
 // it. Whatever the readings try, every file that comes out is one of the
 // originals byte for byte; a text that cannot be read gives no file.
 //
@@ -60,15 +61,22 @@ const std::vector<Text>& texts() {
 }
 
 std::string form(uint8_t which, const std::string& text) {
-  switch (which % 9) {
+  switch (which % 16) {
     case 0: return text;
     case 1: return as_utf8(quoted(text, "> "));
-    case 2: return wrapped(as_euc_jp(text), 60 + which / 9 % 21);
+    case 2: return wrapped(as_euc_jp(text), 60 + which / 16 % 16);
     case 3: return as_widened_iso_2022_jp(text);
     case 4: return as_web_page(text);
     case 5: return mail(text, "base64");
     case 6: return mail(text, "quoted-printable");
     case 7: return multipart_mail(text);
+    case 8: return as_utf16(quoted(text, "> "), false);
+    case 9: return as_utf16(text, true);
+    case 10: return as_one_line_web_page(text, which & 0x10 ? "<br />" : "</p><p>");
+    case 11: return as_referenced_web_page(text);
+    case 12: return as_one_line_web_page(text, "<BR>", as_referenced_web_page);
+    case 13: return as_entity_web_page(text);
+    case 14: return mail(wrapped(text, 60 + which / 16 % 16), which & 0x10 ? "base64" : "quoted-printable");
     default: return quoted(as_utf8(text), ": ");
   }
 }
