@@ -389,11 +389,11 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
     // Too long for any other reading: only as it stands.
     offer_kept(kept, ends);
     input_stream_ = Stream();
-  } else if (raw.find('<') != std::string_view::npos && joins_lines(raw)) {
-    // The pieces first: the line as it stands would be taken for the ISH
-    // line it begins with. A line of an ISH text that holds a break tag
-    // itself ("<p>" in jis7) gives no piece and is read whole after, with
-    // the wrapped piece before it that may still wait for it.
+  } else if (raw.size() > kLineKeep && raw.find('<') != std::string_view::npos && joins_lines(raw)) {
+    // Longer than any ISH line: the pieces first, since the line as it
+    // stands would be taken for the ISH line it begins with. A line of an
+    // ISH text that holds a break tag itself ("<p>" in jis7) gives no piece
+    // and is read whole after, with the wrapped piece that may wait for it.
     const uint64_t before = taken_;
     Stream waiting = input_stream_;
     read_joined_lines(raw, ends);
@@ -402,7 +402,13 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
       logical_line(raw, kept, input_stream_, ends);
     }
   } else {
+    const uint64_t before = taken_;
     logical_line(raw, kept, input_stream_, ends);
+    if (taken_ == before && raw.find('<') != std::string_view::npos && joins_lines(raw)) {
+      Stream waiting = input_stream_;
+      read_joined_lines(raw, ends);
+      if (taken_ == before) input_stream_ = std::move(waiting);
+    }
   }
   if (decoded_.empty()) return;
   const uint32_t coding = (mail_.in_base64() ? uint32_t{kBase64} : uint32_t{kQuotedPrintable}) | ends;

@@ -168,20 +168,31 @@ TEST(LineReadings, TextsBehindBreakTagsOnOneLineAreNotPassedOver) {
 }
 
 // An ISH line may hold a break tag itself ("<p>" is three jis7 characters):
-// where no piece of it is taken, it is read whole, also as the second piece
-// of a wrapped line.
+// where no piece of it is taken, it is read whole, also as either piece of
+// a wrapped line, and also where it is longer than the bytes kept of a line
+// (the finder reads an ISH line from the line's start).
 TEST(LineReadings, ALineThatHoldsABreakTagItselfIsStillReadWhole) {
   const std::string line = std::string(50, 'a') + "<p>" + std::string(30, 'b');
-  for (const std::string& input : {line + "\n", line.substr(0, 45) + "\n" + line.substr(45) + "\n"}) {
-    SCOPED_TRACE(input);
+  const std::string longer = std::string(60, 'a') + "<p>" + std::string(40, 'b');
+  const struct {
+    std::string input;
+    std::string line;
+  } cases[] = {
+      {line + "\n", line},
+      {line.substr(0, 45) + "\n" + line.substr(45) + "\n", line},
+      {line.substr(0, 60) + "\n" + line.substr(60) + "\n", line},
+      {longer + "\n", longer.substr(0, kLineKeep)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
     int taken = 0;
     LineReadings reader(
         [&](std::string_view l) {
-          taken += l == line;
-          return l == line;
+          taken += l == c.line;
+          return l == c.line;
         },
         [] { return uint64_t{0}; });
-    reader.feed(input);
+    reader.feed(c.input);
     reader.finish();
     EXPECT_EQ(taken, 1);
   }
