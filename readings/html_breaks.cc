@@ -1,13 +1,16 @@
 #include "readings/html_breaks.h"
 
-#include <cstring>
 
 namespace ish::readings {
 namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The length of the break tag at `at` ('<' there), 0 when there is none.
+constexpr size_t kUnclosed = std::string_view::npos;
+
+// The length of the break tag at `at` ('<' there), 0 when there is none,
+// kUnclosed when one begins there but no '>' follows in `text` at all (then
+// none later can close either: a line of "<p <p <p" is looked at once).
 size_t break_tag_at(std::string_view text, size_t at) {
   size_t i = at + 1;
   if (i < text.size() && text[i] == '/') ++i;
@@ -20,7 +23,7 @@ size_t break_tag_at(std::string_view text, size_t at) {
     const char after = text[i + name.size()];
     if (after != '>' && after != ' ' && after != '/' && after != '\t') continue;
     const size_t close = text.find('>', i + name.size());
-    if (close == std::string_view::npos) return 0;
+    if (close == std::string_view::npos) return kUnclosed;
     return close + 1 - at;
   }
   return 0;
@@ -31,6 +34,7 @@ size_t break_tag_at(std::string_view text, size_t at) {
 size_t find_line_break(std::string_view text, size_t from, size_t& end) {
   for (size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
     const size_t length = break_tag_at(text, at);
+    if (length == kUnclosed) return std::string_view::npos;
     if (length == 0) continue;
     end = at + length;
     return at;
