@@ -29,6 +29,7 @@ set(ZUV_POSIX_ONLY_TESTS
   "readings/no_false_restore_test.cc|makes its texts with the C library's iconv"
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/ish_read_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/failed_open_test.cc|an LD_PRELOAD shim whose fdopen fails"
   "e2e/killed_interpreter_test.cc|POSIX signals and a shell-script stand-in"
 )
