@@ -250,13 +250,15 @@ bool LineReadings::offer(std::string_view text, uint32_t bits) {
 
 bool LineReadings::offer_kept(std::string_view kept, uint32_t bits) {
   if (kept.size() < kShortestLine) return false;
-  // The same line again at once (an encoded mail body's line is read as it
-  // stands and decoded, and both may give it) is taken already: offered
-  // twice, a block's last check line would end the next block too.
-  if (taken_ > 0 && kept == last_taken_) return true;
+  // In a mail the same line may come again at once: an encoded body's line
+  // is read as it stands and decoded, and both may give it. It is taken
+  // already; offered twice, a block's last check line would end the next
+  // block too. (Other input is spared the copy.)
+  const bool mail = mail_.is_mail();
+  if (mail && taken_ > 0 && kept == last_taken_) return true;
   if (!sink_(kept)) return false;
   ++taken_;
-  last_taken_.assign(kept);
+  if (mail) last_taken_.assign(kept);
   note(bits | (utf16_.is_utf16() ? uint32_t{kUtf16} : 0u), 0);
   return true;
 }

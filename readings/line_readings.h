@@ -128,7 +128,7 @@ class LineReadings {
   std::string quote_prefix_;   // before "<<< " on the last header text line
   uint32_t learned_ = 0;       // bits of the reading that worked last
   uint64_t taken_ = 0;         // lines taken so far
-  std::string last_taken_;     // the line taken last, as offered
+  std::string last_taken_;     // in a mail: the line taken last, as offered
   std::map<uint64_t, ReadingNotes> notes_;
 
   // The line being split.
