@@ -203,13 +203,16 @@ TEST(LineReadings, ALineThatHoldsABreakTagItselfIsStillReadWhole) {
 // taken once; a block's last check line offered twice ended the next
 // block too.
 TEST(LineReadings, AWrappedLineOfAnEncodedMailBodyIsTakenOnce) {
-  const std::string data = test_support::pseudo_random(9000, 6);
+  const std::string data = test_support::testdata_file("ish/FOO.LZH");
   const std::string text = ish_text(data, jis7_packing());
-  for (const std::string& input : {testing_forms::mail(testing_forms::wrapped(text, 72), "quoted-printable"),
-                                   testing_forms::mail(text, "8bit") + testing_forms::mail(text, "8bit")}) {
+  // And a mail body that holds every line twice.
+  std::string doubled;
+  for (const std::string& line : test_support::lines_of(text)) doubled += line + "\n" + line + "\n";
+  for (const std::string& input :
+       {testing_forms::mail(testing_forms::wrapped(text, 72), "quoted-printable"), testing_forms::mail(doubled, "8bit")}) {
     std::vector<std::string> files = restore_in_pieces(input, 1u << 16);
-    ASSERT_GE(files.size(), 1u);
-    for (const std::string& f : files) EXPECT_TRUE(f == data);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0] == data);
   }
 }
 
