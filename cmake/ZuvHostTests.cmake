@@ -9,6 +9,7 @@ set(ZUV_ICONV_TESTS
   "tools/ish/line_structure_forms_test.cc|makes its texts with the C library's iconv"
   "frontend/restore/scan_header_forms_test.cc|makes its texts with the C library's iconv"
   "e2e/read_forms_test.cc|makes its texts with the C library's iconv"
+  "tools/ish/ish_read_forms_test.cc|makes its texts with the C library's iconv"
 )
 
 # Test files and single tests (Suite.Name) that need what only a POSIX host

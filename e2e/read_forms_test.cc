@@ -59,6 +59,13 @@ const LogForm kForms[] = {
     {"time-stamped", [](const std::string& l) { return forms::numbered(l, forms::date_stamp); }},
     {"quoted with a name", [](const std::string& l) { return forms::quoted(l, "foo> "); }},
     {"format=flowed mail", [](const std::string& l) { return forms::flowed_mail(l, 72); }},
+    {"UTF-16 LE with its mark", [](const std::string& l) { return forms::as_utf16(l, false); }},
+    {"UTF-16 BE with its mark", [](const std::string& l) { return forms::as_utf16(l, true); }},
+    {"a web page on one line", [](const std::string& l) { return forms::as_one_line_web_page(l, "<br />"); }},
+    {"a web page of character references", [](const std::string& l) { return forms::as_referenced_web_page(l); }},
+    {"a web page of named entities", [](const std::string& l) { return forms::as_entity_web_page(l); }},
+    {"a base64 mail body wrapped inside",
+     [](const std::string& l) { return forms::mail(forms::wrapped(l, 72), "base64"); }},
 };
 
 TEST(ReadForms, TheSampleLogInEachFormGivesItsThreeFiles) {

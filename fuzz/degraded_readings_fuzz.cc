@@ -1,9 +1,10 @@
 // The readings as a property: one or two texts, brought into one of the
 // forms they take on their way to people today (quoted, re-encoded, wrapped,
-// numbered or stamped, flowed, a web page, a mail body) and damaged
-// anywhere, before the form or after it. Whatever the readings try, every
-// file that comes out is one of the originals byte for byte; a text that
-// cannot be read gives no file.
+// numbered or stamped, flowed, UTF-16, a web page, on one line or with
+// references, a mail body, wrapped inside) and damaged anywhere, before the
+// form or after it. Whatever the readings try, every file that comes out is
+// one of the originals byte for byte; a text that cannot be read gives no
+// file.
 //
 // Input: a byte choosing the texts, a byte choosing the form, then damage
 // as groups of four bytes (what, where, where, a value); a group whose
@@ -61,10 +62,10 @@ const std::vector<Text>& texts() {
 }
 
 std::string form(uint8_t which, const std::string& text) {
-  switch (which % 14) {
+  switch (which % 21) {
     case 0: return text;
     case 1: return as_utf8(quoted(text, "> "));
-    case 2: return wrapped(as_euc_jp(text), 60 + which / 9 % 21);
+    case 2: return wrapped(as_euc_jp(text), 60 + which / 16 % 16);
     case 3: return as_widened_iso_2022_jp(text);
     case 4: return as_web_page(text);
     case 5: return mail(text, "base64");
@@ -75,7 +76,14 @@ std::string form(uint8_t which, const std::string& text) {
     case 10: return quoted(numbered(text, date_stamp), "foo> ");
     case 11: return flowed(text, 60 + which / 12 % 21, which & 0x80 ? 1 : 0);
     case 12: return blank_line_after_each(wrapped(quoted(text, ">"), 60 + which / 12 % 21));
-    default: return as_widened_iso_2022_jp(wrapped(text, 60 + which / 12 % 21));
+    case 13: return as_widened_iso_2022_jp(wrapped(text, 60 + which / 12 % 21));
+    case 14: return as_utf16(quoted(text, "> "), false);
+    case 15: return as_utf16(text, true);
+    case 16: return as_one_line_web_page(text, which & 0x10 ? "<br />" : "</p><p>");
+    case 17: return as_referenced_web_page(text);
+    case 18: return as_one_line_web_page(text, "<BR>", as_referenced_web_page);
+    case 19: return as_entity_web_page(text);
+    default: return mail(wrapped(text, 60 + which / 16 % 16), which & 0x10 ? "base64" : "quoted-printable");
   }
 }
 

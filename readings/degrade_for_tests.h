@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ish::readings::testing_forms {
@@ -150,6 +151,114 @@ inline std::string as_web_page(std::string_view text) {
     return out + "<br>";
   });
   return "<html><head><title>log</title></head><body>\n<p>\n" + body + "</p>\n</body></html>\n";
+}
+
+/// The text as Windows programs save "Unicode": UTF-16 with a byte order
+/// mark, little-endian or big-endian.
+inline std::string as_utf16(std::string_view cp932, bool big_endian) {
+  const std::string bom = big_endian ? std::string("\xFE\xFF", 2) : std::string("\xFF\xFE", 2);
+  return bom + iconv_convert(cp932, big_endian ? "UTF-16BE" : "UTF-16LE", "CP932");
+}
+
+/// The characters of a code page 932 line: each one's code point and its
+/// bytes (a character that does not convert has none: 0).
+struct Character {
+  uint32_t point;
+  std::string_view bytes;
+};
+inline std::vector<Character> characters(std::string_view cp932) {
+  std::vector<Character> out;
+  for (size_t i = 0; i < cp932.size();) {
+    const unsigned char b = static_cast<unsigned char>(cp932[i]);
+    const size_t length = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < cp932.size() ? 2 : 1;
+    const std::string wide = iconv_convert(cp932.substr(i, length), "UTF-32LE", "CP932");
+    if (wide.size() == 4) {
+      uint32_t v = 0;
+      for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(wide[static_cast<size_t>(k)]);
+      out.push_back({v, cp932.substr(i, length)});
+    } else {
+      out.push_back({0, cp932.substr(i, length)});
+    }
+    i += length;
+  }
+  return out;
+}
+
+/// A page that writes every sign and every non-ASCII character of its
+/// text as a numeric character reference, in hex and in decimal by turns
+/// ("&#x3C;", "&#60;", "&#12354;"); letters and digits stay.
+inline std::string as_referenced_web_page(std::string_view text) {
+  std::string body = per_line(text, [](std::string_view line) {
+    std::string out;
+    bool hex = true;
+    for (const Character& ch : characters(line)) {
+      const uint32_t c = ch.point;
+      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        out += static_cast<char>(c);
+        continue;
+      }
+      char reference[24];
+      std::snprintf(reference, sizeof reference, hex ? "&#x%X;" : "&#%u;", static_cast<unsigned>(c));
+      out += reference;
+      hex = !hex;
+    }
+    return out + "<br>";
+  });
+  return "<html><body>\n" + body + "</body></html>\n";
+}
+
+/// A page that writes every blank as "&nbsp;" and every sign it has a
+/// name for as a named entity, as page generators with a table of entities
+/// do; other characters are written as they are, in code page 932. 5C and
+/// 7E are the yen sign and the overline, as Shift_JIS converters read them.
+inline std::string as_entity_web_page(std::string_view text) {
+  static const std::pair<uint32_t, const char*> kNames[] = {
+      {' ', "nbsp"}, {'<', "lt"}, {'>', "gt"}, {'&', "amp"}, {'"', "quot"}, {'\'', "apos"},
+      {0x5C, "yen"}, {0x7E, "oline"},
+      {0xA7, "sect"}, {0xA8, "uml"}, {0xB0, "deg"}, {0xB1, "plusmn"}, {0xB4, "acute"}, {0xB6, "para"},
+      {0xD7, "times"}, {0xF7, "divide"}, {0x391, "Alpha"}, {0x392, "Beta"}, {0x393, "Gamma"}, {0x394, "Delta"},
+      {0x3A3, "Sigma"}, {0x3A9, "Omega"}, {0x3B1, "alpha"}, {0x3B2, "beta"}, {0x3B3, "gamma"}, {0x3B4, "delta"},
+      {0x3BB, "lambda"}, {0x3BC, "mu"}, {0x3C0, "pi"}, {0x3C3, "sigma"}, {0x3C9, "omega"},
+      {0x2018, "lsquo"}, {0x2019, "rsquo"}, {0x201C, "ldquo"}, {0x201D, "rdquo"}, {0x2020, "dagger"},
+      {0x2021, "Dagger"}, {0x2025, "nldr"}, {0x2026, "hellip"}, {0x2030, "permil"}, {0x2032, "prime"},
+      {0x2033, "Prime"}, {0x2190, "larr"}, {0x2191, "uarr"}, {0x2192, "rarr"}, {0x2193, "darr"},
+      {0x21D2, "rArr"}, {0x21D4, "hArr"}, {0x2200, "forall"}, {0x2202, "part"}, {0x2203, "exist"},
+      {0x2207, "nabla"}, {0x2208, "isin"}, {0x220B, "ni"}, {0x221A, "radic"}, {0x221D, "prop"},
+      {0x221E, "infin"}, {0x2220, "ang"}, {0x2227, "and"}, {0x2228, "or"}, {0x2229, "cap"}, {0x222A, "cup"},
+      {0x222B, "int"}, {0x2234, "there4"}, {0x2261, "equiv"}, {0x2282, "sub"}, {0x2283, "sup"},
+      {0x2286, "sube"}, {0x2287, "supe"}, {0x2260, "ne"}, {0x2266, "lE"}, {0x2267, "gE"}, {0x25CB, "cir"},
+  };
+  std::string body = per_line(text, [](std::string_view line) {
+    std::string out;
+    for (const Character& ch : characters(line)) {
+      const char* name = nullptr;
+      for (const auto& [point, n] : kNames)
+        if (point == ch.point) name = n;
+      if (name) out += std::string("&") + name + ";";
+      else out.append(ch.bytes);
+    }
+    return out + "<br>";
+  });
+  return "<html><body>\n" + body + "</body></html>\n";
+}
+
+/// A page whose whole text stands on one line: the lines escaped as
+/// as_web_page does, joined by `tag` ("<br />", "<BR>", "</p><p>").
+inline std::string as_one_line_web_page(std::string_view text, std::string_view tag,
+                                        std::string (*page)(std::string_view) = nullptr) {
+  std::string lines = page ? page(text) : as_web_page(text);
+  // The page's own line ends become the tag (the page makers end each line
+  // with "<br>" and a line end).
+  std::string out;
+  size_t at = 0;
+  for (size_t br = lines.find("<br>\n"); br != std::string::npos; at = br + 5, br = lines.find("<br>\n", at)) {
+    out.append(lines, at, br - at);
+    out += tag;
+  }
+  out.append(lines, at, std::string::npos);
+  for (char& c : out)
+    if (c == '\n') c = ' ';
+  return out + "\n";
 }
 
 inline std::string quoted_printable(std::string_view text) {

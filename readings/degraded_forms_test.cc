@@ -88,6 +88,29 @@ std::vector<Form> forms() {
       {"UTF-8 mail, base64, quoted",
        [](const std::string& t) { return mail(as_utf8(quoted(t, "> ")), "base64", "UTF-8"); }, "quoted lines"},
       {"CR alone, quoted \">\"", [](const std::string& t) { return cr_only(quoted(t, ">")); }, "CR line ends"},
+      {"UTF-16 LE with a byte order mark", [](const std::string& t) { return as_utf16(t, false); }, "read as UTF-16"},
+      {"UTF-16 BE with a byte order mark", [](const std::string& t) { return as_utf16(t, true); }, "read as UTF-16"},
+      {"UTF-16 LE, quoted and wrapped at 72",
+       [](const std::string& t) { return as_utf16(wrapped(quoted(t, "> "), 72), false); }, "lines repaired"},
+      {"web page on one line, <br />", [](const std::string& t) { return as_one_line_web_page(t, "<br />"); },
+       "read as a web page"},
+      {"web page on one line, <BR>", [](const std::string& t) { return as_one_line_web_page(t, "<BR>"); },
+       "read as a web page"},
+      {"web page on one line, <br/>", [](const std::string& t) { return as_one_line_web_page(t, "<br/>"); },
+       "read as a web page"},
+      {"web page on one line, </p><p>", [](const std::string& t) { return as_one_line_web_page(t, "</p><p>"); },
+       "read as a web page"},
+      {"every sign a numeric reference", [](const std::string& t) { return as_referenced_web_page(t); },
+       "read as a web page"},
+      {"every sign a numeric reference, on one line",
+       [](const std::string& t) { return as_one_line_web_page(t, "<br />", as_referenced_web_page); },
+       "read as a web page"},
+      {"named entities, blanks as &nbsp;", [](const std::string& t) { return as_entity_web_page(t); },
+       "read as a web page"},
+      {"mail, base64, the text wrapped at 72", [](const std::string& t) { return mail(wrapped(t, 72), "base64"); },
+       "lines repaired"},
+      {"mail, quoted-printable, the text wrapped at 72",
+       [](const std::string& t) { return mail(wrapped(t, 72), "quoted-printable"); }, "lines repaired"},
   };
 }
 
@@ -112,7 +135,7 @@ TEST(DegradedForms, EachRestoresByteForByte) {
       ++cases;
     }
   }
-  EXPECT_EQ(cases, 7 * 25);
+  EXPECT_EQ(cases, 7 * 37);
 }
 
 // The forms change something: a form that left the text as it was would
@@ -131,7 +154,9 @@ TEST(DegradedForms, FormsDifferFromTheText) {
 TEST(DegradedForms, PlainReadingFailsWhereAReadingIsNeeded) {
   const std::string text = ish_text(originals()[2]);  // shift_jis: bytes above 7F
   const char* needs[] = {"UTF-8", "EUC-JP", "ISO-2022-JP, kana widened", "CR alone", "quoted \"> \"",
-                         "wrapped at 72", "web page", "mail, base64"};
+                         "wrapped at 72", "web page", "mail, base64", "UTF-16 LE with a byte order mark",
+                         "UTF-16 BE with a byte order mark", "web page on one line, <br />",
+                         "every sign a numeric reference", "named entities, blanks as &nbsp;"};
   for (const Form& f : forms()) {
     bool needed = false;
     for (const char* n : needs) needed |= std::string(n) == f.label;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,6 +13,7 @@
 #include "readings/line_reader.h"
 #include "readings/cp932_from.h"
 #include "readings/flowed_text.h"
+#include "readings/html_breaks.h"
 #include "readings/html_text.h"
 #include "readings/line_prefix.h"
 
@@ -147,6 +149,12 @@ bool may_be_header(std::string_view raw) {
     } else if (c == '<' || c == '&') {
       const size_t end = raw.find(c == '<' ? '>' : ';', i + 1);
       if (end == std::string_view::npos) return false;
+      // A page that writes every sign as a reference writes the first
+      // character of a header line as one too ("&#x21;", "&#35;").
+      std::string sign;
+      if (c == '&' && end - i <= 10 && text_of_html_line(raw.substr(i, end + 1 - i), sign) &&
+          (sign == "!" || sign == "#"))
+        return true;
       i = end + 1;
     } else {
       return false;
@@ -276,7 +284,9 @@ size_t LineReadings::Markers::next(size_t start) {
     const std::string_view rest = bytes.substr(start);
     const size_t title = rest.find("<<<");
     const size_t markup = rest.substr(0, title).find("&lt;");
-    const size_t first = std::min(title, markup);
+    // A page that writes every sign as a numeric reference: "&#x3C;&#60;".
+    const size_t numeric = rest.substr(0, std::min(title, markup)).find("&#");
+    const size_t first = std::min({title, markup, numeric});
     at = first == std::string_view::npos ? first : start + first;
   }
   return at;
@@ -321,6 +331,7 @@ std::string describe(const ReadingNotes& notes) {
   if (r & kQuoted) words.push_back("quoted lines");
   if (r & kCrLineEnds) words.push_back("CR line ends");
   if (r & kLinePrefix) words.push_back("line prefixes");
+  if (r & kUtf16) words.push_back("read as UTF-16");
   if (notes.joined_lines > 0)
     words.push_back(std::to_string(notes.joined_lines) + (notes.joined_lines == 1 ? " line" : " lines") + " repaired");
   std::string out;
@@ -349,13 +360,30 @@ bool LineReadings::offer(std::string_view text, uint32_t bits) {
 }
 
 bool LineReadings::offer_kept(std::string_view kept, uint32_t bits) {
-  if (kept.size() < kShortestLine || !sink_(kept)) return false;
-  note(bits, 0);
+  if (kept.size() < kShortestLine) return false;
+  // In a mail the same line may come again at once: an encoded body's line
+  // is read as it stands and decoded, and both may give it. It is taken
+  // already; offered twice, a block's last check line would end the next
+  // block too. (Other input is spared the copy.)
+  const bool mail = mail_.is_mail();
+  if (mail && taken_ > 0 && kept == last_taken_) return true;
+  if (!sink_(kept)) return false;
+  ++taken_;
+  if (mail) last_taken_.assign(kept);
+  note(bits | (utf16_.is_utf16() ? uint32_t{kUtf16} : 0u), 0);
   return true;
 }
 
 void LineReadings::feed(std::string_view bytes) {
   position_ += bytes.size();
+  if (utf16_.plain()) {
+    read_text(bytes);
+    return;
+  }
+  utf16_.feed(bytes, [this](std::string_view text) { read_text(text); });
+}
+
+void LineReadings::read_text(std::string_view bytes) {
   size_t i = 0;
   const size_t size = bytes.size();
   Markers markers{bytes};
@@ -390,10 +418,14 @@ void LineReadings::feed(std::string_view bytes) {
       line_in_place(piece);
       continue;
     }
-    if (raw_.size() < kRawLimit) {
-      const size_t room = kRawLimit - raw_.size();
-      raw_.append(piece.substr(0, room));
-      piece.remove_prefix(std::min(room, piece.size()));
+    for (;;) {
+      if (raw_.size() < kRawLimit) {
+        const size_t room = kRawLimit - raw_.size();
+        raw_.append(piece.substr(0, room));
+        piece.remove_prefix(std::min(room, piece.size()));
+      }
+      // A line longer than any ISH line may be a web page on one line.
+      if (piece.empty() || raw_cut_ || !take_joined_head()) break;
     }
     if (!piece.empty()) {
       // Past the bytes kept for the other readings, only the kept bytes of
@@ -442,6 +474,7 @@ void LineReadings::end_line() {
 }
 
 void LineReadings::finish() {
+  utf16_.finish([this](std::string_view text) { read_text(text); });
   if (after_cr_) {
     after_cr_ = false;
     if (ends_ == Ends::kUnknown) ends_ = Ends::kCr;
@@ -460,6 +493,8 @@ void LineReadings::finish() {
   input_stream_ = Stream();
   mail_stream_ = Stream();
   ends_ = Ends::kUnknown;
+  taken_ = 0;
+  last_taken_.clear();
 }
 
 void LineReadings::physical_line(std::string_view raw, std::string_view kept, bool cut) {
@@ -470,8 +505,26 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
     // Too long for any other reading: only as it stands.
     offer_kept(kept, ends);
     input_stream_ = Stream();
+  } else if (raw.size() > kLineKeep && raw.find('<') != std::string_view::npos && joins_lines(raw)) {
+    // Longer than any ISH line: the pieces first, since the line as it
+    // stands would be taken for the ISH line it begins with. A line of an
+    // ISH text that holds a break tag itself ("<p>" in jis7) gives no piece
+    // and is read whole after, with the wrapped piece that may wait for it.
+    const uint64_t before = taken_;
+    Stream waiting = input_stream_;
+    read_joined_lines(raw, ends);
+    if (taken_ == before) {
+      input_stream_ = std::move(waiting);
+      logical_line(raw, kept, input_stream_, ends);
+    }
   } else {
+    const uint64_t before = taken_;
     logical_line(raw, kept, input_stream_, ends);
+    if (taken_ == before && raw.find('<') != std::string_view::npos && joins_lines(raw)) {
+      Stream waiting = input_stream_;
+      read_joined_lines(raw, ends);
+      if (taken_ == before) input_stream_ = std::move(waiting);
+    }
   }
   if (decoded_.empty()) return;
   const uint32_t coding = (mail_.in_base64() ? uint32_t{kBase64} : uint32_t{kQuotedPrintable}) | ends;
@@ -481,6 +534,35 @@ void LineReadings::physical_line(std::string_view raw, std::string_view kept, bo
     filter(d, k);
     logical_line(d, k, mail_stream_, coding);
   }
+}
+
+void LineReadings::read_joined_lines(std::string_view raw, uint32_t extra) {
+  input_stream_ = Stream();
+  std::string kept;
+  size_t at = 0;
+  while (at < raw.size()) {
+    size_t end = 0;
+    const size_t tag = find_line_break(raw, at, end);
+    const std::string_view piece = raw.substr(at, tag == std::string_view::npos ? std::string_view::npos : tag - at);
+    // Tags side by side ("</p><p>") end one line, not several.
+    if (!piece.empty()) {
+      filter(piece, kept);
+      logical_line(piece, kept, input_stream_, extra | kHtml);
+    }
+    if (tag == std::string_view::npos) break;
+    at = end;
+  }
+}
+
+bool LineReadings::take_joined_head() {
+  size_t last_end = 0, end = 0;
+  for (size_t at = find_line_break(raw_, 0, end); at != std::string_view::npos; at = find_line_break(raw_, end, end))
+    last_end = end;
+  if (last_end == 0) return false;
+  const uint32_t ends = ends_ == Ends::kCr ? uint32_t{kCrLineEnds} : 0u;
+  read_joined_lines(std::string_view(raw_).substr(0, last_end), ends);
+  raw_.erase(0, last_end);
+  return true;
 }
 
 void LineReadings::learn_prefix(std::string_view text) {
@@ -519,9 +601,18 @@ void LineReadings::add_prefixes(const std::string& text, uint32_t bits, std::vec
 void LineReadings::add_markup_and_prefix(std::string text, uint32_t bits, std::vector<Candidate>& out) {
   if (text.find_first_of("&<") != std::string::npos) {
     std::string html;
-    if (text_of_html_line(text, html)) {
+    bool byte_references = false;
+    if (text_of_html_line(text, html, References::kBytes, &byte_references)) {
       add_prefixes(html, bits | kHtml, out);
       out.push_back({std::move(html), bits | kHtml});
+    }
+    // References from 80 to FF meant as Unicode ("&#xD7;" for the sign
+    // code page 932 writes 81 7E), as pages that escape every non-ASCII
+    // character write them.
+    std::string unicode;
+    if (byte_references && text_of_html_line(text, unicode, References::kUnicode)) {
+      add_prefixes(unicode, bits | kHtml, out);
+      out.push_back({std::move(unicode), bits | kHtml});
     }
   }
   add_prefixes(text, bits, out);

@@ -3,7 +3,8 @@
 // other readings (re-encoded as UTF-8, EUC-JP or ISO-2022-JP, widened kana,
 // a web page's markup, a quoting prefix, a log viewer's line numbers or
 // time stamps, a line that mail software wrapped or sent as format=flowed,
-// a mail body in quoted-printable or base64, lines ending in CR alone).
+// a mail body in quoted-printable or base64, lines ending in CR alone, a web
+// page on one line; an input in UTF-16 is converted as a whole).
 // Every ISH line carries its own CRC and every text the CRC of its file, so
 // a reading that is wrong is simply not taken: trying them cannot make a
 // wrong file, only cost time, and the reading that worked last is tried
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "readings/mail_body.h"
+#include "readings/utf16_input.h"
 
 namespace ish::readings {
 
@@ -36,6 +38,8 @@ enum Reading : uint32_t {
 
   // Readings of the line structure.
   kLinePrefix = 1u << 16,  // line numbers, time stamps, a quoting name
+  // Readings of the whole input.
+  kUtf16 = 1u << 17,
 };
 
 /// How the readings of one text went: the bits above and the lines joined.
@@ -103,6 +107,14 @@ class LineReadings {
     size_t next(size_t start);
   };
 
+  // The input's bytes once a UTF-16 input was converted.
+  void read_text(std::string_view bytes);
+  // A web page line holding several lines joined by break tags, read a
+  // piece at a time; and the pieces of the long line being split, up to its
+  // last whole break tag (true when there were any).
+  void read_joined_lines(std::string_view raw, uint32_t extra);
+  bool take_joined_head();
+
   bool may_pass_over() const;
   // From the line that begins at `i`, the lines that do nothing; returns
   // where the first line to be read begins.
@@ -125,10 +137,13 @@ class LineReadings {
   InText in_text_;
   TitleSink titles_;
   MailBody mail_;
+  Utf16Input utf16_;
   Stream input_stream_;
   Stream mail_stream_;
   std::string quote_prefix_;   // before "<<< " on the last header text line
   uint32_t learned_ = 0;       // bits of the reading that worked last
+  uint64_t taken_ = 0;         // lines taken so far
+  std::string last_taken_;     // in a mail: the line taken last, as offered
   std::map<uint64_t, ReadingNotes> notes_;
 
   // The line being split.

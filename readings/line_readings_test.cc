@@ -45,6 +45,12 @@ TEST(LineReadings, PiecesOfAnySizeGiveTheSameFile) {
       text,
       testing_forms::as_utf8(testing_forms::quoted(text, "> ")),
       testing_forms::per_line(testing_forms::as_utf8(text), [](std::string_view l) { return std::string(l); }, "\r"),
+      // UTF-16: a boundary inside the byte order mark, a code unit or a
+      // CR LF; a web page on one line: inside a break tag or a reference.
+      testing_forms::as_utf16(testing_forms::quoted(text, "> "), false),
+      testing_forms::as_utf16(text, true),
+      testing_forms::as_one_line_web_page(text, "<br />"),
+      testing_forms::as_one_line_web_page(text, "</p><p>", testing_forms::as_referenced_web_page),
   };
   for (const std::string& form : forms) {
     for (size_t piece : {1u, 2u, 7u, 4096u, 1u << 20}) {
@@ -128,6 +134,88 @@ TEST(LineReadings, LinesPassedOverBetweenTextsHideNoText) {
   }
 }
 
+// A web page on one line that begins with words: the text behind its break
+// tags starts with "&lt;" or, where every sign is a reference, "&#x3C;" and
+// "&#x21;". Between texts such a line must not be passed over, short or
+// longer than any line the other readings keep.
+TEST(LineReadings, TextsBehindBreakTagsOnOneLineAreNotPassedOver) {
+  const std::string chatter = testing_forms::iconv_convert(
+      "会議室の発言です。ツールをありがとうございました!\r\nIt works well here, really, thank you all!\r\n",
+      "CP932", "UTF-8");
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += chatter;
+  const std::string a = test_support::pseudo_random(20, 1);
+  const std::string b = test_support::pseudo_random(30, 2);
+  const std::string c = test_support::pseudo_random(4000, 3);
+  const std::string d = test_support::pseudo_random(25, 4);
+  auto page = [](const std::string& text, std::string (*form)(std::string_view)) {
+    std::string line = testing_forms::as_one_line_web_page(text, "<br />", form);
+    return "Posted today, see below. " + line.substr(line.find("<body>") + 6);
+  };
+  const std::string input = many + page(ish_text(a, jis7_packing(), "A.BIN"), nullptr) + many +
+                            page(ish_text(b, jis7_packing(), "B.BIN"), testing_forms::as_referenced_web_page) + many +
+                            page(ish_text(c, shift_jis_packing(), "C.BIN"), testing_forms::as_referenced_web_page) +
+                            many + page(ish_text(d, jis8_packing(), "D.BIN"), testing_forms::as_entity_web_page) + many;
+  for (size_t piece : {1u, 61u, 4096u, 1u << 20}) {
+    SCOPED_TRACE(piece);
+    std::vector<std::string> files = restore_in_pieces(input, piece);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_TRUE(files[0] == a);
+    EXPECT_TRUE(files[1] == b);
+    EXPECT_TRUE(files[2] == c);
+    EXPECT_TRUE(files[3] == d);
+  }
+}
+
+// An ISH line may hold a break tag itself ("<p>" is three jis7 characters):
+// where no piece of it is taken, it is read whole, also as either piece of
+// a wrapped line, and also where it is longer than the bytes kept of a line
+// (the finder reads an ISH line from the line's start).
+TEST(LineReadings, ALineThatHoldsABreakTagItselfIsStillReadWhole) {
+  const std::string line = std::string(50, 'a') + "<p>" + std::string(30, 'b');
+  const std::string longer = std::string(60, 'a') + "<p>" + std::string(40, 'b');
+  const struct {
+    std::string input;
+    std::string line;
+  } cases[] = {
+      {line + "\n", line},
+      {line.substr(0, 45) + "\n" + line.substr(45) + "\n", line},
+      {line.substr(0, 60) + "\n" + line.substr(60) + "\n", line},
+      {longer + "\n", longer.substr(0, kLineKeep)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    int taken = 0;
+    LineReadings reader(
+        [&](std::string_view l) {
+          taken += l == c.line;
+          return l == c.line;
+        },
+        [] { return uint64_t{0}; });
+    reader.feed(c.input);
+    reader.finish();
+    EXPECT_EQ(taken, 1);
+  }
+}
+
+// A mail body in quoted-printable whose text was wrapped: a line is given
+// both by the body's lines as they stand and by the decoded body, and is
+// taken once; a block's last check line offered twice ended the next
+// block too.
+TEST(LineReadings, AWrappedLineOfAnEncodedMailBodyIsTakenOnce) {
+  const std::string data = test_support::testdata_file("ish/FOO.LZH");
+  const std::string text = ish_text(data, jis7_packing());
+  // And a mail body that holds every line twice.
+  std::string doubled;
+  for (const std::string& line : test_support::lines_of(text)) doubled += line + "\n" + line + "\n";
+  for (const std::string& input :
+       {testing_forms::mail(testing_forms::wrapped(text, 72), "quoted-printable"), testing_forms::mail(doubled, "8bit")}) {
+    std::vector<std::string> files = restore_in_pieces(input, 1u << 16);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0] == data);
+  }
+}
+
 TEST(LineReadings, NotesBelongToTheTextThatNeededThem) {
   const std::string a = test_support::pseudo_random(3000, 1);
   const std::string b = test_support::pseudo_random(3000, 2);
@@ -149,6 +237,7 @@ TEST(LineReadings, DescribeNamesEveryReading) {
             "read as ISO-2022-JP, widened kana narrowed, quoted-printable mail, 1 line repaired");
   EXPECT_EQ(describe({kHtml | kCrLineEnds | kBase64 | kEucJp, 0}),
             "read as EUC-JP, read as a web page, base64 mail, CR line ends");
+  EXPECT_EQ(describe({kUtf16 | kHtml, 0}), "read as a web page, read as UTF-16");
 }
 
 }  // namespace

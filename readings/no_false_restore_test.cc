@@ -65,12 +65,22 @@ TEST(NoFalseRestore, RandomDamageNeverGivesAWrongFile) {
       [](const std::string& t) { return quoted(numbered(t, date_stamp), "foo> "); },
       [](const std::string& t) { return flowed(t, 72); },
       [](const std::string& t) { return as_widened_iso_2022_jp(wrapped(t, 60)); },
+      // Encodings: UTF-16, web pages on one line or with references,
+      // mail bodies wrapped inside.
+      [](const std::string& t) { return as_utf16(quoted(t, "> "), false); },
+      [](const std::string& t) { return as_utf16(t, true); },
+      [](const std::string& t) { return as_one_line_web_page(t, "<br />"); },
+      [](const std::string& t) { return as_referenced_web_page(t); },
+      [](const std::string& t) { return as_one_line_web_page(t, "</p><p>", as_referenced_web_page); },
+      [](const std::string& t) { return as_entity_web_page(t); },
+      [](const std::string& t) { return mail(wrapped(t, 72), "base64"); },
+      [](const std::string& t) { return mail(wrapped(t, 72), "quoted-printable"); },
   };
   std::mt19937 random(20261220);
   int cases = 0, restored = 0, refused = 0;
   for (size_t t = 0; t < c.texts.size(); ++t) {
     const std::vector<std::string> other = split(c.others[t]);
-    for (int round = 0; round < 66; ++round) {
+    for (int round = 0; round < 114; ++round) {
       std::vector<std::string> lines = split(c.texts[t]);
       const int kind = round % 3;
       const int count = 1 + static_cast<int>(random() % 6);
@@ -103,7 +113,7 @@ TEST(NoFalseRestore, RandomDamageNeverGivesAWrongFile) {
       ++cases;
     }
   }
-  EXPECT_EQ(cases, 264);
+  EXPECT_EQ(cases, 456);
   // Both outcomes occur, so the damage is neither all harmless nor all fatal.
   EXPECT_GT(restored, 0);
   EXPECT_GT(refused, 0);
