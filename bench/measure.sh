@@ -44,3 +44,23 @@ peak_mib() {
   rm -f "$report"
   printf '%-44s peak %8.1f MiB  (goal <= %s MiB)\n' "$label" "$(echo "$kib / 1024" | bc -l)" "$goal"
 }
+
+# conference_log BYTES: a conference log of that many bytes on standard
+# output: CR LF lines of chat, now and then a quoted reply, angle brackets and
+# an arrow line that is no header.
+conference_log() {
+  perl -e '
+    my ($n, $w, $i, $buf) = ($ARGV[0], 0, 0, "");
+    my @lines = (
+      "\x82\xb1\x82\xea\x82\xcd\x89\xef\x8b\x63\x8e\xba\x82\xcc\x94\xad\x8c\xbe\x82\xc5\x82\xb7. Thanks for the tool!\r\n",
+      "> quoted reply with a few words and <angle> brackets in it, as mails have\r\n",
+      "From: member 1234 (HANDLE)  Subject: re: the new archive of last week!!\r\n",
+      "\r\n");
+    my $arrows = "<<< not a header, only arrows >>> and some words after them\r\n";
+    binmode STDOUT;
+    while ($w < $n) {
+      $buf .= (++$i % 5000 == 0) ? $arrows : $lines[$i % 4];
+      if (length($buf) >= 65536) { print $buf; $w += length($buf); $buf = ""; }
+    }
+    print $buf;' "$1"
+}

@@ -20,21 +20,7 @@ bin="$build/bin"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# The same conference lines as bench/scan.sh, CR LF as a DOS log.
-perl -e '
-  my ($n, $w, $i, $buf) = ($ARGV[0], 0, 0, "");
-  my @lines = (
-    "\x82\xb1\x82\xea\x82\xcd\x89\xef\x8b\x63\x8e\xba\x82\xcc\x94\xad\x8c\xbe\x82\xc5\x82\xb7. Thanks for the tool!\r\n",
-    "> quoted reply with a few words and <angle> brackets in it, as mails have\r\n",
-    "From: member 1234 (HANDLE)  Subject: re: the new archive of last week!!\r\n",
-    "\r\n");
-  my $arrows = "<<< not a header, only arrows >>> and some words after them\r\n";
-  binmode STDOUT;
-  while ($w < $n) {
-    $buf .= (++$i % 5000 == 0) ? $arrows : $lines[$i % 4];
-    if (length($buf) >= 65536) { print $buf; $w += length($buf); $buf = ""; }
-  }
-  print $buf;' $((200 * 1000 * 1000)) > "$dir/CONF.LOG"
+conference_log $((200 * 1000 * 1000)) > "$dir/CONF.LOG"
 log="$dir/RESTORE.LOG"
 half=$((100 * 1000 * 1000))
 { head -c $half "$dir/CONF.LOG"; cat "$here/../samples/CONF-LOG.TXT"; tail -c +$((half + 1)) "$dir/CONF.LOG"; } > "$log"
