@@ -76,13 +76,15 @@ Module['_cp932Bytes'] = function (text) {
   return bytes;
 };
 
-// WORKERFS makes one FileReaderSync call for every read. A call costs about
-// a millisecond however few bytes it brings, and a big one some more per
+// WORKERFS makes one FileReaderSync call for every read. A call costs a
+// millisecond or two however few bytes it brings, and a big one some more per
 // megabyte, so big reads (the memory layer's windows, and the C library's
 // small read that follows each and fills its own buffer) are answered from
-// one piece of 16 MiB, read at once into a buffer kept for the run. Small
-// reads elsewhere stay single calls, so that seeking about a big file does not
-// fetch a piece at each step. The files are Blobs: they cannot change.
+// one piece of 16 MiB, read at once into a buffer kept for the run. A piece
+// reaches a little beyond its 16 MiB, so that the small read after the last
+// window in it is answered from it too. Small reads elsewhere stay single
+// calls, so that seeking about a big file does not fetch a piece at each
+// step. The files are Blobs: they cannot change.
 //
 // What each call returns is garbage at once, but V8 frees it only with a
 // collection, which a worker busy in the module rarely makes: the tab would
@@ -90,8 +92,8 @@ Module['_cp932Bytes'] = function (text) {
 // piece bring on a minor collection, which frees the pieces read since.
 readWorkerFilesInPieces();
 function readWorkerFilesInPieces() {
-  var pieceSize = 16 * 1024 * 1024;
   var bigRead = 64 * 1024;
+  var pieceSize = 16 * 1024 * 1024 + bigRead;
   var piece = { node: null, at: 0, size: 0, bytes: null };
   var readFile = WORKERFS.stream_ops.read;
   WORKERFS.zuvPieces = piece;

@@ -212,8 +212,8 @@ async function nameWithoutCp932(browser, url) {
     `last line "${shown.lastLine}"`);
 }
 
-// The module's reading of File objects (WORKERFS, in 16 MiB pieces kept
-// between reads), straight through its FS in a worker: a table of reads
+// The module's reading of File objects (WORKERFS, in pieces of 16 MiB and a
+// little more, kept between reads), straight through its FS in a worker: a table of reads
 // around the pieces' ends, the file's end and a second file, each compared
 // with the bytes the File was made of.
 async function workerFileReads(browser, url) {
@@ -248,7 +248,8 @@ async function workerFileReads(browser, url) {
           ['BIG', 16 * MiB - 100, 4 * MiB], ['BIG', 16 * MiB - 200, 1000], ['BIG', 20 * MiB - 10, 100],
           ['OTHER', 0, 4 * MiB], ['BIG', 100, 1000], ['BIG', 16 * MiB, 64 * 1024], ['OTHER', 4 * MiB, 2 * MiB],
           ['BIG', big - 10, 4 * MiB], ['BIG', big, 4 * MiB], ['BIG', 5, 0], ['BIG', 1, 20 * MiB],
-          ['BIG', 32 * MiB - 1, 1024], ['BIG', 3 * MiB, 16 * MiB],
+          ['BIG', 32 * MiB - 1, 1024], ['BIG', 3 * MiB, 16 * MiB], ['BIG', 3 * MiB, 16 * MiB + 64 * 1024 + 1],
+          ['BIG', 0, 4 * MiB], ['BIG', 16 * MiB + 64 * 1024 - 100, 1000], ['BIG', 16 * MiB + 64 * 1024 - 50, 4 * MiB],
         ];
         const failures = [];
         for (const [name, position, length] of cases) {
