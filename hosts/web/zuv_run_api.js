@@ -75,3 +75,53 @@ Module['_cp932Bytes'] = function (text) {
   _free(out);
   return bytes;
 };
+
+// WORKERFS makes one FileReaderSync call for every read. A call costs a
+// millisecond or two however few bytes it brings, and a big one some more per
+// megabyte, so big reads (the memory layer's windows, and the C library's
+// small read that follows each and fills its own buffer) are answered from
+// one piece of 16 MiB, read at once into a buffer kept for the run. A piece
+// reaches a little beyond its 16 MiB, so that the small read after the last
+// window in it is answered from it too. Small reads elsewhere stay single
+// calls, so that seeking about a big file does not fetch a piece at each
+// step. The files are Blobs: they cannot change.
+//
+// What each call returns is garbage at once, but V8 frees it only with a
+// collection, which a worker busy in the module rarely makes: the tab would
+// grow by more than the file's size. Short-lived objects made after each
+// piece bring on a minor collection, which frees the pieces read since.
+readWorkerFilesInPieces();
+function readWorkerFilesInPieces() {
+  var bigRead = 64 * 1024;
+  var pieceSize = 16 * 1024 * 1024 + bigRead;
+  var piece = { node: null, at: 0, size: 0, bytes: null };
+  var readFile = WORKERFS.stream_ops.read;
+  WORKERFS.zuvPieces = piece;
+  WORKERFS.stream_ops.read = function (stream, buffer, offset, length, position) {
+    var node = stream.node;
+    if (length === 0 || position >= node.size) return 0;
+    var inPiece = piece.node === node && position >= piece.at && position + length <= piece.at + piece.size;
+    if (!inPiece) {
+      if (length < bigRead || length > pieceSize) return readFile(stream, buffer, offset, length, position);
+      var end = Math.min(position + pieceSize, node.size);
+      if (!piece.bytes) piece.bytes = new Uint8Array(pieceSize);
+      piece.node = null;
+      piece.bytes.set(new Uint8Array(WORKERFS.reader.readAsArrayBuffer(node.contents.slice(position, end))));
+      piece.node = node;
+      piece.at = position;
+      piece.size = end - position;
+      bringOnMinorCollection();
+    }
+    var got = Math.min(length, piece.at + piece.size - position);
+    buffer.set(piece.bytes.subarray(position - piece.at, position - piece.at + got), offset);
+    return got;
+  };
+}
+
+// About 4 MiB of objects that die at once; the last one is kept, so that the
+// compiler cannot leave the loop out.
+function bringOnMinorCollection() {
+  var last = null;
+  for (var i = 0; i < 50000; i++) last = [i, i, i, i, i, i, i, i];
+  WORKERFS.zuvPieces.lastMade = last;
+}

@@ -212,6 +212,71 @@ async function nameWithoutCp932(browser, url) {
     `last line "${shown.lastLine}"`);
 }
 
+// The module's reading of File objects (WORKERFS, in pieces of 16 MiB and a
+// little more, kept between reads), straight through its FS in a worker: a table of reads
+// around the pieces' ends, the file's end and a second file, each compared
+// with the bytes the File was made of.
+async function workerFileReads(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: 'load' });
+  const failures = await page.evaluate(async () => {
+    function body() {
+      const MiB = 1 << 20;
+      function bytesOf(size, seed) {
+        const bytes = new Uint8Array(size);
+        let x = seed;
+        for (let i = 0; i < size; i++) {
+          x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+          bytes[i] = x >>> 24;
+        }
+        return bytes;
+      }
+      self.onmessage = async (event) => {
+        const base = event.data;
+        const module = await createZuvIsh({ locateFile: (name) => base + name, print() {}, printErr() {} });
+        const FS = module.FS;
+        const sources = { BIG: bytesOf(32 * MiB + 12345, 3), OTHER: bytesOf(5 * MiB, 5), SMALL: bytesOf(1000, 9) };
+        FS.mkdir('/t');
+        FS.mount(FS.filesystems.WORKERFS,
+          { files: Object.keys(sources).map((name) => new File([sources[name]], name)) }, '/t');
+        const streams = {};
+        for (const name of Object.keys(sources)) streams[name] = FS.open('/t/' + name, 'r');
+        const big = sources.BIG.length;
+        const cases = [
+          ['SMALL', 0, 1000], ['SMALL', 10, 64 * 1024], ['SMALL', 999, 1],
+          ['BIG', 0, 4 * MiB - 1], ['BIG', 4 * MiB - 1, 1024], ['BIG', 4 * MiB, 4 * MiB],
+          ['BIG', 16 * MiB - 100, 4 * MiB], ['BIG', 16 * MiB - 200, 1000], ['BIG', 20 * MiB - 10, 100],
+          ['OTHER', 0, 4 * MiB], ['BIG', 100, 1000], ['BIG', 16 * MiB, 64 * 1024], ['OTHER', 4 * MiB, 2 * MiB],
+          ['BIG', big - 10, 4 * MiB], ['BIG', big, 4 * MiB], ['BIG', 5, 0], ['BIG', 1, 20 * MiB],
+          ['BIG', 32 * MiB - 1, 1024], ['BIG', 3 * MiB, 16 * MiB], ['BIG', 3 * MiB, 16 * MiB + 64 * 1024 + 1],
+          ['BIG', 0, 4 * MiB], ['BIG', 16 * MiB + 64 * 1024 - 100, 1000], ['BIG', 16 * MiB + 64 * 1024 - 50, 4 * MiB],
+        ];
+        const failures = [];
+        for (const [name, position, length] of cases) {
+          const source = sources[name];
+          const wanted = source.subarray(Math.min(position, source.length), Math.min(position + length, source.length));
+          const out = new Uint8Array(length);
+          const got = FS.read(streams[name], out, 0, length, position);
+          let same = got === wanted.length;
+          for (let i = 0; same && i < got; i++) same = out[i] === wanted[i];
+          if (!same) failures.push(`${name} at ${position}, ${length} bytes: got ${got}, wanted ${wanted.length}`);
+        }
+        self.postMessage(failures);
+      };
+    }
+    const base = new URL('.', location.href).href;
+    const source = `importScripts(${JSON.stringify(base + 'zuv-ish.js')});\n(${body.toString()})();`;
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    return new Promise((resolve, reject) => {
+      worker.onmessage = (event) => resolve(event.data);
+      worker.onerror = (event) => reject(new Error(event.message));
+      worker.postMessage(base);
+    });
+  });
+  await page.close();
+  check('reading Files through the module in pieces gives their bytes', failures.length === 0, failures.join('; '));
+}
+
 async function main() {
   for (const file of ['index.html', 'page.js', 'worker.js', 'worker-main.js', 'fflate.js', 'zuv-ish.js', 'zuv-ish.wasm']) {
     if (!fs.existsSync(path.join(site, file))) throw new Error(`${site}/${file} is missing: build the site first`);
@@ -219,6 +284,7 @@ async function main() {
   const server = await serve(site);
   const browser = await launch();
   try {
+    await workerFileReads(browser, server.url);
     await sampleRestores(browser, server.url, 'served');
     if (fs.existsSync(path.join(site, 'zuv-ish-single.js'))) {
       await sampleRestores(browser, pathToFileURL(path.join(site, 'index.html')).href, 'from the folder (file://)');
