@@ -15,7 +15,7 @@
 #include "testing/test_data.h"
 #include "tools/lha/archive_reader.h"
 #include "tools/lha/lh5_encoder.h"
-#include "tools/lha/packing.h"
+#include "tools/lha/test_support/packing.h"
 
 namespace {
 

@@ -17,8 +17,6 @@ constexpr bool is_lead_byte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-/// Bytes of the character starting at text[i]: two for a lead byte that has
-/// a byte after it, else one.
 /// Modes whose line ends are CR LF on disk.
 inline bool is_text_mode(Mode mode) {
   return mode == Mode::kReadText || mode == Mode::kWriteText || mode == Mode::kAppendText ||
@@ -40,6 +38,8 @@ inline std::string with_crlf(std::string_view bytes) {
   return text;
 }
 
+/// Bytes of the character starting at text[i]: two for a lead byte that has
+/// a byte after it, else one.
 inline size_t char_length(std::string_view text, size_t i) {
   return (is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
 }

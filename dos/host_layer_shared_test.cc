@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dos/code_page.h"
-#include "dos/host_layer_fixture.h"
+#include "dos/testing/host_layer_fixture.h"
 
 namespace dos {
 namespace {

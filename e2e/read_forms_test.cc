@@ -13,15 +13,8 @@ namespace {
 
 namespace forms = ish::readings::testing_forms;
 
-struct Restored {
-  const char* name;
-  const char* sha256;
-};
-constexpr Restored kSampleFiles[] = {
-    {"GPL-2", "8177f97513213526df2cf6184d8ff986c675afb514d4e68a404010521b880643"},
-    {"LONG.TXT", "1211b353951c19b6e69a28c1f7ed5bdf123015e6e22b5d3109135c76f8488188"},
-    {"MEMO.TXT", "52dcf610683ae7b07f31073b60e93ac02bf2540dc312753cf66ef706eb0dd7c6"},
-};
+using test_support::sample_files;
+using test_support::SampleFile;
 
 // The log cut before the header lines of its second and third texts: one
 // mail a text.
@@ -80,7 +73,7 @@ TEST(ReadForms, TheSampleLogInEachFormGivesItsThreeFiles) {
     test_support::ProgramOutcome outcome = user.front_end("WORK", {"SAVED.TXT"}, {"ZUVDIR=C:\\OUT"});
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.status, 0) << outcome.error;
-    for (const Restored& file : kSampleFiles) {
+    for (const SampleFile& file : sample_files()) {
       SCOPED_TRACE(file.name);
       EXPECT_EQ(user.sha256(std::string("OUT/") + file.name), file.sha256)
           << dos::cp932_to_utf8(work_log(user.drive(), "WORK"));
@@ -100,7 +93,7 @@ TEST(ReadForms, AWrappedLogIsRestoredNotPosted) {
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(user.drive().names("WORK"),
             (std::vector<std::string>{"CONF.LOG", "GPL-2", "LONG.TXT", "MEMO.TXT", "ZUV-ISH.LOG"}));
-  for (const Restored& file : kSampleFiles) EXPECT_EQ(user.sha256(std::string("WORK/") + file.name), file.sha256);
+  for (const SampleFile& file : sample_files()) EXPECT_EQ(user.sha256(std::string("WORK/") + file.name), file.sha256);
   const std::string log = work_log(user.drive(), "WORK");
   const std::string clean_end =
       dos::utf8_to_cp932("C:\\TOOLS\\ZUV-ISH.EXE はエラーを検知せず(たぶん正常に)終了しました.\r\n");

@@ -1,6 +1,7 @@
 // The sample conference log restored as a user restores it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,15 +13,8 @@
 namespace e2e {
 namespace {
 
-struct Restored {
-  const char* name;
-  const char* sha256;
-};
-constexpr Restored kSampleFiles[] = {
-    {"GPL-2", "8177f97513213526df2cf6184d8ff986c675afb514d4e68a404010521b880643"},
-    {"LONG.TXT", "1211b353951c19b6e69a28c1f7ed5bdf123015e6e22b5d3109135c76f8488188"},
-    {"MEMO.TXT", "52dcf610683ae7b07f31073b60e93ac02bf2540dc312753cf66ef706eb0dd7c6"},
-};
+using test_support::sample_files;
+using test_support::SampleFile;
 
 std::string sample_log() {
   return test_support::read_host_file(std::string(ZUV_SOURCE_DIR) + "/samples/CONF-LOG.TXT").value_or("");
@@ -35,7 +29,7 @@ TEST(RestoreSample, ConferenceLogGivesItsThreeFiles) {
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
 
-  for (const Restored& file : kSampleFiles) {
+  for (const SampleFile& file : sample_files()) {
     SCOPED_TRACE(file.name);
     EXPECT_EQ(user.sha256(std::string("OUT/") + file.name), file.sha256);
   }
@@ -91,7 +85,7 @@ TEST(RestoreSample, RestoringAgainEndsCleanWithNothingLeftOver) {
       EXPECT_EQ(work.substr(work.size() - clean_end.size()), clean_end) << dos::cp932_to_utf8(work);
       EXPECT_EQ(work.find(dos::utf8_to_cp932("■")), std::string::npos) << dos::cp932_to_utf8(work);
     }
-    for (const Restored& file : kSampleFiles) {
+    for (const SampleFile& file : sample_files()) {
       SCOPED_TRACE(file.name);
       EXPECT_EQ(user.sha256(std::string("WORK/") + file.name), file.sha256);
     }
@@ -121,7 +115,10 @@ TEST(RestoreSample, ArchiveLeftByAnEarlierRunIsUnpackedAndKept) {
   std::string work = work_log(user.drive(), "WORK");
   EXPECT_EQ(work.find(dos::utf8_to_cp932("■")), std::string::npos) << dos::cp932_to_utf8(work);
   EXPECT_EQ(work.find(dos::utf8_to_cp932("*** エラー ***")), std::string::npos) << dos::cp932_to_utf8(work);
-  EXPECT_EQ(user.sha256("WORK/GPL-2"), kSampleFiles[0].sha256);
+  const std::vector<SampleFile> files = sample_files();
+  const auto gpl = std::find_if(files.begin(), files.end(), [](const SampleFile& f) { return f.name == "GPL-2"; });
+  ASSERT_NE(gpl, files.end());
+  EXPECT_EQ(user.sha256("WORK/GPL-2"), gpl->sha256);
   EXPECT_EQ(user.drive().names("WORK"), (std::vector<std::string>{"CONF-LOG.TXT", "GPL-2", "GPL2.LZH", "LONG.TXT",
                                                                   "MEMO.TXT", "MONDAY.TXT", "ZUV-ISH.LOG"}));
 }

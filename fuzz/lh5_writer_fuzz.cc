@@ -18,6 +18,7 @@
 #include "tools/lha/archive_writer.h"
 #include "tools/lha/crc16.h"
 #include "tools/lha/lh5_encoder.h"
+#include "tools/lha/test_support/lh5_plan.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "frontend/run/stop_run.h"
 #include "frontend/settings/defaults.h"
-#include "frontend/settings/settings_sources.h"
+#include "frontend/settings/environment.h"
+#include "frontend/settings/settings_file.h"
 #include "fuzz/front_end_run.h"
 #include "fuzz/fuzz_input.h"
 

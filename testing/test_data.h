@@ -51,6 +51,24 @@ inline std::string sample_conference_log() {
   return *bytes;
 }
 
+/// A file the sample restores, with the SHA-256 of its bytes.
+struct SampleFile {
+  std::string name;
+  std::string sha256;
+};
+
+/// The files the sample restores, as samples/expected.sha256 lists them (in
+/// its order). A missing or empty list throws, so that no test checks
+/// against nothing.
+inline std::vector<SampleFile> sample_files() {
+  const std::string path = std::string(ZUV_SOURCE_DIR) + "/samples/expected.sha256";
+  std::istringstream in(read_host_file(path).value_or(""));
+  std::vector<SampleFile> files;
+  for (std::string digest, name; in >> digest >> name;) files.push_back({name, digest});
+  if (files.empty()) throw std::runtime_error("no digests in " + path);
+  return files;
+}
+
 /// `text` with every "\n" as CR LF, as a DOS text file holds it.
 inline std::string crlf(std::string_view text) {
   std::string out;

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "dos/copy_blocks.h"
-#include "dos/file_bytes_for_tests.h"
+#include "dos/testing/file_bytes.h"
 
 namespace dos {
 namespace {

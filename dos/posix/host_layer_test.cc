@@ -1,6 +1,6 @@
 // The POSIX layer for the tests that every host layer shares.
-#include "dos/host_layer_fixture.h"
 #include "dos/posix/posix_dos.h"
+#include "dos/testing/host_layer_fixture.h"
 
 namespace dos {
 

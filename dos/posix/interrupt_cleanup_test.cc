@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/file_bytes_for_tests.h"
 #include "dos/posix/interrupt_cleanup.h"
 #include "dos/posix/posix_dos_fixture.h"
+#include "dos/testing/file_bytes.h"
 
 namespace dos::posix {
 namespace {

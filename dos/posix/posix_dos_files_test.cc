@@ -9,8 +9,8 @@
 #include "dos/copy_blocks.h"
 #include "dos/memory/memory_dos.h"
 #include "dos/posix/host_file.h"
-#include "dos/file_bytes_for_tests.h"
 #include "dos/posix/posix_dos_fixture.h"
+#include "dos/testing/file_bytes.h"
 
 namespace dos::posix {
 namespace {

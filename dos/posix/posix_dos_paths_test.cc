@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "dos/file_bytes_for_tests.h"
 #include "dos/posix/posix_dos_fixture.h"
+#include "dos/testing/file_bytes.h"
 
 namespace dos::posix {
 namespace {

@@ -1,5 +1,5 @@
 // The Windows layer for the tests that every host layer shares.
-#include "dos/host_layer_fixture.h"
+#include "dos/testing/host_layer_fixture.h"
 #include "dos/win32/win_dos.h"
 
 namespace dos {

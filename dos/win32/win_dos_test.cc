@@ -7,7 +7,7 @@
 
 #include "dos/code_page.h"
 #include "dos/dos_rules.h"
-#include "dos/host_layer_fixture.h"
+#include "dos/testing/host_layer_fixture.h"
 #include "dos/win32/command_line.h"
 #include "dos/win32/interrupt_cleanup.h"
 #include "dos/win32/process.h"

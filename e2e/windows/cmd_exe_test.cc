@@ -34,15 +34,8 @@ void expect_clean_log(const std::string& log) {
   EXPECT_EQ(log.find(dos::utf8_to_cp932("■")), std::string::npos) << dos::cp932_to_utf8(log);
 }
 
-struct Restored {
-  const char* name;
-  const char* sha256;
-};
-constexpr Restored kSampleFiles[] = {
-    {"GPL-2", "8177f97513213526df2cf6184d8ff986c675afb514d4e68a404010521b880643"},
-    {"LONG.TXT", "1211b353951c19b6e69a28c1f7ed5bdf123015e6e22b5d3109135c76f8488188"},
-    {"MEMO.TXT", "52dcf610683ae7b07f31073b60e93ac02bf2540dc312753cf66ef706eb0dd7c6"},
-};
+using test_support::sample_files;
+using test_support::SampleFile;
 
 TEST(CmdExe, ConferenceLogRestoresItsThreeFiles) {
   CmdExeRun run;
@@ -53,7 +46,7 @@ TEST(CmdExe, ConferenceLogRestoresItsThreeFiles) {
       run.tool("ZUV-ISH.EXE", "WORK", {"CONF-LOG.TXT"}, {"ZUVDIR=" + run.path("MY OUT")});
   ASSERT_TRUE(outcome.started);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
-  for (const Restored& file : kSampleFiles) {
+  for (const SampleFile& file : sample_files()) {
     SCOPED_TRACE(file.name);
     EXPECT_EQ(sha256(run, std::string("MY OUT/") + file.name), file.sha256)
         << dos::cp932_to_utf8(work_log(run, "WORK"));

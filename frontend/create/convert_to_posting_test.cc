@@ -385,18 +385,18 @@ TEST(ConvertToPosting, UnreadableWorkFileStopsWithReport17) {
 }
 
 // A read error part-way through the work file must not leave a posting that
-// looks whole: the volume being written goes, finished volumes stay.
+// looks whole: the volume being written goes, and so do the volumes finished
+// before it.
 TEST(ConvertToPosting, ReadErrorPartWayStopsWithReport17) {
   struct Row {
     int16_t volume_count;
     size_t readable;
-    std::vector<const char*> kept;
     const char* gone;
     const char* guards;
   } rows[] = {
-      {1, 20, {}, "C:\\WORK\\A.ISH", "one file"},
-      {2, 20, {}, "A.I01", "in the first volume"},
-      {2, 1500, {}, "A.I01", "in the second volume: the finished first one goes too"},
+      {1, 20, "C:\\WORK\\A.ISH", "one file"},
+      {2, 20, "A.I01", "in the first volume"},
+      {2, 1500, "A.I01", "in the second volume: the finished first one goes too"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.guards);
@@ -410,7 +410,6 @@ TEST(ConvertToPosting, ReadErrorPartWayStopsWithReport17) {
     std::string error = std::strerror(EIO);
     EXPECT_EQ(t.memory.console_error_text(), "\a" + sjis("■17■ ISH テンポラリ読み込み時エラー２: ") + error + "\n");
     EXPECT_FALSE(t.memory.exists(r.gone)) << r.gone;
-    for (const char* path : r.kept) EXPECT_TRUE(t.memory.exists(path)) << path;
     EXPECT_FALSE(t.memory.exists("A.I02"));
     EXPECT_EQ(files_from(t.memory, "C:\\WORK\\ZUVI"), std::vector<std::string>{});
   }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dos/dos_rules.h"
-#include "dos/file_bytes_for_tests.h"
 #include "dos/memory/memory_dos.h"
+#include "dos/testing/file_bytes.h"
 #include "frontend/run/test_support.h"
 
 namespace frontend::testing {

@@ -3,7 +3,7 @@
 
 #include "frontend/create/create_steps.h"
 #include "frontend/create/create_test_support.h"
-#include "frontend/run/run_sequence.h"
+#include "frontend/run/final_report.h"
 #include "frontend/run/stop_run.h"
 
 namespace frontend {

@@ -1,4 +1,4 @@
-#include "frontend/run/run_sequence.h"
+#include "frontend/run/final_report.h"
 
 #include <string>
 

@@ -5,11 +5,13 @@
 
 #include "frontend/create/create_steps.h"
 #include "frontend/restore/restore_steps.h"
+#include "frontend/run/final_report.h"
 #include "frontend/run/run_lock.h"
 #include "frontend/run/stop_run.h"
 #include "frontend/run/work_log.h"
 #include "frontend/settings/defaults.h"
-#include "frontend/settings/settings_sources.h"
+#include "frontend/settings/environment.h"
+#include "frontend/settings/settings_file.h"
 
 namespace frontend {
 

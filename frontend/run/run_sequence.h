@@ -10,8 +10,4 @@ namespace frontend {
 /// as StopRun.
 void run_sequence(RunState& run);
 
-/// The closing console line and log line; closes the work log and starts
-/// the editor hand-off.
-void final_report(RunState& run);
-
 }  // namespace frontend

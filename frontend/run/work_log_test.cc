@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "frontend/run/final_report.h"
 #include "frontend/run/report.h"
-#include "frontend/run/run_sequence.h"
 #include "frontend/run/stop_run.h"
 #include "frontend/run/test_support.h"
 

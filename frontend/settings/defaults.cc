@@ -12,7 +12,7 @@
 #include "frontend/run/report.h"
 #include "frontend/run/usage.h"
 #include "frontend/settings/defaults_texts.h"
-#include "frontend/settings/settings_sources.h"
+#include "frontend/settings/settings_file.h"
 
 namespace frontend {
 

@@ -1,8 +1,9 @@
+#include "frontend/settings/environment.h"
+
 #include <optional>
 #include <string>
 
 #include "frontend/settings/setting_keys.h"
-#include "frontend/settings/settings_sources.h"
 #include "frontend/settings/settings_texts.h"
 
 namespace frontend {

@@ -1,5 +1,7 @@
 // The settings file beside the front end: its path, the step that tests and
 // opens it, and the reading of its key and value lines.
+#include "frontend/settings/settings_file.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +12,6 @@
 #include "common/split_path.h"
 #include "common/upper_sjis.h"
 #include "frontend/settings/setting_keys.h"
-#include "frontend/settings/settings_sources.h"
 #include "frontend/settings/settings_texts.h"
 
 namespace frontend {

@@ -14,7 +14,8 @@
 #include "dos/memory/memory_dos.h"
 #include "frontend/run/run_state.h"
 #include "frontend/settings/defaults.h"
-#include "frontend/settings/settings_sources.h"
+#include "frontend/settings/environment.h"
+#include "frontend/settings/settings_file.h"
 
 namespace frontend {
 

@@ -15,8 +15,11 @@ std::string temporary_name(int number) {
 
 }  // namespace
 
-FilePieceStore::FilePieceStore(dos::DosServices& dos, std::string dir, size_t buffer_size)
-    : dos_(dos), dir_(std::move(dir)), buffer_size_(buffer_size == 0 ? 1 : buffer_size) {}
+FilePieceStore::FilePieceStore(dos::DosServices& dos, std::string dir, size_t buffer_size, int first_number)
+    : dos_(dos),
+      dir_(std::move(dir)),
+      buffer_size_(buffer_size == 0 ? 1 : buffer_size),
+      next_number_(((first_number % kNames) + kNames) % kNames) {}
 
 FilePieceStore::~FilePieceStore() {
   while (!pieces_.empty()) discard(pieces_.begin()->first);

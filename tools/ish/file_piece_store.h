@@ -17,8 +17,9 @@ namespace ish {
 class FilePieceStore : public PieceStore {
  public:
   /// Temporary files in `dir` ("" the current directory); writes and reads
-  /// go `buffer_size` bytes at a time.
-  FilePieceStore(dos::DosServices& dos, std::string dir, size_t buffer_size);
+  /// go `buffer_size` bytes at a time. The names are tried from number
+  /// `first_number` on (0 but in tests that come to the last name soon).
+  FilePieceStore(dos::DosServices& dos, std::string dir, size_t buffer_size, int first_number = 0);
   /// Removes every piece not placed.
   ~FilePieceStore() override;
   FilePieceStore(const FilePieceStore&) = delete;

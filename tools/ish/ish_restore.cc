@@ -81,7 +81,7 @@ struct WrittenFile {
 class Restorer {
  public:
   Restorer(dos::DosServices& dos, const RestoreRequest& request)
-      : dos_(dos), request_(request), store_(dos, request.dir, request.buffer_size) {
+      : dos_(dos), request_(request), store_(dos, request.dir, request.buffer_size, request.first_temporary_number) {
     store_.share_files_by_name();
   }
 

@@ -29,6 +29,9 @@ struct RestoreRequest {
   // a posting captured in several logs.
   std::vector<std::string> more_inputs;
   OutcomeSink outcome;  // null: no outcome lines
+  // The number of the first temporary name tried: 0, but for a test that
+  // wants the names to come round soon.
+  int first_temporary_number = 0;
 };
 
 /// Restores every wanted text. Returns 0 when all went well, 1 when a text

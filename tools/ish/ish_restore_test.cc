@@ -82,11 +82,11 @@ TEST(IshStreaming, AFewMegabytesThroughSmallBuffers) {
   }
 }
 
-// More cut texts than there are temporary names, then a whole one: the
-// names of the pieces given up are taken again.
+// More cut texts than there are temporary names from the first one tried
+// to ISH9999.$$$, then a whole one: the numbers come round to ISH0000.$$$.
 TEST(IshStreaming, TemporaryNamesComeRoundAgain) {
   std::string log;
-  for (int i = 0; i < 10050; ++i) {
+  for (int i = 0; i < 50; ++i) {
     std::vector<std::string> lines = lines_of(crlf_ish_text("x", jis7_packing(), "C" + std::to_string(i) + ".BIN"));
     for (size_t l = 0; l < 4; ++l) log += lines[l] + "\n";  // the header lines, no data
   }
@@ -94,6 +94,7 @@ TEST(IshStreaming, TemporaryNamesComeRoundAgain) {
   dos::MemoryDos dos;
   dos.add_file("C:\\LOG.TXT", log);
   RestoreRequest request{"C:\\LOG.TXT", "", OsFilter::kAll, 1 << 16};
+  request.first_temporary_number = 9980;
   EXPECT_EQ(restore_texts(dos, request), 1);
   EXPECT_TRUE(dos.file("C:\\SMALL.BIN") == sample().small) << line_about(dos.console_error_text(), "SMALL.BIN");
   EXPECT_EQ(temporaries(dos), 0u);

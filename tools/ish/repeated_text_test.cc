@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "dos/memory/forwarding_dos.h"
 #include "dos/memory/memory_dos.h"
@@ -45,10 +44,8 @@ class CountingDos : public dos::ForwardingDos {
 
 // The digests the project publishes for its sample, by file name.
 std::map<std::string, std::string> sample_digests() {
-  std::istringstream in(
-      test_support::read_host_file(std::string(ZUV_SOURCE_DIR) + "/samples/expected.sha256").value_or(""));
   std::map<std::string, std::string> digests;
-  for (std::string digest, name; in >> digest >> name;) digests[name] = digest;
+  for (const test_support::SampleFile& file : test_support::sample_files()) digests[file.name] = file.sha256;
   return digests;
 }
 

@@ -259,12 +259,6 @@ size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, s
   return bits;
 }
 
-void put_blocks(BitWriter& out, const std::vector<Lh5Code>& codes, size_t block_codes) {
-  for (size_t start = 0; start < codes.size(); start += block_codes) {
-    put_block(out, codes.data() + start, std::min(block_codes, codes.size() - start));
-  }
-}
-
 // The block length on offer that packs the codes smallest, and its bits.
 // Short blocks follow the changing statistics of long texts, long ones
 // save table bytes on short files; which wins depends on the data, and the
@@ -353,32 +347,16 @@ std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
 
 }  // namespace
 
-std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_codes) {
-  BitWriter out;
-  put_blocks(out, codes, block_codes);
-  return out.finish();
+void put_lh5_block(BitWriter& out, const Lh5Code* codes, size_t count) { put_block(out, codes, count); }
+
+size_t lh5_block_bits(const Lh5Code* codes, size_t count) {
+  SymbolCounts counts;
+  counts.add(codes, count);
+  return block_bits(counts, count);
 }
 
-size_t lh5_packed_size(const std::vector<Lh5Code>& codes, size_t block_codes) {
-  size_t bits = 0;
-  for (size_t start = 0; start < codes.size(); start += block_codes) {
-    const size_t count = std::min(block_codes, codes.size() - start);
-    SymbolCounts counts;
-    counts.add(codes.data() + start, count);
-    bits += block_bits(counts, count);
-  }
-  return (bits + 7) / 8;
-}
-
-Lh5Plan plan_lh5(std::string_view data) {
-  Lh5Plan plan;
-  plan.codes = parse_lh5_optimal(data);
-  plan.block_codes = kBlockCodeChoices[0];
-  if (plan.codes.empty()) return plan;
-  const auto [block_codes, bits] = best_block_codes(plan.codes, count_pieces(plan.codes));
-  plan.block_codes = block_codes;
-  plan.packed_size = (bits + 7) / 8;
-  return plan;
+std::pair<size_t, size_t> best_lh5_block_codes(const std::vector<Lh5Code>& codes) {
+  return best_block_codes(codes, count_pieces(codes));
 }
 
 bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,

@@ -3,27 +3,20 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/lha/lh5_parse.h"
+#include "tools/lha/bit_writer.h"
+#include "tools/lha/lh5_code.h"
 
 namespace lzh {
 
 /// The equal block lengths (in codes; the count field holds up to 65,535)
-/// that plan_lh5 weighs; the written stream cuts its blocks by cost and
-/// falls back on the best of these where that does no better.
+/// on offer; the written stream cuts its blocks by cost and falls back on
+/// the best of these where that does no better.
 inline constexpr size_t kBlockCodeChoices[] = {4096, 8192, 16384, 32768};
-
-/// The parsed codes of some data, the block length that packs them smallest,
-/// and the exact number of bytes encode_lh5_blocks will write for them.
-struct Lh5Plan {
-  std::vector<Lh5Code> codes;
-  size_t block_codes = 0;
-  size_t packed_size = 0;
-};
-Lh5Plan plan_lh5(std::string_view data);
 
 /// How much input the streaming encoder parses at a time.
 inline constexpr size_t kLh5Chunk = 256 * 1024;
@@ -41,12 +34,17 @@ bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,
 /// bits pad it). Empty data gives no bytes.
 std::string compress_lh5(std::string_view data);
 
-/// The same for codes already parsed, cut into blocks of at most
-/// block_codes codes (1 .. 65,535).
-std::string encode_lh5_blocks(const std::vector<Lh5Code>& codes, size_t block_codes);
+// The writer's own pieces, which the tests weigh one by one.
 
-/// The number of bytes encode_lh5_blocks(codes, block_codes) gives, worked
-/// out from symbol counts without writing anything.
-size_t lh5_packed_size(const std::vector<Lh5Code>& codes, size_t block_codes);
+/// One block of `count` codes (1 .. 65,535) with its tables.
+void put_lh5_block(BitWriter& out, const Lh5Code* codes, size_t count);
+
+/// The bits put_lh5_block writes for these codes, worked out from their
+/// symbol counts without writing anything.
+size_t lh5_block_bits(const Lh5Code* codes, size_t count);
+
+/// Of kBlockCodeChoices, the block length that packs the codes smallest in
+/// equal blocks, and the bits of all those blocks.
+std::pair<size_t, size_t> best_lh5_block_codes(const std::vector<Lh5Code>& codes);
 
 }  // namespace lzh

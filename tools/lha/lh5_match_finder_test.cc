@@ -1,6 +1,6 @@
 // The match search: long matches behind many shorter ones, matches too
 // short for the long-key chains, and the last bytes of the data.
-#include "tools/lha/lh5_match_finder.h"
+#include "tools/lha/test_support/lh5_match_finder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/lha/lh5_parse.h"
+#include "tools/lha/lh5_code.h"
 
 namespace lzh {
 
@@ -19,7 +19,8 @@ class Lh5OptimalParser {
   Lh5OptimalParser();
   ~Lh5OptimalParser();
   /// The codes that reproduce data[start..], matches reaching back into
-  /// the bytes before `start` as history. Same contract as parse_lh5.
+  /// the bytes before `start` as history, never before the start of the
+  /// data nor past its end.
   std::vector<Lh5Code> parse(std::string_view data, size_t start);
 
  private:

@@ -8,6 +8,8 @@
 #include "tools/lha/lh5_encoder.h"
 #include "tools/lha/lh5_test_support.h"
 #include "tools/lha/lzh_fixture.h"
+#include "tools/lha/test_support/lh5_parse.h"
+#include "tools/lha/test_support/lh5_plan.h"
 
 namespace lzh {
 namespace {

@@ -7,7 +7,9 @@
 
 #include "tools/lha/lh5_encoder.h"
 #include "tools/lha/lh5_test_support.h"
-#include "tools/lha/packing.h"
+#include "tools/lha/test_support/lh5_parse.h"
+#include "tools/lha/test_support/lh5_plan.h"
+#include "tools/lha/test_support/packing.h"
 
 namespace lzh {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "tools/lha/lh5_encoder.h"
 #include "tools/lha/lh5_test_support.h"
-#include "tools/lha/packing.h"
+#include "tools/lha/test_support/packing.h"
 
 namespace lzh {
 namespace {

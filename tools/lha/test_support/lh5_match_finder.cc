@@ -1,4 +1,4 @@
-#include "tools/lha/lh5_match_finder.h"
+#include "tools/lha/test_support/lh5_match_finder.h"
 
 #include <algorithm>
 #include <bit>

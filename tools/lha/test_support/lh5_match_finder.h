@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/lha/lh5_parse.h"
+#include "tools/lha/lh5_code.h"
 
 namespace lzh {
 

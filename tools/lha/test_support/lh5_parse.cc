@@ -1,8 +1,8 @@
-#include "tools/lha/lh5_parse.h"
+#include "tools/lha/test_support/lh5_parse.h"
 
 #include <algorithm>
 
-#include "tools/lha/lh5_match_finder.h"
+#include "tools/lha/test_support/lh5_match_finder.h"
 
 namespace lzh {
 namespace {

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 namespace lzh {
 
@@ -18,10 +16,5 @@ struct Lh5Code {
   uint16_t symbol;
   uint16_t position;
 };
-
-/// The codes that reproduce data[start..]; the bytes before `start` are
-/// history that matches may reach back into. Matches never reach before
-/// the start of the data nor past its end.
-std::vector<Lh5Code> parse_lh5(std::string_view data, size_t start = 0);
 
 }  // namespace lzh

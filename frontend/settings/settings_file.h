@@ -16,7 +16,4 @@ void load_settings_step(RunState& run);
 /// applying each known key through its setter in file order.
 void load_settings_file(RunState& run, dos::File& file);
 
-/// The 24 settings variables of the environment, in their fixed order.
-void read_environment(RunState& run);
-
 }  // namespace frontend

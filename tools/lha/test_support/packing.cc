@@ -1,4 +1,4 @@
-#include "tools/lha/packing.h"
+#include "tools/lha/test_support/packing.h"
 
 #include "tools/lha/archive_writer.h"
 #include "tools/lha/member_header.h"
