@@ -16,6 +16,7 @@
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
 #include "frontend/run/stop_run.h"
+#include "frontend/run/work_file.h"
 
 namespace frontend {
 

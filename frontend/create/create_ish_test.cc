@@ -4,6 +4,7 @@
 #include "frontend/create/create_test_support.h"
 #include "frontend/create/ish_work_file.h"
 #include "frontend/run/stop_run.h"
+#include "frontend/run/work_file.h"
 
 namespace frontend {
 namespace {

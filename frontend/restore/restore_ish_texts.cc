@@ -11,14 +11,14 @@
 
 #include "common/format_text.h"
 #include "common/upper_sjis.h"
-#include "frontend/create/ish_work_file.h"
-#include "frontend/run/command_word.h"
 #include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
+#include "frontend/run/command_word.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
+#include "frontend/run/work_file.h"
 
 namespace frontend {
 namespace {

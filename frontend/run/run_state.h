@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "frontend/create/archive_state.h"
-#include "frontend/restore/restore_lists.h"
+#include "frontend/run/archive_state.h"
+#include "frontend/run/restore_lists.h"
 #include "frontend/settings/settings.h"
 
 namespace frontend {
