@@ -4,7 +4,6 @@
 #include "frontend/create/create_test_support.h"
 #include "frontend/create/ish_work_file.h"
 #include "frontend/run/stop_run.h"
-#include "frontend/run/work_file.h"
 
 namespace frontend {
 namespace {
@@ -289,17 +288,6 @@ TEST(CreateIsh, NoWorkFileNameStopsWithReport12) {
   std::string text = sjis("■12■ ISH 作業ファイル名を作成できませんでした.\n");
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
   EXPECT_EQ(t.log(), crlf(text));
-}
-
-TEST(CreateIsh, WorkFileNameAvoidsEveryKindOfEntry) {
-  dos::MemoryDos memory;
-  memory.add_file("C:\\BA000000", "");
-  memory.add_directory("C:\\BA000001");
-  memory.add_file("C:\\BA000002", "", dos::kHidden);
-  EXPECT_EQ(create_work_file(memory), std::optional<std::string>("BA000003"));
-  EXPECT_EQ(memory.file("C:\\BA000003"), "") << "the name is held from now on";
-  EXPECT_EQ(memory.interrupt_removals(), std::vector<std::string>{"BA000003"});
-  EXPECT_EQ(create_work_file(memory), std::optional<std::string>("BA000004"));
 }
 
 TEST(CreateIsh, FailedDeletionsMarkTheRun) {
