@@ -46,11 +46,8 @@ std::string ish_command(RunState& run, ArchiveOrigin archive_origin, const std::
 // ISH.COM's exit status; the interpreter that did not start is reported
 // (■13■) and ends the run.
 int run_ish_command(RunState& run, const std::string& command) {
-  const ReportKind kind = without_stop(kMsg13Kind);
   std::string log_text = std::string(kMsg13) + "\n";
-  std::optional<int> status = run_outside_command_status(run, command, kCommandCapacity, {kind, kMsg13, log_text});
-  if (!status) stop_run(run);
-  return *status;
+  return run_outside_command_status_or_stop(run, command, kCommandCapacity, {kMsg13Kind, kMsg13, log_text});
 }
 
 std::unique_ptr<dos::File> open_work_file(RunState& run, const std::string& work_file) {

@@ -50,9 +50,10 @@ void check_command_length(RunState& run, std::string_view text, size_t capacity)
 /// interpreter started, the command is logged as issued (its own exit status
 /// is not read) and the result is true. When it could not start, or it
 /// could not start the command's program (dos::kProgramNotStarted),
-/// `failure` is reported and the result is false; the console copy of a form S report names an interpreter that
-/// could not start. An interpreter killed while it ran the command is
-/// reported after the log line, and marks the run.
+/// `failure` is reported and the result is false; the console copy of a
+/// form S report names an interpreter that could not start. An interpreter
+/// killed while it ran the command is reported after the log line, and
+/// marks the run.
 bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
                          const CommandFailure& failure,
                          CommandLog log = CommandLog::kWithBlank);
