@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (f.dos.listing() != before) std::abort();
   if (f.dos.file("C:\\WORK\\FOO.LZH") != "user's own") std::abort();
   const size_t texts = f.run.lists.restore_list.size() + f.run.lists.clash_list.size();
-  if (texts > 0 && f.run.restore_mode != 1) std::abort();
+  if (texts > 0 && !f.run.restore_mode) std::abort();
   // An archive to extract comes from an input file to restore (the restore
   // list holds input files, each once; the archive list restored names).
-  if (!f.run.lists.lzh_list.empty() && (f.run.has_lzh != 1 || f.run.lists.restore_list.empty())) {
+  if (!f.run.lists.lzh_list.empty() && (!f.run.has_lzh || f.run.lists.restore_list.empty())) {
     std::abort();
   }
   if (f.run.named_file_count != 3) std::abort();

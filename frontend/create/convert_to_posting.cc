@@ -43,8 +43,7 @@ std::string volume_title(const RunState& run, const std::string& extension) {
 
 [[noreturn]] void report_reread_failure(RunState& run) {
   std::string log_text = common::format_text(kLog17, {run.dos.last_error_text()});
-  report(run, kMsg17Kind, kMsg17, log_text);
-  stop_run(run);
+  stop_with(run, kMsg17Kind, kMsg17, log_text);
 }
 
 // A work file that fails part-way would leave a posting that looks whole:

@@ -230,7 +230,7 @@ TEST(ConvertToPosting, MoreVolumesThanNamesLeaveNoPosting) {
     Converter t;
     t.run.settings.maxlines = 2;
     EXPECT_EQ(t.convert(numbered(1, 252), r.volume_count), 0);
-    EXPECT_EQ(t.run.error_seen, 1);
+    EXPECT_TRUE(t.run.error_seen);
     std::string text = sjis("A の巻の数 " + std::to_string(r.reported) +
                             " が 250 を超えるため投稿ファイルを作りませんでした"
                             "(MAXLINES を大きくして下さい).\n");
@@ -259,7 +259,7 @@ TEST(ConvertToPosting, LineLimitOfOneOrBelowWritesNothing) {
     t.run.settings.maxlines = maxlines;
     EXPECT_EQ(t.convert(numbered(1, 5), 2), 0);
     EXPECT_FALSE(t.memory.exists("A.I01"));
-    EXPECT_EQ(t.run.error_seen, 1);
+    EXPECT_TRUE(t.run.error_seen);
     std::string text = sjis("ISHファイル制限行数 " + std::to_string(maxlines) +
                             " では巻に分けられないため投稿ファイルを作成しませんでした.\n");
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
@@ -283,7 +283,7 @@ TEST(ConvertToPosting, WriteErrorLeavesNoPartOfThePosting) {
     t.run.settings.maxlines = 3;
     t.memory.limit_size_when_made(r.failing, 10);
     EXPECT_EQ(t.convert(numbered(1, 3), r.volume_count), 0);
-    EXPECT_EQ(t.run.error_seen, 1);
+    EXPECT_TRUE(t.run.error_seen);
     std::string text = sjis(std::string("投稿ファイル ") + r.reported +
                             " の書き込みに失敗したため投稿ファイルを作りませんでした.\n");
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
@@ -308,7 +308,7 @@ TEST(ConvertToPosting, VolumesAreWrittenUnderTemporaryNamesRegisteredForInterrup
   EXPECT_EQ(t.memory.file("C:\\WORK\\A.I02"), "the user's");
   EXPECT_EQ(files_from(t.memory, "C:\\WORK\\ZUVI"), std::vector<std::string>{"C:\\WORK\\ZUVI0000.TMP"});
   EXPECT_TRUE(t.memory.interrupt_removals().empty());
-  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.run.error_seen);
 }
 
 TEST(ConvertToPosting, OpenFailuresStopWithTheirTags) {

@@ -1,7 +1,6 @@
 // create_archive: the named files go into one archive in the output
 // directory, one LHA.EXE command per file, or a single named archive is
 // taken as it is (or copied under a provisional name).
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ namespace frontend {
 
 namespace {
 
-constexpr ReportKind kMsgAddFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
-constexpr ReportKind kMsgSameMemberNameKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgAddFailedKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
+constexpr ReportKind kMsgSameMemberNameKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 
 std::string shown_output_dir(const RunState& run) {
   return run.settings.ishdir.empty() ? run.settings.current_dir.str() : run.settings.ishdir.str();
@@ -42,33 +41,33 @@ void take_name_parts(RunState& run, const std::string& name) {
 
 // The named archive stays where it is unless its posting files would clash;
 // then it is copied into the output directory under the provisional name.
-int16_t take_single_archive(RunState& run, const std::string& name_word) {
+ArchiveOrigin take_single_archive(RunState& run, const std::string& name_word) {
   ArchiveState& archive = run.archive;
   int clash = check_posting_clash(run, archive.archive_name);
-  if (clash == 0) return kNamedArchive;
+  if (clash == 0) return ArchiveOrigin::kNamedArchive;
   report_provisional_name(run, clash, archive.archive_name, shown_output_dir(run));
   std::string command = "COPY " + name_word + " " +
                         command_word_or_stop(run, output_prefix(run) + archive.archive_name +
                                                       archive.source_ext);
   std::string log_text = common::format_text(kLog10, {command});
-  run_outside_command(run, command, kCopyCommandCapacity, {kMsg10Kind, kMsg10, log_text},
-                      CommandLog::kNone);
-  return kCopiedArchive;
+  run_outside_command_or_stop(run, command, kCopyCommandCapacity, {kMsg10Kind, kMsg10, log_text},
+                              CommandLog::kNone);
+  return ArchiveOrigin::kCopiedArchive;
 }
 
 void add_to_archive(RunState& run, const std::string& name_word) {
   std::string command = command_word_or_stop(run, run.settings.lha_prefix.str() + "LHA");
   command += " a ";
-  if (run.options_ended == 1) command += "--2 ";
+  if (run.options_ended) command += "--2 ";
   command += command_word_or_stop(run, output_prefix(run) + run.archive.archive_name);
   command += " ";
   command += name_word;
   std::string log_text = common::format_text(kLog11, {command});
-  std::optional<int> status =
-      run_outside_command_status(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
-  if (status.value_or(0) == 0) return;
+  const int status =
+      run_outside_command_status_or_stop(run, command, kCommandCapacity, {kMsg11Kind, kMsg11, log_text});
+  if (status == 0) return;
   run.archive.incomplete = true;
-  std::string text = common::format_text(kMsgAddFailed, {command, *status});
+  std::string text = common::format_text(kMsgAddFailed, {command, status});
   report(run, kMsgAddFailedKind, text, text);
 }
 
@@ -99,11 +98,11 @@ void remove_begun_archive(RunState& run) {
   run.dos.forget_on_interrupt(path);
 }
 
-int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing);
+ArchiveOrigin pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing);
 
 }  // namespace
 
-int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
+ArchiveOrigin create_archive(RunState& run, const std::vector<std::string>& names) {
   bool packing = false;
   try {
     return pack_named_files(run, names, packing);
@@ -115,7 +114,7 @@ int16_t create_archive(RunState& run, const std::vector<std::string>& names) {
 
 namespace {
 
-int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing) {
+ArchiveOrigin pack_named_files(RunState& run, const std::vector<std::string>& names, bool& packing) {
   // Local on purpose: an option that merely begins with "--" ends the
   // options of the command line, but only "--" itself makes every later
   // entry a name here.
@@ -139,7 +138,7 @@ int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, b
         common::upper_sjis(run.archive.source_ext);
         if (run.archive.source_ext == ".LZH") {
           run.archive.archive_origin = take_single_archive(run, word);
-          return static_cast<int16_t>(run.archive.archive_origin);
+          return run.archive.archive_origin;
         }
       }
       int clash = check_archive_clash(run, run.archive.archive_name);
@@ -152,8 +151,8 @@ int16_t pack_named_files(RunState& run, const std::vector<std::string>& names, b
     if (refuse_member_twin(run, entry, added)) continue;
     add_to_archive(run, word);
   }
-  run.archive.archive_origin = kPacked;
-  return kPacked;
+  run.archive.archive_origin = ArchiveOrigin::kPacked;
+  return ArchiveOrigin::kPacked;
 }
 
 }  // namespace

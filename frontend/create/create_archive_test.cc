@@ -22,7 +22,7 @@ struct ArchiveCase {
   std::vector<const char*> names;
   int16_t named_file_count;
   const char* ishdir;
-  int16_t options_ended;
+  bool options_ended;
   std::vector<const char*> commands;
   const char* archive_name;
   const char* guards;
@@ -61,7 +61,7 @@ TEST(CreateArchive, Commands) {
     t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return 0; });
     std::vector<std::string> names{"C:\\TOOLS\\ZUV-ISH.EXE"};
     for (const char* n : c.names) names.push_back(n);
-    EXPECT_EQ(create_archive(t.run, names), 0);
+    EXPECT_EQ(create_archive(t.run, names), ArchiveOrigin::kPacked);
     std::vector<std::string> expected(c.commands.begin(), c.commands.end());
     EXPECT_EQ(t.memory.commands(), expected);
     EXPECT_EQ(t.run.archive.archive_name, c.archive_name);
@@ -75,7 +75,7 @@ TEST(CreateArchive, ToolPrefixAndSourcePartsAreKept) {
   CreateRun t;
   t.run.settings.lha_prefix = "C:\\TOOLS\\";
   t.run.named_file_count = 1;
-  EXPECT_EQ(create_archive(t.run, names_of({"C:\\IN\\Note.txt"})), 0);
+  EXPECT_EQ(create_archive(t.run, names_of({"C:\\IN\\Note.txt"})), ArchiveOrigin::kPacked);
   EXPECT_EQ(t.memory.commands(), std::vector<std::string>{"C:\\TOOLS\\LHA a Note C:\\IN\\Note.txt"});
   const ArchiveState& a = t.run.archive;
   EXPECT_EQ(a.source_drive, "C:");
@@ -115,13 +115,13 @@ TEST(CreateArchive, AFailedAddMarksTheArchiveIncomplete) {
     return text.find("B.DOC") != std::string_view::npos ? 2 : 0;
   });
   t.run.named_file_count = 3;
-  EXPECT_EQ(create_archive(t.run, names_of({"A.TXT", "B.DOC", "C.TXT"})), 0);
+  EXPECT_EQ(create_archive(t.run, names_of({"A.TXT", "B.DOC", "C.TXT"})), ArchiveOrigin::kPacked);
   EXPECT_TRUE(t.run.archive.incomplete);
   EXPECT_EQ(t.memory.commands().size(), 3u) << "every file is still tried, each failure is shown";
   std::string text = sjis("LHA a A B.DOC が終了コード 2 で終わりました.\n");
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
   EXPECT_NE(t.log().find(crlf(text)), std::string::npos);
-  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.run.error_seen);
 }
 
 TEST(CreateArchive, FilesOfOneMemberNameAreNotMerged) {
@@ -149,11 +149,11 @@ TEST(CreateArchive, FilesOfOneMemberNameAreNotMerged) {
     t.run.named_file_count = static_cast<int16_t>(r.names.size());
     std::vector<std::string> names{"C:\\TOOLS\\ZUV-ISH.EXE"};
     names.insert(names.end(), r.names.begin(), r.names.end());
-    EXPECT_EQ(create_archive(t.run, names), 0);
+    EXPECT_EQ(create_archive(t.run, names), ArchiveOrigin::kPacked);
     EXPECT_EQ(t.memory.commands(), r.commands);
     const bool refused = !r.report.empty();
     EXPECT_EQ(t.run.archive.incomplete, refused) << "no posting of an archive that lacks a file";
-    EXPECT_EQ(t.run.error_seen, refused ? 1 : 0);
+    EXPECT_EQ(t.run.error_seen, refused);
     EXPECT_EQ(t.memory.console_error_text(), refused ? "\a\a" + sjis(r.report) : "");
     if (refused) {
       EXPECT_NE(t.log().find(crlf(sjis(r.report))), std::string::npos);
@@ -204,19 +204,19 @@ struct SingleCase {
   const char* name;
   std::vector<const char*> files;
   const char* ishdir;
-  int16_t origin;
+  ArchiveOrigin origin;
   std::vector<const char*> commands;
   const char* archive_name;
   const char* guards;
 };
 
 const SingleCase kSingleCases[] = {
-    {"FOO.lzh", {}, "", 1, {}, "FOO", "no clash: encoded where it lies, any case of .LZH"},
-    {"FOO.LZH", {"C:\\WORK\\FOO.LZH"}, "", 1, {}, "FOO", "its own archive is no clash"},
-    {"FOO.LZH", {"C:\\WORK\\FOO.ISH"}, "", 2, {"COPY FOO.LZH FOO01.LZH"}, "FOO01", "clash: copied"},
-    {"C:\\DL\\FOO.LZH", {"D:\\POST\\FOO.ISH"}, "D:\\POST", 2, {"COPY C:\\DL\\FOO.LZH D:\\POST\\FOO01.LZH"}, "FOO01",
+    {"FOO.lzh", {}, "", ArchiveOrigin::kNamedArchive, {}, "FOO", "no clash: encoded where it lies, any case of .LZH"},
+    {"FOO.LZH", {"C:\\WORK\\FOO.LZH"}, "", ArchiveOrigin::kNamedArchive, {}, "FOO", "its own archive is no clash"},
+    {"FOO.LZH", {"C:\\WORK\\FOO.ISH"}, "", ArchiveOrigin::kCopiedArchive, {"COPY FOO.LZH FOO01.LZH"}, "FOO01", "clash: copied"},
+    {"C:\\DL\\FOO.LZH", {"D:\\POST\\FOO.ISH"}, "D:\\POST", ArchiveOrigin::kCopiedArchive, {"COPY C:\\DL\\FOO.LZH D:\\POST\\FOO01.LZH"}, "FOO01",
      "copied into the output directory"},
-    {"MY-A.LZH", {}, "", 1, {}, "MY-A____", "filled without clash, still no copy"},
+    {"MY-A.LZH", {}, "", ArchiveOrigin::kNamedArchive, {}, "MY-A____", "filled without clash, still no copy"},
 };
 
 TEST(CreateArchive, SingleArchive) {
@@ -236,7 +236,7 @@ TEST(CreateArchive, SingleArchive) {
     EXPECT_EQ(t.run.archive.archive_name, c.archive_name);
     std::string log = t.log();
     EXPECT_EQ(log.find("COPY"), std::string::npos) << "the copy command is not logged";
-    EXPECT_EQ(log.empty(), c.origin == 1) << "only the ■22■ notice reaches the log";
+    EXPECT_EQ(log.empty(), c.origin == ArchiveOrigin::kNamedArchive) << "only the ■22■ notice reaches the log";
   }
 }
 

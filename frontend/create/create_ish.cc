@@ -16,6 +16,7 @@
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
 #include "frontend/run/stop_run.h"
+#include "frontend/run/work_file.h"
 
 namespace frontend {
 
@@ -28,13 +29,13 @@ std::string output_archive(const RunState& run) {
 
 // A named archive used where it lies keeps its own main name: filling
 // changes only the names of the posting files.
-std::string archive_to_encode(const RunState& run, int16_t archive_origin) {
+std::string archive_to_encode(const RunState& run, ArchiveOrigin archive_origin) {
   const ArchiveState& a = run.archive;
-  if (archive_origin == kNamedArchive) return a.source_drive + a.source_dir + a.source_name + ".LZH";
+  if (archive_origin == ArchiveOrigin::kNamedArchive) return a.source_drive + a.source_dir + a.source_name + ".LZH";
   return output_archive(run);
 }
 
-std::string ish_command(RunState& run, int16_t archive_origin, const std::string& work_file) {
+std::string ish_command(RunState& run, ArchiveOrigin archive_origin, const std::string& work_file) {
   const Settings& s = run.settings;
   std::string command = command_word_or_stop(run, s.ish_prefix.str() + "ISH");
   command += " " + name_word_or_stop(run, archive_to_encode(run, archive_origin)) + " ";
@@ -45,12 +46,8 @@ std::string ish_command(RunState& run, int16_t archive_origin, const std::string
 // ISH.COM's exit status; the interpreter that did not start is reported
 // (■13■) and ends the run.
 int run_ish_command(RunState& run, const std::string& command) {
-  ReportKind kind = kMsg13Kind;
-  kind.outcome = Outcome::kNone;
   std::string log_text = std::string(kMsg13) + "\n";
-  std::optional<int> status = run_outside_command_status(run, command, kCommandCapacity, {kind, kMsg13, log_text});
-  if (!status) stop_run(run);
-  return *status;
+  return run_outside_command_status_or_stop(run, command, kCommandCapacity, {kMsg13Kind, kMsg13, log_text});
 }
 
 std::unique_ptr<dos::File> open_work_file(RunState& run, const std::string& work_file) {
@@ -121,22 +118,23 @@ std::optional<uint64_t> fewest_volumes_beyond_limit(RunState& run, const std::st
   return fewest;
 }
 
-constexpr ReportKind kMsgIshFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgIshFailedKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 
 // Removes the run's intermediate files without a word: the run is ending
 // on a reported failure, and they must not stay behind.
-void remove_quietly(RunState& run, const std::optional<std::string>& work_file, int16_t archive_origin) {
+void remove_quietly(RunState& run, const std::optional<std::string>& work_file, ArchiveOrigin archive_origin) {
   if (work_file) {
     run.dos.remove(*work_file);
     run.dos.forget_on_interrupt(*work_file);
   }
-  if (archive_origin != kNamedArchive && run.dos.entry_kind(output_archive(run)) == dos::EntryKind::kFile) {
+  if (archive_origin != ArchiveOrigin::kNamedArchive &&
+      run.dos.entry_kind(output_archive(run)) == dos::EntryKind::kFile) {
     run.dos.remove(output_archive(run));
   }
-  if (archive_origin != kNamedArchive) run.dos.forget_on_interrupt(output_archive(run));
+  if (archive_origin != ArchiveOrigin::kNamedArchive) run.dos.forget_on_interrupt(output_archive(run));
 }
 
-int16_t encode_and_convert(RunState& run, int16_t archive_origin, const std::string& work_file) {
+int16_t encode_and_convert(RunState& run, ArchiveOrigin archive_origin, const std::string& work_file) {
   if (std::optional<uint64_t> fewest = fewest_volumes_beyond_limit(run, archive_to_encode(run, archive_origin))) {
     std::string text = common::format_text(
         kMsgIshVolumeLimit, {archive_to_encode(run, archive_origin), static_cast<int>(*fewest),
@@ -158,8 +156,7 @@ int16_t encode_and_convert(RunState& run, int16_t archive_origin, const std::str
   std::string first;
   if (!work->read_line(first, kLineBufferSize)) {
     std::string text = common::format_text(kMsg14, {command});
-    report(run, kMsg14Kind, text, text);
-    stop_run(run);
+    stop_with(run, kMsg14Kind, text, text);
   }
   std::optional<int32_t> volume_count = count_volumes(run, *work, count_after(first, "[ "));
   int16_t converted = 0;
@@ -171,7 +168,7 @@ int16_t encode_and_convert(RunState& run, int16_t archive_origin, const std::str
 
 }  // namespace
 
-int16_t create_ish(RunState& run, int16_t archive_origin) {
+int16_t create_ish(RunState& run, ArchiveOrigin archive_origin) {
   std::optional<std::string> work_file;
   int16_t converted = 0;
   try {
@@ -183,8 +180,7 @@ int16_t create_ish(RunState& run, int16_t archive_origin) {
       work_file = create_work_file(run.dos);
       if (!work_file) {
         std::string text(kMsg12);
-        report(run, kMsg12Kind, text, text);
-        stop_run(run);
+        stop_with(run, kMsg12Kind, text, text);
       }
       converted = encode_and_convert(run, archive_origin, *work_file);
     }
@@ -196,10 +192,11 @@ int16_t create_ish(RunState& run, int16_t archive_origin) {
     delete_intermediate(run, *work_file, kMsg15, kMsg15Kind);
     run.dos.forget_on_interrupt(*work_file);
   }
-  if (archive_origin != kNamedArchive && run.dos.entry_kind(output_archive(run)) == dos::EntryKind::kFile) {
+  if (archive_origin != ArchiveOrigin::kNamedArchive &&
+      run.dos.entry_kind(output_archive(run)) == dos::EntryKind::kFile) {
     delete_intermediate(run, output_archive(run), kMsg16, kMsg16Kind);
   }
-  if (archive_origin != kNamedArchive) run.dos.forget_on_interrupt(output_archive(run));
+  if (archive_origin != ArchiveOrigin::kNamedArchive) run.dos.forget_on_interrupt(output_archive(run));
   run.posting_count = converted;
   return converted;
 }

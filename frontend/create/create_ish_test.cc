@@ -28,7 +28,7 @@ TEST(CreateIsh, CreatingRunOfTwoFiles) {
   std::string text = ish_text(5, 5);
   script_ish_output(t.memory, text);
   t.run.named_file_count = 2;
-  int16_t origin = create_archive(t.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "A.TXT", "B.DOC"});
+  ArchiveOrigin origin = create_archive(t.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "A.TXT", "B.DOC"});
   EXPECT_EQ(create_ish(t.run, origin), 1);
   EXPECT_EQ(t.run.posting_count, 1);
 
@@ -41,7 +41,7 @@ TEST(CreateIsh, CreatingRunOfTwoFiles) {
   EXPECT_EQ(t.log(), crlf(issued("LHA a A A.TXT") + issued("LHA a A B.DOC") + issued(ish) +
                           sjis("BA000001 から C:\\WORK\\A.ISH にテキスト変換しました.\n") +
                           deleted("BA000001") + deleted("A.LZH")));
-  EXPECT_EQ(t.run.error_seen, 0);
+  EXPECT_FALSE(t.run.error_seen);
 }
 
 struct VolumeCase {
@@ -76,7 +76,7 @@ TEST(CreateIsh, VolumeCount) {
     t.run.settings.myterm = c.myterm;
     t.memory.add_file("C:\\WORK\\A.LZH", "archive");
     script_ish_output(t.memory, c.work_text);
-    EXPECT_EQ(create_ish(t.run, 0), c.posting_count);
+    EXPECT_EQ(create_ish(t.run, ArchiveOrigin::kPacked), c.posting_count);
     std::vector<std::string> postings;
     for (const std::string& entry : t.memory.listing()) {
       if (entry.rfind("C:\\WORK\\A.", 0) == 0) postings.push_back(entry.substr(8));
@@ -91,7 +91,7 @@ TEST(CreateIsh, MultivolumeOptionGoesIntoTheCommand) {
   t.run.settings.multivolium = "ON";
   t.run.settings.multivolume_option = "/MV300";
   script_ish_output(t.memory, ish_text(3, 3));
-  create_ish(t.run, 0);
+  create_ish(t.run, ArchiveOrigin::kPacked);
   EXPECT_EQ(t.memory.commands(), std::vector<std::string>{"ISH A.LZH /n/s7/MV300/t50/@ > BA000000"});
 }
 
@@ -101,7 +101,7 @@ TEST(CreateIsh, MissingSecondLineEndsWithoutReport) {
   t.run.settings.multivolium = "ON";
   t.memory.add_file("C:\\WORK\\A.LZH", "archive");
   script_ish_output(t.memory, "[ 1000 lines\n");
-  EXPECT_THROW(create_ish(t.run, 0), StopRun);
+  EXPECT_THROW(create_ish(t.run, ArchiveOrigin::kPacked), StopRun);
   EXPECT_EQ(t.memory.console_error_text(), "");
   EXPECT_FALSE(t.run.work_log);
   // The run ends, and its intermediate files go with it.
@@ -111,7 +111,7 @@ TEST(CreateIsh, MissingSecondLineEndsWithoutReport) {
 }
 
 struct OriginCase {
-  int16_t origin;
+  ArchiveOrigin origin;
   const char* ishdir;
   const char* command;
   const char* archive;
@@ -120,12 +120,12 @@ struct OriginCase {
 
 TEST(CreateIsh, ArchiveByOrigin) {
   const OriginCase cases[] = {
-      {0, "D:\\POST", "ISH D:\\POST\\FOO.LZH /n/s7/t50/@ > BA000000", "D:\\POST\\FOO.LZH", false},
-      {1, "D:\\POST", "ISH C:\\DL\\FOO.LZH /n/s7/t50/@ > BA000000", "C:\\DL\\FOO.LZH", true},
-      {2, "D:\\POST", "ISH D:\\POST\\FOO.LZH /n/s7/t50/@ > BA000000", "D:\\POST\\FOO.LZH", false},
+      {ArchiveOrigin::kPacked, "D:\\POST", "ISH D:\\POST\\FOO.LZH /n/s7/t50/@ > BA000000", "D:\\POST\\FOO.LZH", false},
+      {ArchiveOrigin::kNamedArchive, "D:\\POST", "ISH C:\\DL\\FOO.LZH /n/s7/t50/@ > BA000000", "C:\\DL\\FOO.LZH", true},
+      {ArchiveOrigin::kCopiedArchive, "D:\\POST", "ISH D:\\POST\\FOO.LZH /n/s7/t50/@ > BA000000", "D:\\POST\\FOO.LZH", false},
   };
   for (const OriginCase& c : cases) {
-    SCOPED_TRACE(c.origin);
+    SCOPED_TRACE(static_cast<int>(c.origin));
     CreateRun t;
     t.memory.add_drive('D');
     t.memory.add_directory("D:\\POST");
@@ -138,7 +138,7 @@ TEST(CreateIsh, ArchiveByOrigin) {
     EXPECT_EQ(t.memory.exists(c.archive), c.archive_kept);
     EXPECT_EQ(t.log().find(crlf(deleted(c.archive))) != std::string::npos, !c.archive_kept);
     EXPECT_TRUE(t.memory.exists("D:\\POST\\FOO.ISH"));
-    EXPECT_EQ(t.run.error_seen, 0) << "no deletion is attempted that must fail";
+    EXPECT_FALSE(t.run.error_seen) << "no deletion is attempted that must fail";
     EXPECT_EQ(t.memory.console_error_text(), "");
   }
 }
@@ -148,13 +148,13 @@ TEST(CreateIsh, FilledNamedArchiveIsEncodedUnderItsOwnName) {
   t.memory.add_file("C:\\WORK\\MY-A.LZH", "archive");
   script_ish_output(t.memory, ish_text(3, 3));
   t.run.named_file_count = 1;
-  int16_t origin = create_archive(t.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "MY-A.LZH"});
-  ASSERT_EQ(origin, 1);
+  ArchiveOrigin origin = create_archive(t.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "MY-A.LZH"});
+  ASSERT_EQ(origin, ArchiveOrigin::kNamedArchive);
   create_ish(t.run, origin);
   EXPECT_EQ(t.memory.commands(), std::vector<std::string>{"ISH MY-A.LZH /n/s7/t50/@ > BA000000"});
   EXPECT_TRUE(t.memory.exists("C:\\WORK\\MY-A____.ISH"));
   EXPECT_TRUE(t.memory.exists("C:\\WORK\\MY-A.LZH"));
-  EXPECT_EQ(t.run.error_seen, 0);
+  EXPECT_FALSE(t.run.error_seen);
 }
 
 TEST(CreateIsh, CopiedSingleArchiveIsDeletedAfterEncoding) {
@@ -167,8 +167,8 @@ TEST(CreateIsh, CopiedSingleArchiveIsDeletedAfterEncoding) {
   });
   script_ish_output(t.memory, ish_text(3, 3));
   t.run.named_file_count = 1;
-  int16_t origin = create_archive(t.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "FOO.lzh"});
-  ASSERT_EQ(origin, 2);
+  ArchiveOrigin origin = create_archive(t.run, {"C:\\TOOLS\\ZUV-ISH.EXE", "FOO.lzh"});
+  ASSERT_EQ(origin, ArchiveOrigin::kCopiedArchive);
   create_ish(t.run, origin);
   EXPECT_EQ(t.memory.commands(),
             (std::vector<std::string>{"COPY FOO.lzh FOO01.LZH", "ISH FOO01.LZH /n/s7/t50/@ > BA000000"}));
@@ -182,7 +182,7 @@ TEST(CreateIsh, EmptyWorkFileStopsWithTheCommand) {
   t.run.archive.archive_name = "A";
   t.memory.add_file("C:\\WORK\\A.LZH", "archive");
   script_ish_output(t.memory, "");
-  EXPECT_THROW(create_ish(t.run, 0), StopRun);
+  EXPECT_THROW(create_ish(t.run, ArchiveOrigin::kPacked), StopRun);
   std::string text = sjis("■14■ ISH A.LZH /n/s7/t50/@ > BA000000 ファイル読み込みエラーです. \n");
   EXPECT_EQ(t.memory.console_error_text(), "\a" + text);
   EXPECT_EQ(t.log(), crlf(issued("ISH A.LZH /n/s7/t50/@ > BA000000") + text));
@@ -224,8 +224,8 @@ TEST(CreateIsh, FailuresLeaveNoPostingAndNoIntermediateFile) {
       dos::write_file(dos, testing::redirect_target(command), dos::Mode::kWriteText, ish_text(5, 5));
       return status;
     });
-    EXPECT_EQ(create_ish(t.run, 0), 0);
-    EXPECT_EQ(t.run.error_seen, 1);
+    EXPECT_EQ(create_ish(t.run, ArchiveOrigin::kPacked), 0);
+    EXPECT_TRUE(t.run.error_seen);
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + sjis(c.report));
     EXPECT_EQ(t.memory.commands().size(), c.ish_runs ? 1u : 0u);
     std::vector<std::string> left;
@@ -245,8 +245,8 @@ TEST(CreateIsh, IshVolumeLimitIsCheckedOnlyWhereItIsCertain) {
   t.run.settings.multivolium = "ON";
   t.memory.add_file("C:\\WORK\\A.LZH", std::string(4 * 3600 * 99, 'z'));
   script_ish_output(t.memory, ish_text(5, 5));
-  EXPECT_EQ(create_ish(t.run, 0), 1);
-  EXPECT_EQ(t.run.error_seen, 0);
+  EXPECT_EQ(create_ish(t.run, ArchiveOrigin::kPacked), 1);
+  EXPECT_FALSE(t.run.error_seen);
   EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.ISH"));
 }
 
@@ -257,7 +257,7 @@ TEST(CreateIsh, LineCountsBeyond16BitsSplitTheText) {
   t.run.settings.maxlines = INT16_MAX;
   t.memory.add_file("C:\\WORK\\A.LZH", "archive");
   script_ish_output(t.memory, ish_text(88000, 88000));
-  EXPECT_EQ(create_ish(t.run, 0), 3);
+  EXPECT_EQ(create_ish(t.run, ArchiveOrigin::kPacked), 3);
   EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.ISH"));
   for (const char* name : {"C:\\WORK\\A.I01", "C:\\WORK\\A.I02", "C:\\WORK\\A.I03"}) {
     EXPECT_TRUE(t.memory.exists(name)) << name;
@@ -269,7 +269,7 @@ TEST(CreateIsh, MissingInterpreterStopsWithReport13) {
   CreateRun t;
   t.run.archive.archive_name = "A";
   t.memory.remove_interpreter();
-  EXPECT_THROW(create_ish(t.run, 0), StopRun);
+  EXPECT_THROW(create_ish(t.run, ArchiveOrigin::kPacked), StopRun);
   std::string head = "\a\a" + sjis("■13■ ISH.COM が見つかりません. (作成時): ");
   EXPECT_EQ(t.memory.console_error_text().substr(0, head.size()), head);
   EXPECT_EQ(t.log(), crlf(sjis("■13■ ISH.COM が見つかりません. (作成時)\n")));
@@ -283,22 +283,11 @@ TEST(CreateIsh, NoWorkFileNameStopsWithReport12) {
     std::snprintf(name, sizeof name, "C:\\WORK\\BA%06d", n);
     t.memory.add_file(name, "");
   }
-  EXPECT_THROW(create_ish(t.run, 0), StopRun);
+  EXPECT_THROW(create_ish(t.run, ArchiveOrigin::kPacked), StopRun);
   EXPECT_TRUE(t.memory.commands().empty());
   std::string text = sjis("■12■ ISH 作業ファイル名を作成できませんでした.\n");
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + text);
   EXPECT_EQ(t.log(), crlf(text));
-}
-
-TEST(CreateIsh, WorkFileNameAvoidsEveryKindOfEntry) {
-  dos::MemoryDos memory;
-  memory.add_file("C:\\BA000000", "");
-  memory.add_directory("C:\\BA000001");
-  memory.add_file("C:\\BA000002", "", dos::kHidden);
-  EXPECT_EQ(create_work_file(memory), std::optional<std::string>("BA000003"));
-  EXPECT_EQ(memory.file("C:\\BA000003"), "") << "the name is held from now on";
-  EXPECT_EQ(memory.interrupt_removals(), std::vector<std::string>{"BA000003"});
-  EXPECT_EQ(create_work_file(memory), std::optional<std::string>("BA000004"));
 }
 
 TEST(CreateIsh, FailedDeletionsMarkTheRun) {
@@ -321,8 +310,8 @@ TEST(CreateIsh, FailedDeletionsMarkTheRun) {
       dos.add_file("C:\\WORK\\" + target, "[ 3\nL2\nL3\n", read_only ? dos::kReadOnly : 0);
       return 0;
     });
-    EXPECT_EQ(create_ish(t.run, 0), 1);
-    EXPECT_EQ(t.run.error_seen, 1);
+    EXPECT_EQ(create_ish(t.run, ArchiveOrigin::kPacked), 1);
+    EXPECT_TRUE(t.run.error_seen);
     EXPECT_EQ(t.memory.console_error_text(), "\a\a" + sjis(r.report));
     EXPECT_NE(t.log().find(crlf(sjis(r.report))), std::string::npos);
     EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.ISH")) << "the posting stays";
@@ -339,8 +328,8 @@ TEST(CreateIsh, LineLimitOfOneOrBelowNeverDivides) {
       t.run.settings.multivolium = multivolium;
       t.memory.add_file("C:\\WORK\\A.LZH", "archive");
       script_ish_output(t.memory, ish_text(50, 50));
-      EXPECT_EQ(create_ish(t.run, 0), 0);
-      EXPECT_EQ(t.run.error_seen, 1);
+      EXPECT_EQ(create_ish(t.run, ArchiveOrigin::kPacked), 0);
+      EXPECT_TRUE(t.run.error_seen);
       EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.ISH"));
       EXPECT_FALSE(t.memory.exists("C:\\WORK\\A.I01"));
       EXPECT_FALSE(t.memory.exists("C:\\WORK\\BA000000")) << "intermediate files are still cleaned up";

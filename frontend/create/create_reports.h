@@ -7,8 +7,9 @@
 
 namespace frontend {
 
-inline constexpr ReportKind kMsgPostingWriteFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
-inline constexpr ReportKind kMsgTooManyVolumesKind{2, ConsoleForm::kPlain, Outcome::kMark};
-inline constexpr ReportKind kMsgMaxlinesTooSmallKind{2, ConsoleForm::kPlain, Outcome::kMark};
+inline constexpr ReportKind kMsgPostingWriteFailedKind{
+    .bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
+inline constexpr ReportKind kMsgTooManyVolumesKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
+inline constexpr ReportKind kMsgMaxlinesTooSmallKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 
 }  // namespace frontend

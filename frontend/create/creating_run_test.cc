@@ -25,11 +25,11 @@ struct HandOffRun : CreateRun {
     testing::script_ish_output(memory, testing::ish_text(5, 5));
   }
   void create() { encode(pack()); }
-  int16_t pack() {
+  ArchiveOrigin pack() {
     run.named_file_count = 2;
     return create_archive(run, {"C:\\TOOLS\\ZUV-ISH.EXE", "A.TXT", "B.DOC"});
   }
-  void encode(int16_t origin) { run.posting_count = create_ish(run, origin); }
+  void encode(ArchiveOrigin origin) { run.posting_count = create_ish(run, origin); }
 };
 
 TEST(CreatingRun, CleanRunOpensThePosting) {
@@ -43,8 +43,8 @@ TEST(CreatingRun, CleanRunOpensThePosting) {
 
 TEST(CreatingRun, HandOffChoice) {
   struct Row {
-    int16_t restore_mode;
-    int16_t error_seen;
+    bool restore_mode;
+    bool error_seen;
     const char* myeditor;
     int16_t openfiles;
     std::vector<std::string> commands;
@@ -72,10 +72,10 @@ TEST(CreatingRun, HandOffChoice) {
 
 TEST(CreatingRun, FullDiskOffersTheLogInsteadOfThePosting) {
   HandOffRun t;
-  int16_t origin = t.pack();
+  ArchiveOrigin origin = t.pack();
   t.memory.limit_file_size("C:\\WORK\\A.ISH", 20);
   t.encode(origin);
-  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.run.error_seen);
   final_report(t.run);
   EXPECT_EQ(t.memory.commands().back(), std::string(kNotepad) + " zuv-ish.log");
 }

@@ -24,17 +24,15 @@ namespace {
 constexpr size_t kOneLineLimit = 108;
 
 struct EditorFailure {
-  ReportKind kind;
+  StopKind kind;
   std::string_view console_text;
   std::string_view log_format;
 };
 
 void run_editor(RunState& run, const std::string& command, const EditorFailure& failure) {
-  ReportKind kind = failure.kind;
-  kind.outcome = Outcome::kNone;
   // The work log is closed by now: the report has no log copy, the log
-  // message is appended to the file instead.
-  CommandFailure report_only{kind, failure.console_text, ""};
+  // message is appended to the file instead, and then the run stops.
+  CommandFailure report_only{without_stop(failure.kind), failure.console_text, ""};
   if (run_outside_command(run, command, kCommandCapacity, report_only, CommandLog::kNone)) return;
   append_to_closed_work_log(run, common::format_text(failure.log_format, {run.settings.myeditor.view()}));
   stop_run(run);

@@ -1,23 +1,11 @@
-// The ISH work file: its unique name and the numbers that ISH.COM writes
-// into its first two lines.
+// The numbers that ISH.COM writes into the first two lines of the ISH work
+// file (frontend/run/work_file.h makes the file).
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "dos/dos_services.h"
-
 namespace frontend {
-
-inline constexpr std::string_view kWorkFileTemplate = "BAXXXXXX";
-
-/// Creates an empty work file in the current directory under a name of the
-/// template's form that nothing held (created new, so that two runs can
-/// never share one), registered for removal on an interrupt; the name, or
-/// nullopt when every candidate is taken or the file cannot be made.
-std::optional<std::string> create_work_file(dos::DosServices& dos);
 
 /// As number_after, but exact beyond 16 bits (held below 2^31): line and
 /// volume counts of a long text must not wrap or be cut.

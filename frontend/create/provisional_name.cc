@@ -108,8 +108,7 @@ void make_provisional_name(RunState& run, std::string& archive_name, size_t leng
     if (!archive_taken(run, archive_name) && !posting_taken(run, archive_name)) return;
   }
   std::string text(kMsg25);
-  report(run, kMsg25Kind, text, text);
-  stop_run(run);
+  stop_with(run, kMsg25Kind, text, text);
 }
 
 void report_provisional_name(RunState& run, int flag, std::string_view archive_name,

@@ -144,7 +144,7 @@ TEST(ReportProvisionalName, NamesTheDirectoryOrStaysSilent) {
     EXPECT_EQ(t.memory.console_error_text(), sjis(r.console));
     std::string log_copy = r.flag ? std::string(sjis(r.console)).substr(2) : "";
     EXPECT_EQ(t.log(), test_support::crlf(log_copy));
-    EXPECT_EQ(t.run.error_seen, 0);
+    EXPECT_FALSE(t.run.error_seen);
   }
 }
 

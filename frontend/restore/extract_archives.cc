@@ -18,13 +18,13 @@
 namespace frontend {
 namespace {
 
-constexpr ReportKind kMsgExtractFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
-constexpr ReportKind kMsgNotRestoredKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgExtractFailedKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
+constexpr ReportKind kMsgNotRestoredKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 
 // The exit status of the extraction; -1 when the interpreter could not start.
 int extract_one(RunState& run, const std::string& archive) {
   std::string command = run.settings.lha_prefix.str() + "LHA e ";
-  if (run.options_ended != 0) command += "--2 ";
+  if (run.options_ended) command += "--2 ";
   command += name_word_or_stop(run, archive) + " ";
   if (!run.settings.zuvdir.empty()) {
     command += name_word_or_stop(run, run.settings.zuvdir.str() + "\\") + " ";

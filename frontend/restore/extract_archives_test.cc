@@ -38,7 +38,7 @@ struct ExtractCase {
   const char* guards;
   std::vector<std::string> archives;  // lzh_list
   std::string zuvdir;
-  int16_t options_ended;
+  bool options_ended;
   std::string hdrcutary;
   std::vector<std::string> members;
   std::vector<std::string> commands;
@@ -87,7 +87,7 @@ TEST(ExtractArchives, CommandsAndDeletions) {
     extract_archives(h.run);
     EXPECT_EQ(h.dos.commands(), c.commands);
     for (const std::string& path : c.deleted) EXPECT_FALSE(h.dos.exists(path)) << path;
-    EXPECT_EQ(h.run.error_seen, 0);
+    EXPECT_FALSE(h.run.error_seen);
     EXPECT_EQ(h.dos.console_error_text(), "");
   }
 }
@@ -155,7 +155,7 @@ TEST(ExtractArchives, RelativeRestoreDirectoryIsTakenFromWhereTheRunMoved) {
   std::string log = h.log();
   EXPECT_NE(log.find(format_text(want::kDeleted, {"IN\\A.LZH"})), std::string::npos);
   EXPECT_NE(log.find(format_text(want::kNotExtracted, {"IN\\B.LZH"})), std::string::npos);
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.error_seen);
 }
 
 TEST(ExtractArchives, ALongMainNameIsKeptWholeNeverCutToAnotherFile) {
@@ -167,7 +167,7 @@ TEST(ExtractArchives, ALongMainNameIsKeptWholeNeverCutToAnotherFile) {
   extract_archives(h.run);
   EXPECT_FALSE(h.dos.exists("C:\\WORK\\LONGNAME12.LZH"));
   EXPECT_EQ(h.dos.file("C:\\WORK\\LONGNAME.LZH"), "the user's own file");
-  EXPECT_EQ(h.run.error_seen, 0);
+  EXPECT_FALSE(h.run.error_seen);
 }
 
 TEST(ExtractArchives, FailedExtractionKeepsTheArchiveAndMarksTheRun) {
@@ -186,7 +186,7 @@ TEST(ExtractArchives, FailedExtractionKeepsTheArchiveAndMarksTheRun) {
     EXPECT_EQ(h.dos.console_error_text(), "\a\a" + message);
     EXPECT_EQ(h.log(), format_text(want::kIssuedNoBlank, {"LHA e FOO.LZH "}) + message +
                            format_text(want::kIssued, {"hdrcut A.BIN"}));
-    EXPECT_EQ(h.run.error_seen, 1);
+    EXPECT_TRUE(h.run.error_seen);
   }
 }
 
@@ -204,7 +204,7 @@ TEST(ExtractArchives, MissingArchiveIsNeitherUnpackedNorDeleted) {
                          format_text(want::kDeleted, {"B.LZH"}) + c);
   EXPECT_EQ(h.dos.commands(), (std::vector<std::string>{"LHA e B.LZH "}));
   EXPECT_TRUE(h.dos.exists("C:\\WORK\\C.LZH\\"));
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.error_seen);
 }
 
 TEST(ExtractArchives, NoInterpreterForExtractionGives05AndKeepsTheArchive) {
@@ -217,7 +217,7 @@ TEST(ExtractArchives, NoInterpreterForExtractionGives05AndKeepsTheArchive) {
   EXPECT_EQ(console.rfind(std::string("\a\a") + want::kMsg05 + ": ", 0), 0u) << console;
   EXPECT_EQ(h.log(), format_text(want::kMsg05Log, {"LHA e A.LZH "}));
   EXPECT_TRUE(h.dos.exists("C:\\WORK\\A.LZH"));
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.error_seen);
 }
 
 TEST(ExtractArchives, FailedHeaderStripMarksTheRun) {
@@ -233,7 +233,7 @@ TEST(ExtractArchives, FailedHeaderStripMarksTheRun) {
   std::string message = format_text(want::kStripFailed, {"A.BIN", 3});
   EXPECT_EQ(h.dos.console_error_text(), "\a\a" + message);
   EXPECT_EQ(h.dos.commands().back(), "hdrcut B.BIN") << "the other files are still stripped";
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.error_seen);
 }
 
 struct StopCase {
@@ -316,7 +316,7 @@ TEST(CheckRestoredFiles, ATextThatMadeNoFileMarksTheRun) {
   std::string memo = format_text(want::kNotRestored, {"LOG.TXT", "MEMO.TXT"});
   EXPECT_EQ(h.dos.console_error_text(), "\a\a" + dir + "\a\a" + memo);
   EXPECT_EQ(h.log(), dir + memo);
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.error_seen);
 }
 
 }  // namespace

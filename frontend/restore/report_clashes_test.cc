@@ -37,7 +37,7 @@ TEST(ReportClashes, AscendingWithTwoBelsAheadAndTwoEach) {
     EXPECT_EQ(h.dos.console_error_text(), "\a\a\a\a" + a + "\a\a" + b + "\a\a" + d);
     EXPECT_EQ(testing::count_bels(h.dos.console_error_text()), 8u);
     EXPECT_EQ(h.log(), a + b + d);
-    EXPECT_EQ(h.run.error_seen, 1);
+    EXPECT_TRUE(h.run.error_seen);
   }
 }
 
@@ -45,7 +45,7 @@ TEST(ReportClashes, NothingWithoutClashes) {
   RestoreHarness h;
   report_clashes(h.run);
   EXPECT_EQ(h.dos.console_error_text(), "");
-  EXPECT_EQ(h.run.error_seen, 0);
+  EXPECT_FALSE(h.run.error_seen);
 }
 
 }  // namespace

@@ -11,19 +11,19 @@
 
 #include "common/format_text.h"
 #include "common/upper_sjis.h"
-#include "frontend/create/ish_work_file.h"
-#include "frontend/run/command_word.h"
 #include "frontend/restore/in_restore_dir.h"
 #include "frontend/restore/ish_header.h"
 #include "frontend/restore/restore_steps.h"
 #include "frontend/restore/restore_texts.h"
+#include "frontend/run/command_word.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/outside_command.h"
+#include "frontend/run/work_file.h"
 
 namespace frontend {
 namespace {
 
-constexpr ReportKind kMsgIshFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgIshFailedKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 constexpr size_t kReportLineLimit = 1024;
 
 std::string directory_argument(RunState& run) {
@@ -193,39 +193,35 @@ bool filed_text_missing(RunState& run) {
   return false;
 }
 
-// One command and what ISH.COM said of it; `issued` false when the
-// interpreter could not be started (reported by `failure`).
-void issue(RunState& run, const std::string& command, const std::optional<std::string>& report_file,
-           const CommandFailure& failure, CommandLog log, bool& issued) {
+// One command and what ISH.COM said of it; an interpreter that could not be
+// started is reported by `failure`, which ends the run.
+void issue_or_stop(RunState& run, const std::string& command, const std::optional<std::string>& report_file,
+                   const CommandStop& failure, CommandLog log) {
   // Emptied first: a command whose redirection failed must not bring back
   // the lines of the one before.
   if (report_file) {
     std::unique_ptr<dos::File> empty = run.dos.open(*report_file, dos::Mode::kWriteBinary);
     if (empty) empty->close();
   }
-  std::optional<int> status = run_outside_command_status(run, command, kCommandCapacity, failure, log);
-  issued = status.has_value();
-  if (!status) return;
+  const int status = run_outside_command_status_or_stop(run, command, kCommandCapacity, failure, log);
   const bool explained = report_file && read_outcomes(run, *report_file);
   // A failure no line explains (an input ISH.COM could not use, a report
   // it could not write) still marks the run. A killed command was reported.
-  if (*status != 0 && *status != dos::kCommandKilled && !explained && !filed_text_missing(run)) {
-    std::string text = common::format_text(restore_text::kMsgIshStatus, {*status, command});
+  if (status != 0 && status != dos::kCommandKilled && !explained && !filed_text_missing(run)) {
+    std::string text = common::format_text(restore_text::kMsgIshStatus, {status, command});
     report(run, kMsgIshFailedKind, text, text);
   }
 }
 
 void restore_group(RunState& run, const Commands& commands, const Group& group,
                    const std::optional<std::string>& report_file) {
-  bool issued = false;
   const std::string log_02 = std::string(kMsg02) + "\n";
-  issue(run, commands.plain(group.words), report_file, {kMsg02Kind, kMsg02, log_02}, CommandLog::kWithBlank, issued);
-  if (!issued || !holds_mac_text(run, group.names)) return;
+  issue_or_stop(run, commands.plain(group.words), report_file, {kMsg02Kind, kMsg02, log_02}, CommandLog::kWithBlank);
+  if (!holds_mac_text(run, group.names)) return;
   const std::string mac_command = commands.mac(group.words);
   const std::string log_03 = std::string(kMsg03) + "\n";
   // The notice replaces the usual log line of an issued command.
-  issue(run, mac_command, report_file, {kMsg03Kind, kMsg03, log_03}, CommandLog::kNone, issued);
-  if (!issued) return;
+  issue_or_stop(run, mac_command, report_file, {kMsg03Kind, kMsg03, log_03}, CommandLog::kNone);
   report(run, kMsg04Kind, common::format_text(kMsg04, {mac_command}),
          common::format_text(restore_text::kLog04, {mac_command}));
 }

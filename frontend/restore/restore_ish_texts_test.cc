@@ -96,7 +96,7 @@ TEST(RestoreIshTexts, Commands) {
     h.run.settings.ish_prefix = c.ish_prefix;
     restore_ish_texts(h.run);
     EXPECT_EQ(h.dos.commands(), c.commands);
-    EXPECT_EQ(h.run.error_seen, 0);
+    EXPECT_FALSE(h.run.error_seen);
     EXPECT_FALSE(h.dos.file("C:\\WORK\\BA000000").has_value()) << "the report file is removed";
   }
 }
@@ -148,7 +148,7 @@ TEST(RestoreIshTexts, FilesAlreadyThereWithTheTextsBytesSettleTheirClashes) {
     EXPECT_EQ(h.run.lists.clash_list.size(), c.clashes_left.size());
     EXPECT_EQ(h.run.lists.lzh_list, c.lzh_list);
     EXPECT_EQ(h.run.lists.archives_found_there, c.found_there);
-    EXPECT_EQ(h.run.has_lzh, c.lzh_list.size() > 1 ? 1 : 0);
+    EXPECT_EQ(h.run.has_lzh, c.lzh_list.size() > 1);
   }
 }
 
@@ -271,7 +271,7 @@ TEST(RestoreIshTexts, WhatIshComCouldNotRestoreIsReported) {
     }
     EXPECT_EQ(h.dos.console_error_text(), console);
     EXPECT_EQ(h.log(), log);
-    EXPECT_EQ(h.run.error_seen, c.said.empty() ? 0 : 1);
+    EXPECT_EQ(h.run.error_seen, !c.said.empty());
     EXPECT_FALSE(h.dos.file("C:\\WORK\\BA000000").has_value()) << "the report file is removed";
   }
 }

@@ -23,12 +23,12 @@ using testing::RestoreHarness;
 void restore_run(RunState& run, const std::vector<std::string>& names) {
   scan_inputs(run, names);
   settle_restore_lists(run);
-  if (run.restore_mode == 1) {
+  if (run.restore_mode) {
     restore_ish_texts(run);
     check_restored_files(run);
   }
-  if (run.has_lzh == 1) extract_archives(run);
-  if (run.restore_mode == 1 && !run.lists.clash_list.empty()) report_clashes(run);
+  if (run.has_lzh) extract_archives(run);
+  if (run.restore_mode && !run.lists.clash_list.empty()) report_clashes(run);
 }
 
 // ISH.COM restores FOO.LZH into the directory before " /@ ".
@@ -66,7 +66,7 @@ TEST(RestoreRun, MailWithOneArchiveForMsDos) {
                          format_text(want::kIssuedNoBlank, {"LHA e D:\\IN\\FOO.LZH D:\\IN\\ "}) +
                          format_text(want::kDeleted, {"D:\\IN\\FOO.LZH"}));
   EXPECT_FALSE(h.dos.exists("D:\\IN\\FOO.LZH"));
-  EXPECT_EQ(h.run.error_seen, 0);
+  EXPECT_FALSE(h.run.error_seen);
   EXPECT_EQ(h.dos.console_error_text(), "");
 }
 
@@ -79,8 +79,8 @@ TEST(RestoreRun, EveryTextClashes) {
   h.record("LHA");
   restore_run(h.run, {"ZUV-ISH.EXE", "LOG.TXT"});
   EXPECT_TRUE(h.dos.commands().empty());
-  EXPECT_EQ(h.run.restore_mode, 1);
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.restore_mode);
+  EXPECT_TRUE(h.run.error_seen);
   std::string a = format_text(want::kMsg23, {"C:\\WORK\\", "A.LZH"});
   std::string b = format_text(want::kMsg23, {"C:\\WORK\\", "B.TXT"});
   std::string c = format_text(want::kMsg23, {"C:\\WORK\\", "C.DOC"});
@@ -96,7 +96,7 @@ TEST(RestoreRun, ClashInOneOfTwoInputsRestoresOnlyTheOther) {
   h.record("ISH");
   restore_run(h.run, {"ZUV-ISH.EXE", "B.TXT", "A.TXT"});
   EXPECT_EQ(h.dos.commands(), (std::vector<std::string>{"ISH B.TXT /r/m/o /@ > BA000000"}));
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.error_seen);
 }
 
 TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
@@ -106,7 +106,7 @@ TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
   h.dos.add_file("C:\\WORK\\MAC.TXT", ish_text(mac_header("PICT.LZH")));
   h.run.settings.zuvdir = "D:\\IN";
   h.run.settings.hdrcutary = "PCT";
-  h.run.options_ended = 1;
+  h.run.options_ended = true;
   restoring_ish(h, "PICT.LZH");
   extracting_pict(h);
   h.record("HDRCUT");
@@ -118,7 +118,7 @@ TEST(RestoreRun, MacintoshArchiveWithHeaderStripping) {
   EXPECT_FALSE(h.dos.exists("D:\\IN\\PICT.LZH"));
   EXPECT_EQ(h.dos.console_error_text(),
             "\a\a" + format_text(want::kMsg04Console, {"ISH /r/m MAC.TXT/r/ma/o D:\\IN /@ > BA000000"}));
-  EXPECT_EQ(h.run.error_seen, 0);
+  EXPECT_FALSE(h.run.error_seen);
 }
 
 // Nothing restored, and the log is no file to post either: the run restores
@@ -128,8 +128,8 @@ TEST(RestoreRun, UnsafeNameRestoresNothing) {
   h.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header("..\\X.LZH")));
   h.record("ISH");
   restore_run(h.run, {"ZUV-ISH.EXE", "MAIL.TXT"});
-  EXPECT_EQ(h.run.restore_mode, 1);
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.restore_mode);
+  EXPECT_TRUE(h.run.error_seen);
   EXPECT_TRUE(h.dos.commands().empty());
   EXPECT_NE(h.log().find("MAIL.TXT"), std::string::npos);
 }

@@ -110,7 +110,7 @@ TEST(RestoreSequence, NoFileOfTheUsersIsDeletedOrStripped) {
     EXPECT_EQ(s.memory.file(r.users_file), "the user's own");
     EXPECT_EQ(s.memory.file(restored), "restored");
     EXPECT_EQ(s.memory.commands().size(), 1u) << "nothing to unpack";
-    EXPECT_EQ(s.run.error_seen, 0);
+    EXPECT_FALSE(s.run.error_seen);
   }
 }
 

@@ -56,7 +56,7 @@ TEST(ScanInputs, HeadersInTheFormsPeopleHoldThem) {
     RestoreHarness h;
     h.dos.add_file("C:\\WORK\\A.TXT", c.contents);
     scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"});
-    EXPECT_EQ(h.run.restore_mode, 1);
+    EXPECT_TRUE(h.run.restore_mode);
     EXPECT_EQ(restore_rows(h.run), std::vector<std::string>{"A.TXT:0"});
     EXPECT_EQ(h.run.lists.lzh_list, std::vector<std::string>{c.lzh});
   }
@@ -72,7 +72,7 @@ TEST(ScanInputs, OtherFormsAreFiledWhereTheirRecordsRead) {
   struct Case {
     const char* guards;
     std::string contents;
-    int16_t restore_mode;
+    bool restore_mode;
   };
   const Case cases[] = {
       {"one copy of the header record quoted differently", quoted, 1},

@@ -31,7 +31,7 @@ namespace {
 
 constexpr size_t kReadBlock = 64 * 1024;
 constexpr size_t kPathCapacity = 256;
-constexpr ReportKind kMsgNoRestorableKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgNoRestorableKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 
 // What one named file showed: the texts found there that could not be
 // filed, and whether any text was filed from it.
@@ -92,7 +92,7 @@ std::string shown_field(std::string_view name83) {
 
 void file_text(RunState& run, std::string_view entry, const std::string& name,
                const std::string& test_path, int16_t os_kind) {
-  run.restore_mode = 1;
+  run.restore_mode = true;
   std::string input_name(entry);
   // Whole: a name cut to 255 bytes would be another file; a name that long
   // cannot fit a command text and is refused there with its whole text.
@@ -108,7 +108,7 @@ void file_text(RunState& run, std::string_view entry, const std::string& name,
   // archive is deleted after its extraction, so a wrong guess here would
   // delete a file of the user's.
   if (is_archive_name(name)) {
-    run.has_lzh = 1;
+    run.has_lzh = true;
     run.lists.lzh_list.push_back(name);
   }
 }
@@ -254,7 +254,7 @@ void scan_entry(RunState& run, ScanState& scan, TextSpotter& spotter, const std:
   // opened.
   if (run.dos.entry_kind(entry) == dos::EntryKind::kSpecial) {
     std::string text = common::format_text(kMsgNotAFile, {entry});
-    report(run, kMsgNotAFileKind, text, text);
+    stop_with(run, kMsgNotAFileKind, text, text);
   }
   std::string upper_name = entry;
   common::upper_sjis_whole(upper_name);
@@ -279,7 +279,7 @@ void report_unrestorable(RunState& run, ScanState& scan) {
   for (const FileFindings& f : scan.findings) {
     // A file with a text filed is restored; ISH.COM tells of the others.
     if (f.unfiled.empty() || f.filed) continue;
-    run.restore_mode = 1;
+    run.restore_mode = true;
     for (const std::string& name : f.unfiled) {
       std::string text = common::format_text(restore_text::kMsgNoRestorableText, {f.entry, name});
       report(run, kMsgNoRestorableKind, text, text);

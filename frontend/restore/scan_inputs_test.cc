@@ -39,8 +39,8 @@ struct ScanCase {
   std::vector<std::string> restore;  // "NAME:os"
   std::vector<std::string> lzh;
   std::vector<std::string> clash;  // "INPUT>RESTORED"
-  int16_t restore_mode;
-  int16_t has_lzh;
+  bool restore_mode;
+  bool has_lzh;
   int16_t named_file_count;
 };
 
@@ -214,8 +214,8 @@ TEST(ScanInputs, UnsafeRestoredNamesAreDroppedAndLogged) {
     RestoreHarness h;
     h.dos.add_file("C:\\WORK\\MAIL.TXT", ish_text(dos_header(c.name)));
     scan_inputs(h.run, {"ZUV-ISH.EXE", "mail.txt"});
-    EXPECT_EQ(h.run.restore_mode, 1);
-    EXPECT_EQ(h.run.error_seen, 1);
+    EXPECT_TRUE(h.run.restore_mode);
+    EXPECT_TRUE(h.run.error_seen);
     EXPECT_TRUE(h.run.lists.restore_list.empty());
     EXPECT_TRUE(h.run.lists.lzh_list.empty());
     EXPECT_TRUE(h.run.lists.clash_list.empty());
@@ -241,8 +241,8 @@ TEST(ScanInputs, AFileWithHeadersButNoRestorableTextIsReportedWithItsTexts) {
   h.dos.add_file("C:\\WORK\\C.TXT", kOther);
   scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT", "B.TXT", "C.TXT"});
   EXPECT_EQ(restore_rows(h.run), std::vector<std::string>{"B.TXT:0"});
-  EXPECT_EQ(h.run.restore_mode, 1);
-  EXPECT_EQ(h.run.error_seen, 1);
+  EXPECT_TRUE(h.run.restore_mode);
+  EXPECT_TRUE(h.run.error_seen);
   std::string expected;
   for (const char* name : {"FOO.LZH", "BAR.TXT", "BAZ.LZH"})
     expected += common::format_text(want::kNoRestorableText, {"A.TXT", name});
@@ -262,7 +262,7 @@ TEST(ScanInputs, APathLongerThan255BytesIsRefused) {
   fits.dos.add_file("C:\\WORK\\A.TXT", ish_text(dos_header(name)));
   fits.run.settings.zuvdir = "C:\\" + std::string(239, 'D');  // 3 + 239 + 1 + 12 = 255
   scan_inputs(fits.run, {"ZUV-ISH.EXE", "A.TXT"});
-  EXPECT_EQ(fits.run.restore_mode, 1);
+  EXPECT_TRUE(fits.run.restore_mode);
   EXPECT_EQ(fits.log(), "");
 }
 
@@ -326,7 +326,7 @@ TEST(ScanInputs, AnInputThatFailsPartWayStops) {
   EXPECT_THROW(scan_inputs(h.run, {"ZUV-ISH.EXE", "A.TXT"}), StopRun);
   std::string expected = common::format_text(want::kMsg01, {"A.TXT", "ReadOpen argv"});
   EXPECT_EQ(h.dos.console_error_text(), "\a\a" + expected);
-  EXPECT_EQ(h.run.restore_mode, 0);
+  EXPECT_FALSE(h.run.restore_mode);
 }
 
 TEST(ScanInputs, SavedConferenceLogFindsItsThreeTexts) {
@@ -453,7 +453,7 @@ TEST(ScanInputs, AFileOfAPostingWithoutAHeaderTakesTheHeaderBesideIt) {
     const char* guards;
     std::vector<std::string> named;
     std::vector<std::string> restore;
-    int16_t restore_mode;
+    bool restore_mode;
   };
   const Case cases[] = {
       {"a later file alone", {"BIG.I03"}, {"BIG.I03:0"}, 1},

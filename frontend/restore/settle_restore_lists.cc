@@ -55,7 +55,7 @@ void take_archive_into_lzh_list(RunState& run, const std::string& name) {
   std::vector<std::string>& there = run.lists.archives_found_there;
   auto kept = std::lower_bound(there.begin(), there.end(), name);
   if (kept == there.end() || *kept != name) there.insert(kept, name);
-  run.has_lzh = 1;
+  run.has_lzh = true;
 }
 
 }  // namespace frontend

@@ -1,6 +1,5 @@
 #include "frontend/restore/strip_mac_headers.h"
 
-#include <optional>
 #include <string>
 
 #include "common/format_text.h"
@@ -12,13 +11,13 @@
 namespace frontend {
 namespace {
 
-constexpr ReportKind kMsgStripFailedKind{2, ConsoleForm::kPlain, Outcome::kMark};
+constexpr ReportKind kMsgStripFailedKind{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
 
-// Form S reports: the log copy is the console text with a line end.
-std::optional<int> run_or_stop(RunState& run, const std::string& command, const ReportKind& kind,
-                               std::string_view text) {
+// The command's exit status; an interpreter that could not be started ends
+// the run. Form S reports: the log copy is the console text with a line end.
+int run_or_stop(RunState& run, const std::string& command, const StopKind& kind, std::string_view text) {
   std::string log_text = std::string(text) + "\n";
-  return run_outside_command_status(run, command, kCommandCapacity, {kind, text, log_text});
+  return run_outside_command_status_or_stop(run, command, kCommandCapacity, {kind, text, log_text});
 }
 
 }  // namespace
@@ -36,9 +35,9 @@ void strip_mac_headers(RunState& run, const std::vector<std::string>& files) {
   // of the list could stand for another file.
   for (const std::string& file : files) {
     std::string command = settings.hdrcut_prefix.str() + "hdrcut " + name_word_or_stop(run, file);
-    std::optional<int> status = run_or_stop(run, command, kMsg09Kind, kMsg09);
-    if (status.value_or(0) == 0) continue;
-    std::string message = common::format_text(restore_text::kMsgStripFailed, {file, *status});
+    const int status = run_or_stop(run, command, kMsg09Kind, kMsg09);
+    if (status == 0) continue;
+    std::string message = common::format_text(restore_text::kMsgStripFailed, {file, status});
     report(run, kMsgStripFailedKind, message, message);
   }
 }

@@ -21,17 +21,17 @@ constexpr size_t kWordKeep = 255;  // the word buffer holds 256 bytes
 void take_switch(RunState& run, const std::string& argument, bool& settings_name_given) {
   char second = argument.size() > 1 ? argument[1] : '\0';
   if (second == 'o' || second == 'O') {
-    if (run.options_ended == 0 && argument.size() > 2 && argument[2] == '=') {
+    if (!run.options_ended && argument.size() > 2 && argument[2] == '=') {
       run.settings.settings_source = std::string_view(argument).substr(3);
       settings_name_given = true;
     }
   } else if (second == '-') {
-    run.options_ended = 1;
+    run.options_ended = true;
   } else if (second == '?') {
     print_usage_and_end(run);
-  } else if (run.options_ended == 0) {
+  } else if (!run.options_ended) {
     std::string text = common::format_text(kMsg26, {argument, kInvalidSwitch});
-    report(run, kMsg26Kind, text, "");
+    stop_with(run, kMsg26Kind, text, "");
   }
 }
 
@@ -50,14 +50,12 @@ int16_t read_response_file(RunState& run, std::string_view name) {
   // A FIFO or device would be waited on for ever, as a named input would.
   if (run.dos.entry_kind(name) == dos::EntryKind::kSpecial) {
     std::string text = common::format_text(kMsgNotAFile, {name});
-    report(run, kMsgNotAFileKind, text, "");
-    stop_run(run);
+    stop_with(run, kMsgNotAFileKind, text, "");
   }
   std::unique_ptr<dos::File> file = run.dos.open(name, dos::Mode::kReadText);
   if (!file) {
     std::string text = common::format_text(kMsg27, {name});
-    report(run, kMsg27Kind, text, "");
-    stop_run(run);  // kMsg27Kind stops already; reading on would use no file
+    stop_with(run, kMsg27Kind, text, "");
   }
   // The names of a later response file replace those of an earlier one.
   run.response_list.assign(1, std::string());
@@ -75,8 +73,7 @@ int16_t read_response_file(RunState& run, std::string_view name) {
   // A list that fails part-way would run on some of its names only.
   if (file->read_failed()) {
     std::string text = common::format_text(kMsg27, {name});
-    report(run, kMsg27Kind, text, "");
-    stop_run(run);
+    stop_with(run, kMsg27Kind, text, "");
   }
   file->close();
   // std::string compares its bytes as unsigned values, as the order wants.
@@ -92,14 +89,14 @@ bool parse_command_line(RunState& run) {
     const std::string& argument = run.arguments[i];
     if (argument.starts_with('-')) {
       take_switch(run, argument, settings_name_given);
-    } else if (argument.starts_with('@') && run.options_ended == 0) {
+    } else if (argument.starts_with('@') && !run.options_ended) {
       run.response_count = read_response_file(run, std::string_view(argument).substr(1));
       ++given_name_count;
     } else if (!common::is_directory(run.dos, argument)) {
       ++given_name_count;
     }
   }
-  if (given_name_count == 0) report(run, kMsgNoFileNamedKind, kMsgNoFileNamed, "");
+  if (given_name_count == 0) stop_with(run, kMsgNoFileNamedKind, kMsgNoFileNamed, "");
   return settings_name_given;
 }
 

@@ -43,7 +43,7 @@ struct ParseCase {
   const char* console;  // UTF-8; "usage" for the usage text
   const char* settings_source;
   bool name_given;
-  int16_t options_ended;
+  bool options_ended;
   const char* guards;
 };
 
@@ -181,7 +181,7 @@ TEST(ReadResponseFile, CapacitiesStopInsteadOfOverrunning) {
       EXPECT_EQ(t.memory.console_error_text(), "");
     } else {
       EXPECT_EQ(t.memory.console_error_text(), sjis("\a\a■24■ ファイル名格納用メモリを確保できませんでした.\n"));
-      EXPECT_EQ(t.run.error_seen, 1);
+      EXPECT_TRUE(t.run.error_seen);
     }
   }
 }

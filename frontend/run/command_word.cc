@@ -7,7 +7,7 @@
 namespace frontend {
 
 namespace {
-constexpr ReportKind kMsgNameNotQuotableKind{2, ConsoleForm::kPlain, Outcome::kStop};
+constexpr StopKind kMsgNameNotQuotableKind{.bels = 2, .form = ConsoleForm::kPlain};
 }  // namespace
 
 std::optional<std::string> command_word(std::string_view text) {
@@ -25,8 +25,7 @@ std::string command_word_or_stop(RunState& run, std::string_view text) {
   std::optional<std::string> word = command_word(text);
   if (!word) {
     std::string message = common::format_text(kMsgNameNotQuotable, {text});
-    report(run, kMsgNameNotQuotableKind, message, message);
-    stop_run(run);
+    stop_with(run, kMsgNameNotQuotableKind, message, message);
   }
   return *word;
 }

@@ -12,7 +12,7 @@ namespace frontend {
 
 void final_report(RunState& run) {
   const Settings& s = run.settings;
-  if (run.error_seen == 0) {
+  if (!run.error_seen) {
     log_line(run, common::format_text(kLogClosingClean, {run.program_path}));
   } else {
     log_line(run, common::format_text(kLogClosingError, {run.program_path}));
@@ -27,8 +27,8 @@ void final_report(RunState& run) {
                             : common::format_text(kConsoleLogWhere, {s.log_path.view()});
     run.dos.console_error(where);
   }
-  if (run.error_seen == 0) {
-    if (run.restore_mode == 0 && !s.myeditor.empty() && s.openfiles >= 1) {
+  if (!run.error_seen) {
+    if (!run.restore_mode && !s.myeditor.empty() && s.openfiles >= 1) {
       open_in_editor(run, run.posting_count);
     }
   } else if (!s.myeditor.empty()) {

@@ -1,6 +1,8 @@
 // Form, BEL count and outcome of every report of the front end, beside the
-// texts of messages_texts.h (kMsg06 goes with kMsg06Kind):
+// texts of messages_texts.h (kMsg06 goes with kMsg06Kind): a ReportKind
+// goes to report, a StopKind to stop_with.
 //   report(run, kMsg06Kind, format_text(kMsg06, {name}), format_text(kMsg06, {name}));
+//   stop_with(run, kMsg12Kind, kMsg12, kMsg12);
 // Form S reports: pass the text without line end as console text and the same
 // text with "\n" as log copy (or the owning step's own log words).
 #pragma once
@@ -15,41 +17,41 @@ inline constexpr ConsoleForm P = ConsoleForm::kPlain;
 inline constexpr ConsoleForm S = ConsoleForm::kSystemError;
 }  // namespace message_kind
 
-inline constexpr ReportKind kMsg01Kind{2, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsg02Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg03Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg04Kind{2, message_kind::P, Outcome::kNone};
-inline constexpr ReportKind kMsg05Kind{2, message_kind::S, Outcome::kNone};
-inline constexpr ReportKind kMsg06Kind{2, message_kind::P, Outcome::kMark};
-inline constexpr ReportKind kMsg07Kind{1, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg08aKind{1, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg08bKind{1, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg09Kind{1, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg10Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg11Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg12Kind{2, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsg13Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg14Kind{1, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsg15Kind{2, message_kind::P, Outcome::kMark};
-inline constexpr ReportKind kMsg16Kind{2, message_kind::P, Outcome::kMark};
-inline constexpr ReportKind kMsg17Kind{1, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg18Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg19Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg20Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg21Kind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsg22Kind{2, message_kind::P, Outcome::kNone};
-inline constexpr ReportKind kMsg23Kind{2, message_kind::P, Outcome::kMark};
+inline constexpr StopKind kMsg01Kind{.bels = 2, .form = message_kind::P};
+inline constexpr StopKind kMsg02Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg03Kind{.bels = 2, .form = message_kind::S};
+inline constexpr ReportKind kMsg04Kind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kNone};
+inline constexpr ReportKind kMsg05Kind{.bels = 2, .form = message_kind::S, .outcome = Outcome::kNone};
+inline constexpr ReportKind kMsg06Kind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kMark};
+inline constexpr StopKind kMsg07Kind{.bels = 1, .form = message_kind::S};
+inline constexpr StopKind kMsg08aKind{.bels = 1, .form = message_kind::S};
+inline constexpr StopKind kMsg08bKind{.bels = 1, .form = message_kind::S};
+inline constexpr StopKind kMsg09Kind{.bels = 1, .form = message_kind::S};
+inline constexpr StopKind kMsg10Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg11Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg12Kind{.bels = 2, .form = message_kind::P};
+inline constexpr StopKind kMsg13Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg14Kind{.bels = 1, .form = message_kind::P};
+inline constexpr ReportKind kMsg15Kind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kMark};
+inline constexpr ReportKind kMsg16Kind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kMark};
+inline constexpr StopKind kMsg17Kind{.bels = 1, .form = message_kind::S};
+inline constexpr StopKind kMsg18Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg19Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg20Kind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsg21Kind{.bels = 2, .form = message_kind::S};
+inline constexpr ReportKind kMsg22Kind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kNone};
+inline constexpr ReportKind kMsg23Kind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kMark};
 // Marks the run, then stops: out_of_memory sets error_seen before reporting.
-inline constexpr ReportKind kMsg24Kind{2, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsg25Kind{2, message_kind::P, Outcome::kStop};
+inline constexpr StopKind kMsg24Kind{.bels = 2, .form = message_kind::P};
+inline constexpr StopKind kMsg25Kind{.bels = 2, .form = message_kind::P};
 // ■26■ and ■27■ come before the work log is open: console only.
-inline constexpr ReportKind kMsg26Kind{3, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsg27Kind{2, message_kind::P, Outcome::kStop};
+inline constexpr StopKind kMsg26Kind{.bels = 3, .form = message_kind::P};
+inline constexpr StopKind kMsg27Kind{.bels = 2, .form = message_kind::P};
 
-inline constexpr ReportKind kMsgNotAFileKind{2, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsgNoCurrentDirKind{2, message_kind::S, Outcome::kStop};
-inline constexpr ReportKind kMsgNoFileNamedKind{2, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsgCommandTooLongKind{2, message_kind::P, Outcome::kStop};
-inline constexpr ReportKind kMsgCommandKilledKind{2, message_kind::P, Outcome::kMark};
+inline constexpr StopKind kMsgNotAFileKind{.bels = 2, .form = message_kind::P};
+inline constexpr StopKind kMsgNoCurrentDirKind{.bels = 2, .form = message_kind::S};
+inline constexpr StopKind kMsgNoFileNamedKind{.bels = 2, .form = message_kind::P};
+inline constexpr StopKind kMsgCommandTooLongKind{.bels = 2, .form = message_kind::P};
+inline constexpr ReportKind kMsgCommandKilledKind{.bels = 2, .form = message_kind::P, .outcome = Outcome::kMark};
 
 }  // namespace frontend

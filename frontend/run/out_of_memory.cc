@@ -6,9 +6,8 @@
 namespace frontend {
 
 void out_of_memory(RunState& run) {
-  run.error_seen = 1;
-  report(run, kMsg24Kind, kMsg24, kMsg24);
-  stop_run(run);  // kMsg24Kind stops already
+  run.error_seen = true;
+  stop_with(run, kMsg24Kind, kMsg24, kMsg24);
 }
 
 }  // namespace frontend

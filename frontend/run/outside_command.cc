@@ -12,12 +12,7 @@ namespace frontend {
 void check_command_length(RunState& run, std::string_view text, size_t capacity) {
   if (capacity > 0 && text.size() <= capacity - 1) return;
   std::string message = common::format_text(kMsgCommandTooLong, {text});
-  report(run, kMsgCommandTooLongKind, message, message);
-}
-
-bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
-                         const CommandFailure& failure, CommandLog log) {
-  return run_outside_command_status(run, text, capacity, failure, log).has_value();
+  stop_with(run, kMsgCommandTooLongKind, message, message);
 }
 
 std::string name_word_or_stop(RunState& run, std::string_view path) {
@@ -27,27 +22,38 @@ std::string name_word_or_stop(RunState& run, std::string_view path) {
 
 namespace {
 
+// The failure's report, which stops the run for a StopKind.
+void report_failure(RunState& run, const ReportKind& kind, std::string_view console_text,
+                    std::string_view log_text) {
+  report(run, kind, console_text, log_text);
+}
+[[noreturn]] void report_failure(RunState& run, const StopKind& kind, std::string_view console_text,
+                                 std::string_view log_text) {
+  stop_with(run, kind, console_text, log_text);
+}
+
 // The calling step's report names the program its command was for; when it
 // is the interpreter itself (COMSPEC, or COMMAND along the search path) that
 // could not be started, the reason on the console names that one.
-void report_no_interpreter(RunState& run, const CommandFailure& failure) {
+template <typename Failure>
+void report_no_interpreter(RunState& run, const Failure& failure) {
   std::string error = run.dos.last_error_text();
   if (failure.kind.form != ConsoleForm::kSystemError) {
-    report(run, failure.kind, failure.console_text, failure.log_text);
+    report_failure(run, failure.kind, failure.console_text, failure.log_text);
     return;
   }
   std::string interpreter = run.dos.environment("COMSPEC").value_or("");
   if (interpreter.empty()) interpreter = "COMMAND";
-  ReportKind kind = failure.kind;
+  auto kind = failure.kind;
   kind.form = ConsoleForm::kPlain;
   std::string console = std::string(failure.console_text) + ": " + interpreter + ": " + error + "\n";
-  report(run, kind, console, failure.log_text);
+  report_failure(run, kind, console, failure.log_text);
 }
 
-}  // namespace
-
-std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
-                                              const CommandFailure& failure, CommandLog log) {
+// The command run, for a failure of either kind.
+template <typename Failure>
+std::optional<int> run_reporting(RunState& run, std::string_view text, size_t capacity, const Failure& failure,
+                                 CommandLog log) {
   check_command_length(run, text, capacity);
   std::string issued;
   switch (log) {
@@ -75,7 +81,7 @@ std::optional<int> run_outside_command_status(RunState& run, std::string_view te
     // for this run the same failure as no interpreter at all.
     log_on_interrupt(run);
     errno = ENOENT;
-    report(run, failure.kind, failure.console_text, failure.log_text);
+    report_failure(run, failure.kind, failure.console_text, failure.log_text);
     return std::nullopt;
   }
   if (!issued.empty()) log_line(run, issued);
@@ -86,6 +92,29 @@ std::optional<int> run_outside_command_status(RunState& run, std::string_view te
     report(run, kMsgCommandKilledKind, message, message);
   }
   return status;
+}
+
+}  // namespace
+
+std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
+                                              const CommandFailure& failure, CommandLog log) {
+  return run_reporting(run, text, capacity, failure, log);
+}
+
+bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
+                         const CommandFailure& failure, CommandLog log) {
+  return run_reporting(run, text, capacity, failure, log).has_value();
+}
+
+int run_outside_command_status_or_stop(RunState& run, std::string_view text, size_t capacity,
+                                       const CommandStop& failure, CommandLog log) {
+  // A failure to start does not come back here.
+  return *run_reporting(run, text, capacity, failure, log);
+}
+
+void run_outside_command_or_stop(RunState& run, std::string_view text, size_t capacity,
+                                 const CommandStop& failure, CommandLog log) {
+  run_reporting(run, text, capacity, failure, log);
 }
 
 }  // namespace frontend

@@ -18,11 +18,18 @@ namespace frontend {
 inline constexpr size_t kCommandCapacity = 256;
 inline constexpr size_t kCopyCommandCapacity = 128;
 
-/// The report made when the interpreter cannot be started (-1). For a form S
-/// kind, console_text has no line end; log_text ends with "\n", or is empty
-/// when the report has no log copy.
+/// The report made when the interpreter cannot be started (-1), after which
+/// the run goes on. For a form S kind, console_text has no line end;
+/// log_text ends with "\n", or is empty when the report has no log copy.
 struct CommandFailure {
   ReportKind kind;
+  std::string_view console_text;
+  std::string_view log_text;
+};
+
+/// As CommandFailure, for a report that ends the run.
+struct CommandStop {
+  StopKind kind;
   std::string_view console_text;
   std::string_view log_text;
 };
@@ -43,10 +50,10 @@ void check_command_length(RunState& run, std::string_view text, size_t capacity)
 /// interpreter started, the command is logged as issued (its own exit status
 /// is not read) and the result is true. When it could not start, or it
 /// could not start the command's program (dos::kProgramNotStarted),
-/// `failure` is reported and the result is false (a stop kind does not
-/// return); the console copy of a form S report names an interpreter that
-/// could not start. An interpreter killed while it ran the command is
-/// reported after the log line, and marks the run.
+/// `failure` is reported and the result is false; the console copy of a
+/// form S report names an interpreter that could not start. An interpreter
+/// killed while it ran the command is reported after the log line, and
+/// marks the run.
 bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
                          const CommandFailure& failure,
                          CommandLog log = CommandLog::kWithBlank);
@@ -58,6 +65,16 @@ bool run_outside_command(RunState& run, std::string_view text, size_t capacity,
 std::optional<int> run_outside_command_status(RunState& run, std::string_view text, size_t capacity,
                                               const CommandFailure& failure,
                                               CommandLog log = CommandLog::kWithBlank);
+
+/// As run_outside_command, but a failure to start is a report that ends the
+/// run: back here only when the interpreter started.
+void run_outside_command_or_stop(RunState& run, std::string_view text, size_t capacity,
+                                 const CommandStop& failure, CommandLog log = CommandLog::kWithBlank);
+
+/// As run_outside_command_status, but a failure to start ends the run: the
+/// result is always the command's exit status.
+int run_outside_command_status_or_stop(RunState& run, std::string_view text, size_t capacity,
+                                       const CommandStop& failure, CommandLog log = CommandLog::kWithBlank);
 
 /// A path as one word of a command text: command_word_or_stop, and a path
 /// that begins with "-" gets ".\" in front, so that the program takes it as

@@ -20,7 +20,7 @@ using testing::kWorkLog;
 using testing::TestRun;
 
 const CommandFailure kLhaMissing{kMsg05Kind, kMsg05, ""};
-const CommandFailure kIshMissing{kMsg13Kind, kMsg13, ""};
+const CommandStop kIshMissing{kMsg13Kind, kMsg13, ""};
 
 struct LengthCase {
   size_t length;
@@ -71,13 +71,13 @@ TEST(OutsideCommand, NoInterpreterMakesTheCallersReport) {
   // ■05■ does not stop: the result tells the caller, and no line says "issued".
   EXPECT_FALSE(run_outside_command(t.run, "LHA e A.LZH", kCommandCapacity,
                                    {kMsg05Kind, kMsg05, "log words\n"}));
-  EXPECT_EQ(t.run.error_seen, 0);
+  EXPECT_FALSE(t.run.error_seen);
   std::string console = t.memory.console_error_text();
   EXPECT_EQ(testing::count_bels(console), 2u);
   EXPECT_TRUE(console.find(std::string(kMsg05) + ": ") != std::string::npos) << "form S";
   // ■13■ stops.
-  EXPECT_THROW(run_outside_command(t.run, "ISH A.LZH", kCommandCapacity,
-                                   {kMsg13Kind, kMsg13, std::string_view("x\n")}),
+  EXPECT_THROW(run_outside_command_or_stop(t.run, "ISH A.LZH", kCommandCapacity,
+                                           {kMsg13Kind, kMsg13, std::string_view("x\n")}),
                StopRun);
   EXPECT_EQ(t.memory.file(kWorkLog), "log words\r\nx\r\n");
 }
@@ -91,7 +91,7 @@ TEST(OutsideCommand, AProgramTheInterpreterCannotStartMakesTheCallersReport) {
   EXPECT_EQ(run_outside_command_status(t.run, "LHA e A.LZH", kCommandCapacity, {kMsg05Kind, kMsg05, "log words\n"}),
             std::nullopt);
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + std::string(kMsg05) + ": " + std::strerror(ENOENT) + "\n");
-  EXPECT_THROW(run_outside_command(t.run, "ISH A.LZH", kCommandCapacity, {kMsg13Kind, kMsg13, std::string_view("x\n")}),
+  EXPECT_THROW(run_outside_command_or_stop(t.run, "ISH A.LZH", kCommandCapacity, {kMsg13Kind, kMsg13, std::string_view("x\n")}),
                StopRun);
   EXPECT_EQ(t.memory.file(kWorkLog), "log words\r\nx\r\n") << "neither is logged as issued";
 }
@@ -118,9 +118,9 @@ TEST(OutsideCommand, AKilledInterpreterMarksTheRun) {
   TestRun t;
   t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
   t.memory.on_program("LHA", [](dos::MemoryDos&, std::string_view) { return dos::kCommandKilled; });
-  EXPECT_EQ(run_outside_command_status(t.run, "LHA a A A.TXT", kCommandCapacity, {kMsg11Kind, kMsg11, "x\n"}),
+  EXPECT_EQ(run_outside_command_status_or_stop(t.run, "LHA a A A.TXT", kCommandCapacity, {kMsg11Kind, kMsg11, "x\n"}),
             dos::kCommandKilled);
-  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.run.error_seen);
   std::string message = sjis("LHA a A A.TXT の実行中にコマンドインタプリタが強制終了されました.\n");
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + message);
   t.run.work_log->close();
@@ -142,7 +142,7 @@ TEST(OutsideCommand, LogForms) {
     TestRun t;
     t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
     // The extraction command ends with a blank of its own.
-    EXPECT_TRUE(run_outside_command(t.run, "LHA e A.LZH ", kCommandCapacity, kIshMissing, c.log));
+    EXPECT_NO_THROW(run_outside_command_or_stop(t.run, "LHA e A.LZH ", kCommandCapacity, kIshMissing, c.log));
     t.run.work_log->close();
     EXPECT_EQ(t.memory.file(kWorkLog), sjis_crlf(c.expected));
   }

@@ -17,34 +17,41 @@ void console_error_report(RunState& run, std::string_view text, std::string_view
   run.dos.console_error(line);
 }
 
-void report(RunState& run, const ReportKind& kind, std::string_view console_text,
-            std::string_view log_text) {
+namespace {
+
+// BELs, console copy and log copy, the same for every outcome.
+void write_report(RunState& run, int bels, ConsoleForm form, std::string_view console_text,
+                  std::string_view log_text) {
   // The BELs go out first; take the system error text before any write can
   // disturb it.
   std::string error;
-  if (kind.form == ConsoleForm::kSystemError) error = run.dos.last_error_text();
-  if (kind.bels > 0) run.dos.console_error(std::string(static_cast<size_t>(kind.bels), '\a'));
-  if (kind.form == ConsoleForm::kSystemError) {
+  if (form == ConsoleForm::kSystemError) error = run.dos.last_error_text();
+  if (bels > 0) run.dos.console_error(std::string(static_cast<size_t>(bels), '\a'));
+  if (form == ConsoleForm::kSystemError) {
     console_error_report(run, console_text, error);
   } else {
     run.dos.console_error(console_text);
   }
   if (!log_text.empty()) log_line(run, log_text);
-  switch (kind.outcome) {
-    case Outcome::kStop:
-      stop_run(run);
-    case Outcome::kMark:
-      run.error_seen = 1;
-      break;
-    case Outcome::kNone:
-      break;
-  }
+}
+
+}  // namespace
+
+void report(RunState& run, const ReportKind& kind, std::string_view console_text,
+            std::string_view log_text) {
+  write_report(run, kind.bels, kind.form, console_text, log_text);
+  if (kind.outcome == Outcome::kMark) run.error_seen = true;
+}
+
+void stop_with(RunState& run, const StopKind& kind, std::string_view console_text,
+               std::string_view log_text) {
+  write_report(run, kind.bels, kind.form, console_text, log_text);
+  stop_run(run);
 }
 
 void report_open_failure(RunState& run, std::string_view name, std::string_view tag) {
   std::string text = common::format_text(kMsg01, {name, tag});
-  report(run, kMsg01Kind, text, text);
-  stop_run(run);  // kMsg01Kind stops already; this keeps the promise to the compiler
+  stop_with(run, kMsg01Kind, text, text);
 }
 
 void close_work_log(RunState& run) {
@@ -58,7 +65,7 @@ void close_work_log(RunState& run) {
   // The log is the record of the run: one that lacks lines must not pass
   // for complete, and the run counts as one with errors.
   run.work_log_failure_told = true;
-  run.error_seen = 1;
+  run.error_seen = true;
   run.dos.console_error("\a\a" + common::format_text(kConsoleLogIncomplete, {run.settings.log_path.view()}));
 }
 
@@ -83,7 +90,7 @@ void log_line(RunState& run, std::string_view text) {
   if (!run.work_log || run.work_log_failed) return;
   if (run.work_log->write(text) && run.work_log->flush()) return;
   run.work_log_failed = true;
-  run.error_seen = 1;
+  run.error_seen = true;
 }
 
 void log_on_interrupt(RunState& run, std::string_view step_line) {

@@ -1,5 +1,7 @@
 // The one way the front end reports a problem: BEL characters, a console
-// copy, a log copy while the work log is open, and an outcome.
+// copy, a log copy while the work log is open, and an outcome. A report that
+// ends the run is a call of its own, stop_with, so that every stop shows
+// where it is made.
 #pragma once
 
 #include <string_view>
@@ -13,19 +15,38 @@ enum class ConsoleForm {
   kSystemError,  // the text, ": ", the system error text and a line end
 };
 
-enum class Outcome { kNone, kMark, kStop };
+/// What a report that does not stop leaves: the run as it was, or marked
+/// as one with errors (error_seen).
+enum class Outcome { kNone, kMark };
 
+/// A report after which the run goes on.
 struct ReportKind {
   int bels = 2;
   ConsoleForm form = ConsoleForm::kPlain;
   Outcome outcome = Outcome::kNone;
 };
 
+/// A report that ends the run.
+struct StopKind {
+  int bels = 2;
+  ConsoleForm form = ConsoleForm::kPlain;
+};
+
+/// The report of a stopping kind with no stop, for a step that still has
+/// something to do before it stops.
+constexpr ReportKind without_stop(const StopKind& kind) {
+  return {.bels = kind.bels, .form = kind.form, .outcome = Outcome::kNone};
+}
+
 /// Runs the reporting convention. console_text is already filled; log_text
 /// (ending with "\n") goes to the work log when it is open and not empty.
-/// Throws StopRun for Outcome::kStop, after closing the work log.
 void report(RunState& run, const ReportKind& kind, std::string_view console_text,
             std::string_view log_text);
+
+/// The reporting convention of `report`, then stop_run: closes the work
+/// log and throws StopRun{1}.
+[[noreturn]] void stop_with(RunState& run, const StopKind& kind, std::string_view console_text,
+                            std::string_view log_text);
 
 /// Writes text, ": ", the system error text (the platform's text for the last
 /// system error, taken by the caller before anything could change it) and a

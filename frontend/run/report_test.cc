@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "common/format_text.h"
 #include "frontend/run/messages.h"
 #include "frontend/run/out_of_memory.h"
@@ -16,20 +18,48 @@ using testing::sjis;
 using testing::kWorkLog;
 using testing::TestRun;
 
+// Either kind of report, as the tables below list them.
+using AnyKind = std::variant<ReportKind, StopKind>;
+
+// What the catalogue lists as a report's outcome.
+enum class Listed { kNone, kMark, kStop };
+
+int bels_of(const AnyKind& kind) {
+  return std::visit([](const auto& k) { return k.bels; }, kind);
+}
+
+ConsoleForm form_of(const AnyKind& kind) {
+  return std::visit([](const auto& k) { return k.form; }, kind);
+}
+
+Listed outcome_of(const AnyKind& kind) {
+  if (std::holds_alternative<StopKind>(kind)) return Listed::kStop;
+  return std::get<ReportKind>(kind).outcome == Outcome::kMark ? Listed::kMark : Listed::kNone;
+}
+
+// A stopping kind goes to stop_with, the others to report.
+void make_report(RunState& run, const AnyKind& kind, std::string_view console_text, std::string_view log_text) {
+  if (const StopKind* stop = std::get_if<StopKind>(&kind)) stop_with(run, *stop, console_text, log_text);
+  report(run, std::get<ReportKind>(kind), console_text, log_text);
+}
+
 struct ReportCase {
-  ReportKind kind;
+  AnyKind kind;
   bool log_open;
   bool stops;
-  int16_t error_seen;
+  bool error_seen;
   const char* guards;
 };
 
-constexpr ReportCase kReportCases[] = {
-    {{2, ConsoleForm::kPlain, Outcome::kNone}, true, false, 0, "none: run goes on unmarked"},
-    {{2, ConsoleForm::kPlain, Outcome::kMark}, true, false, 1, "mark sets error_seen"},
-    {{1, ConsoleForm::kPlain, Outcome::kStop}, true, true, 0, "stop throws, log closed"},
-    {{3, ConsoleForm::kPlain, Outcome::kStop}, false, true, 0, "stop before the log is open"},
-    {{2, ConsoleForm::kPlain, Outcome::kMark}, false, false, 1, "no log: console only"},
+constexpr ReportKind kGoesOn{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kNone};
+constexpr ReportKind kMarks{.bels = 2, .form = ConsoleForm::kPlain, .outcome = Outcome::kMark};
+
+const ReportCase kReportCases[] = {
+    {kGoesOn, true, false, 0, "none: run goes on unmarked"},
+    {kMarks, true, false, 1, "mark sets error_seen"},
+    {StopKind{.bels = 1, .form = ConsoleForm::kPlain}, true, true, 0, "stop throws, log closed"},
+    {StopKind{.bels = 3, .form = ConsoleForm::kPlain}, false, true, 0, "stop before the log is open"},
+    {kMarks, false, false, 1, "no log: console only"},
 };
 
 TEST(Report, OutcomesBelsAndLogCopy) {
@@ -39,14 +69,14 @@ TEST(Report, OutcomesBelsAndLogCopy) {
     if (c.log_open) t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
     bool stopped = false;
     try {
-      report(t.run, c.kind, "console\n", "log\n");
+      make_report(t.run, c.kind, "console\n", "log\n");
     } catch (const StopRun& stop) {
       stopped = true;
       EXPECT_EQ(stop.status, 1);
     }
     EXPECT_EQ(stopped, c.stops);
     EXPECT_EQ(t.run.error_seen, c.error_seen);
-    EXPECT_EQ(t.memory.console_error_text(), std::string(c.kind.bels, '\a') + "console\n");
+    EXPECT_EQ(t.memory.console_error_text(), std::string(bels_of(c.kind), '\a') + "console\n");
     if (c.stops) {
       EXPECT_FALSE(t.run.work_log) << "a stop closes the work log";
     }
@@ -65,7 +95,8 @@ TEST(Report, FormSAddsTheSystemErrorText) {
   EXPECT_FALSE(t.memory.open("C:\\WORK\\NONE.TXT", dos::Mode::kReadText));
   std::string error = t.memory.last_error_text();
   ASSERT_FALSE(error.empty());
-  report(t.run, {1, ConsoleForm::kSystemError, Outcome::kNone}, sjis("■05■ LHA.EXE が見つかりません. (解凍時)"), "");
+  report(t.run, {.bels = 1, .form = ConsoleForm::kSystemError, .outcome = Outcome::kNone},
+         sjis("■05■ LHA.EXE が見つかりません. (解凍時)"), "");
   EXPECT_EQ(t.memory.console_error_text(),
             "\a" + sjis("■05■ LHA.EXE が見つかりません. (解凍時)") + ": " + error + "\n");
 }
@@ -94,7 +125,7 @@ TEST(Report, OutOfMemoryMarksThenStops) {
   TestRun t;
   t.run.work_log = t.memory.open(kWorkLog, dos::Mode::kWriteText);
   EXPECT_THROW(out_of_memory(t.run), StopRun);
-  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.run.error_seen);
   EXPECT_FALSE(t.run.work_log);
   EXPECT_EQ(t.memory.console_error_text(), "\a\a" + sjis("■24■ ファイル名格納用メモリを確保できませんでした.\n"));
   EXPECT_EQ(t.memory.file(kWorkLog),
@@ -105,16 +136,16 @@ TEST(Report, OutOfMemoryMarksThenStops) {
 // exactly for the plain form, BELs and outcome as listed.
 struct CatalogueRow {
   const char* text;
-  ReportKind kind;
+  AnyKind kind;
   const char* number;  // "■NN■"
   int bels;
   ConsoleForm form;
-  Outcome outcome;
+  Listed outcome;
 };
 
 using message_kind::P;
 using message_kind::S;
-constexpr Outcome kN = Outcome::kNone, kM = Outcome::kMark, kS = Outcome::kStop;
+constexpr Listed kN = Listed::kNone, kM = Listed::kMark, kS = Listed::kStop;
 
 const CatalogueRow kCatalogue[] = {
     {kMsg01, kMsg01Kind, "■01■", 2, P, kS},   {kMsg02, kMsg02Kind, "■02■", 2, S, kS},
@@ -139,9 +170,9 @@ TEST(Catalogue, NumbersFormsBelsOutcomes) {
     std::string_view text = row.text;
     EXPECT_TRUE(text.starts_with(sjis(row.number) + " ")) << "number and blank at the start";
     EXPECT_EQ(text.ends_with('\n'), row.form == P) << "only plain texts end with a line end";
-    EXPECT_EQ(row.kind.bels, row.bels);
-    EXPECT_EQ(row.kind.form, row.form);
-    EXPECT_EQ(row.kind.outcome, row.outcome);
+    EXPECT_EQ(bels_of(row.kind), row.bels);
+    EXPECT_EQ(form_of(row.kind), row.form);
+    EXPECT_EQ(outcome_of(row.kind), row.outcome);
   }
 }
 

@@ -16,8 +16,8 @@ namespace frontend {
 
 namespace {
 
-constexpr ReportKind kMsgLockedKind{2, ConsoleForm::kPlain, Outcome::kStop};
-constexpr ReportKind kMsgLockLeftKind{2, ConsoleForm::kSystemError, Outcome::kMark};
+constexpr StopKind kMsgLockedKind{.bels = 2, .form = ConsoleForm::kPlain};
+constexpr ReportKind kMsgLockLeftKind{.bels = 2, .form = ConsoleForm::kSystemError, .outcome = Outcome::kMark};
 // A lock is three short lines; more than this is not one of ours.
 constexpr size_t kLockBytesRead = 512;
 
@@ -141,7 +141,7 @@ void lock_folder(RunState& run, const std::string& folder) {
   }
   release_run_locks(run);
   std::string text = common::format_text(kMsgLocked, {path, path});
-  report(run, kMsgLockedKind, text, "");
+  stop_with(run, kMsgLockedKind, text, "");
 }
 
 void report_lock_left(RunState& run, const std::string& path) {

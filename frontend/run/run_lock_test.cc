@@ -152,7 +152,7 @@ TEST(RunLock, ALockThatCannotBeRemovedIsReportedAndMarksTheRun) {
     RunState run(sticky);
     run.arguments = with_program({"A.TXT"});
     EXPECT_EQ(run_to_end(run), 0);
-    EXPECT_EQ(run.error_seen, 1);
+    EXPECT_TRUE(run.error_seen);
     std::string told = sjis(std::string("ロックファイル ") + kLock + " を削除できませんでした");
     EXPECT_NE(memory.console_error_text().find("\a\a" + told + ": " + std::strerror(EACCES) + "\n"),
               std::string::npos)

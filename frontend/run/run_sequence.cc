@@ -25,13 +25,13 @@ const std::vector<std::string>& chosen_names(const RunState& run) {
 }
 
 void restoring_path(RunState& run) {
-  if (run.restore_mode == 1) {
-    if (run.has_lzh == 1) hold_restored_archives(run);
+  if (run.restore_mode) {
+    if (run.has_lzh) hold_restored_archives(run);
     restore_ish_texts(run);
     check_restored_files(run);
   }
-  if (run.has_lzh == 1) extract_archives(run);
-  if (run.restore_mode == 1 && !run.lists.clash_list.empty()) report_clashes(run);
+  if (run.has_lzh) extract_archives(run);
+  if (run.restore_mode && !run.lists.clash_list.empty()) report_clashes(run);
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ void run_sequence(RunState& run) {
     settle_restore_lists(run);
     restoring_path(run);
     run.posting_count = 0;
-    if (run.restore_mode == 0) {
-      int16_t archive_result = create_archive(run, names);
-      run.posting_count = create_ish(run, archive_result);
+    if (!run.restore_mode) {
+      ArchiveOrigin archive_origin = create_archive(run, names);
+      run.posting_count = create_ish(run, archive_origin);
     }
     final_report(run);
   } catch (const StopRun&) {

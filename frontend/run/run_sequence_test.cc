@@ -277,7 +277,7 @@ TEST(WorkLogFailure, ALogCutShortIsToldAndMarksTheRun) {
   EXPECT_NE(console.find("\a\a" + sjis("作業過程を ZUV-ISH.LOG に最後まで書き込めませんでした. 記録は不完全です.\n")),
             std::string::npos)
       << console;
-  EXPECT_EQ(t.run.error_seen, 1);
+  EXPECT_TRUE(t.run.error_seen);
   EXPECT_TRUE(t.memory.exists("C:\\WORK\\A.ISH")) << "the posting itself is whole";
 }
 

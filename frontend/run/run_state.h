@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "frontend/create/archive_state.h"
-#include "frontend/restore/restore_lists.h"
+#include "frontend/run/archive_state.h"
+#include "frontend/run/restore_lists.h"
 #include "frontend/settings/settings.h"
 
 namespace frontend {
@@ -24,16 +24,16 @@ struct RunState {
 
   std::vector<std::string> arguments;  // as the start-up passed them; [0] is program_path
   std::string program_path;
-  int16_t error_seen = 0;
+  bool error_seen = false;
 
   // Command line and response file.
   std::vector<std::string> response_list;  // [0] "" until a response file is read
   int16_t response_count = 0;
-  int16_t options_ended = 0;
+  bool options_ended = false;
 
   // Scan and restore.
-  int16_t restore_mode = 0;
-  int16_t has_lzh = 0;
+  bool restore_mode = false;
+  bool has_lzh = false;
   int16_t named_file_count = 0;
   RestoreLists lists;
 

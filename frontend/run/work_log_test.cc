@@ -60,7 +60,7 @@ struct ClosingCase {
   const char* current_dir;
   const char* logdir;
   const char* log_path;
-  int16_t error_seen;
+  bool error_seen;
   const char* console;
   const char* closing;
   const char* guards;
@@ -97,8 +97,8 @@ TEST(FinalReport, ConsoleLineAndClosingLine) {
 }
 
 struct EditorCase {
-  int16_t restore_mode;
-  int16_t error_seen;
+  bool restore_mode;
+  bool error_seen;
   int16_t openfiles;
   bool editor_started;
   const char* guards;

@@ -20,7 +20,7 @@ namespace {
 
 // The BELs and the console copy of the report, but not its stop: the two
 // echo commands come first.
-constexpr ReportKind kNoCurrentDirConsole{2, ConsoleForm::kSystemError, Outcome::kNone};
+constexpr ReportKind kNoCurrentDirConsole{.bels = 2, .form = ConsoleForm::kSystemError, .outcome = Outcome::kNone};
 
 std::string tool_prefix(RunState& run, const std::string& program_dir, std::string_view tool) {
   return common::file_exists(run.dos, program_dir + std::string(tool)) ? program_dir : std::string();

@@ -1,15 +1,16 @@
 // What archive creation settles for the rest of a creating run.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace frontend {
 
-/// Where the archive that ISH.COM encodes came from (archive_origin).
-inline constexpr int16_t kPacked = 0;         // packed from the named files
-inline constexpr int16_t kNamedArchive = 1;   // the named archive, where it lies
-inline constexpr int16_t kCopiedArchive = 2;  // the named archive, copied under a provisional name
+/// Where the archive that ISH.COM encodes came from.
+enum class ArchiveOrigin {
+  kPacked,         // packed from the named files
+  kNamedArchive,   // the named archive, where it lies
+  kCopiedArchive,  // the named archive, copied under a provisional name
+};
 
 struct ArchiveState {
   std::string archive_name;  // the posting's main name, at most 8 bytes
@@ -19,7 +20,7 @@ struct ArchiveState {
   // The main name of the first named file before filling: a single named
   // archive used where it lies keeps its own name for ISH.COM.
   std::string source_name;
-  int archive_origin = kPacked;
+  ArchiveOrigin archive_origin = ArchiveOrigin::kPacked;
   // An "LHA a" failed: the archive lacks a named file, so no posting is
   // made of it.
   bool incomplete = false;
