@@ -252,6 +252,39 @@ bool does_nothing(std::string_view line, bool holds_marker) {
   return true;
 }
 
+// Whether another reading of a line can read its ASCII words otherwise:
+// only ISO-2022-JP escapes, tags and references stand between them. The
+// other character sets and the quoting prefixes leave them as they stand.
+bool is_tag_next(char next) {
+  return next == '/' || next == '!' || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+}
+
+bool may_read_otherwise(std::string_view raw) {
+  const char* p = raw.data();
+  const size_t size = raw.size();
+  size_t at = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step: most lines so looked at are a chat's arrows.
+  for (; at + 16 <= size; at += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const auto bits = [&](char c) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
+    };
+    if ((bits('&') | bits('\x1b')) != 0) return true;
+    for (unsigned opens = bits('<'); opens != 0; opens &= opens - 1) {
+      const size_t open = at + static_cast<size_t>(std::countr_zero(opens));
+      if (open + 1 < size && is_tag_next(p[open + 1])) return true;
+    }
+  }
+#endif
+  for (; at < size; ++at) {
+    const char c = p[at];
+    if (c == '&' || c == '\x1b') return true;
+    if (c == '<' && at + 1 < size && is_tag_next(p[at + 1])) return true;
+  }
+  return false;
+}
+
 // Bit j: byte j of the (up to 64) bytes at `p` is `c`.
 uint64_t byte_mask(const char* p, size_t size, char c) {
   uint64_t mask = 0;
@@ -309,13 +342,33 @@ size_t LineReadings::pass_over_lines(std::string_view bytes, size_t i, Markers& 
       if (returns & bit) return line;
       const size_t end = block + static_cast<size_t>(std::countr_zero(bit));
       const size_t length = end - line;
-      if (length >= kFirstPieceMin &&
-          (length > kRawLimit || !does_nothing(std::string_view(data + line, length), markers.next(line) < end)))
-        return line;
+      if (length >= kFirstPieceMin) {
+        const std::string_view text(data + line, length);
+        if (length > kRawLimit) return line;
+        const bool marked = markers.next(line) < end;
+        if (!does_nothing(text, marked) && !(marked && read_arrow_in_place(text))) return line;
+        // A title shown to the title sink may have begun a text.
+        if (marked && in_text_()) return end + 1;
+      }
       line = end + 1;
     }
   }
   return line;  // an unended line goes on in the next bytes fed
+}
+
+bool LineReadings::read_arrow_in_place(std::string_view line) {
+  // Escapes, tags and references give other readings, and tags pieces; a
+  // kept form may be taken; a line that may begin a header is read on.
+  // These are the tests logical_line makes of a line between texts, in its
+  // order, with no wrapped piece waiting.
+  if (may_read_otherwise(line)) return false;
+  if (line.size() >= kShortestLine && may_be_header_as_it_stands(line)) return false;
+  if (may_begin_ish(line) && may_be_header(line)) return false;
+  // With no '&' the marker is "<<<": a title's quoting prefix, and a title.
+  // offer_titles would show it as it stands alone, its CR left off.
+  learn_prefix(line);
+  if (titles_) titles_(line.substr(0, line.find_last_not_of('\r') + 1));
+  return true;
 }
 
 std::string describe(const ReadingNotes& notes) {
@@ -652,22 +705,6 @@ void LineReadings::candidates(std::string_view raw, std::vector<Candidate>& out)
   std::stable_partition(out.begin(), out.end(), [this](const Candidate& c) { return c.bits == learned_; });
 }
 
-namespace {
-
-// Whether another reading of a line can read its ASCII words otherwise:
-// only ISO-2022-JP escapes, tags and references stand between them. The
-// other character sets and the quoting prefixes leave them as they stand.
-bool may_read_otherwise(std::string_view raw) {
-  constexpr size_t kNone = std::string_view::npos;
-  if (raw.find('&') != kNone || raw.find('\x1b') != kNone) return true;
-  for (size_t at = raw.find('<'); at != kNone && at + 1 < raw.size(); at = raw.find('<', at + 1)) {
-    const char next = raw[at + 1];
-    if (next == '/' || next == '!' || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 // A header text line holds the word "lines" as it stands in every reading
 // (escapes, tags and references stand around it, not inside); only such a

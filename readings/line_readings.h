@@ -119,6 +119,11 @@ class LineReadings {
   // From the line that begins at `i`, the lines that do nothing; returns
   // where the first line to be read begins.
   size_t pass_over_lines(std::string_view bytes, size_t i, Markers& markers);
+  // A line between texts that holds "<<<" (a chat's arrow, mostly) and
+  // nothing else that can make it count: what reading it would do, it does
+  // here (a quoting prefix learned, the line shown to the title sink).
+  // False, having done nothing, when the line must be read.
+  bool read_arrow_in_place(std::string_view line);
   void physical_line(std::string_view raw, std::string_view kept, bool cut);
   void logical_line(std::string_view raw, std::string_view kept, Stream& stream, uint32_t extra);
   bool offer(std::string_view text, uint32_t bits);

@@ -148,22 +148,28 @@ TEST(LineReadings, TextsBehindBreakTagsOnOneLineAreNotPassedOver) {
   const std::string b = test_support::pseudo_random(30, 2);
   const std::string c = test_support::pseudo_random(4000, 3);
   const std::string d = test_support::pseudo_random(25, 4);
-  auto page = [](const std::string& text, std::string (*form)(std::string_view)) {
+  const std::string e = test_support::pseudo_random(25, 5);
+  auto page = [](const std::string& text, std::string (*form)(std::string_view),
+                 std::string_view words = "Posted today, see below. ") {
     std::string line = testing_forms::as_one_line_web_page(text, "<br />", form);
-    return "Posted today, see below. " + line.substr(line.find("<body>") + 6);
+    return std::string(words) + line.substr(line.find("<body>") + 6);
   };
   const std::string input = many + page(ish_text(a, jis7_packing(), "A.BIN"), nullptr) + many +
                             page(ish_text(b, jis7_packing(), "B.BIN"), testing_forms::as_referenced_web_page) + many +
                             page(ish_text(c, shift_jis_packing(), "C.BIN"), testing_forms::as_referenced_web_page) +
-                            many + page(ish_text(d, jis8_packing(), "D.BIN"), testing_forms::as_entity_web_page) + many;
+                            many + page(ish_text(d, jis8_packing(), "D.BIN"), testing_forms::as_entity_web_page) + many +
+                            // Behind a chat's arrow, which is read as it stands where nothing else can make it count.
+                            page(ish_text(e, jis7_packing(), "E.BIN"), nullptr, "HANDLE <<< posted today, see below >>> ") +
+                            many;
   for (size_t piece : {1u, 61u, 4096u, 1u << 20}) {
     SCOPED_TRACE(piece);
     std::vector<std::string> files = restore_in_pieces(input, piece);
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 5u);
     EXPECT_TRUE(files[0] == a);
     EXPECT_TRUE(files[1] == b);
     EXPECT_TRUE(files[2] == c);
     EXPECT_TRUE(files[3] == d);
+    EXPECT_TRUE(files[4] == e);
   }
 }
 

@@ -44,6 +44,9 @@ TEST(TitleLines, EachTitleIsShownInTheReadingThatHoldsIt) {
       {"an arrow in chat is shown once, as it stands", "HANDLE <<< thanks for the file, it works fine here\n",
        {"HANDLE <<< thanks for the file, it works fine here"}},
       {"a line under 40 bytes is not read", "<<< short arrow line\n", {}},
+      // Read where lines between texts are passed over.
+      {"after chat, quoted", "chat\r\nHANDLE <<< thanks for the file, it works fine\r\n> " + title + "\r\n",
+       {"HANDLE <<< thanks for the file, it works fine", "> " + title}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
