@@ -4,6 +4,7 @@
 // standard types only, so that another host can stand behind it.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,6 +77,16 @@ class File {
   virtual bool flush_to_disk() = 0;
   /// Flushes and closes; false when a write failed on the way.
   virtual bool close() = 0;
+  /// flush_to_disk, then close, whatever the flush gave (data still
+  /// buffered can fail on the way out as well): the finished file's data is
+  /// on the disk when true; else errno tells the first failure.
+  bool close_on_disk() {
+    const bool flushed = flush_to_disk();
+    const int reason = errno;
+    const bool closed = close();
+    if (!flushed) errno = reason;
+    return flushed && closed;
+  }
 };
 
 /// A program run without the interpreter (used by the interpreter itself).

@@ -43,13 +43,11 @@ bool TemporaryCopy::create(std::string_view folder) {
 }
 
 bool TemporaryCopy::finish() {
-  const bool flushed = file_->flush_to_disk();
+  const bool finished = file_->close_on_disk();
   const int reason = errno;
-  // Data still buffered can fail on the way out as well.
-  const bool closed = file_->close();
   file_.reset();
-  if (!flushed) errno = reason;
-  return flushed && closed;
+  errno = reason;
+  return finished;
 }
 
 void TemporaryCopy::keep() {

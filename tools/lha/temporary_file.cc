@@ -46,15 +46,7 @@ bool TemporaryFile::close() {
 }
 
 bool TemporaryFile::put_in_place(std::string_view target) {
-  if (!close() || !dos_->rename(path_, target)) {
-    const int reason = errno;
-    discard();
-    errno = reason;
-    return false;
-  }
-  dos_->forget_on_interrupt(path_);
-  done_ = true;
-  return true;
+  return settle(close() && dos_->rename(path_, target));
 }
 
 bool TemporaryFile::finish_on_disk() {
@@ -63,19 +55,18 @@ bool TemporaryFile::finish_on_disk() {
     errno = EBADF;  // closed without the flush: it can no longer be had
     return false;
   }
-  const bool flushed = file_->flush_to_disk();
-  const int reason = errno;
-  const bool closed = close();
-  if (!flushed) errno = reason;
-  finished_ = flushed && closed;
+  closed_ = true;
+  finished_ = file_->close_on_disk();
   return finished_;
 }
 
 bool TemporaryFile::replace(std::string_view target) {
-  if (!finish_on_disk() || !dos_->replace_file(path_, target)) {
-    const int reason = errno;
-    discard();
-    errno = reason;
+  return settle(finish_on_disk() && dos_->replace_file(path_, target));
+}
+
+bool TemporaryFile::settle(bool under_its_name) {
+  if (!under_its_name) {
+    discard();  // keeps errno
     return false;
   }
   dos_->forget_on_interrupt(path_);

@@ -44,6 +44,9 @@ class TemporaryFile {
   bool replace(std::string_view target);
 
  private:
+  // The end of put_in_place and replace: forgotten by the interrupt when
+  // the file stands under its final name, else removed.
+  bool settle(bool under_its_name);
   TemporaryFile(dos::DosServices& dos, std::string path, std::unique_ptr<dos::File> file);
   void discard();
 
