@@ -51,6 +51,13 @@ const LogForm kForms[] = {
     {"numbered by an editor", [](const std::string& l) { return forms::numbered(l, forms::editor_numbers); }},
     {"time-stamped", [](const std::string& l) { return forms::numbered(l, forms::date_stamp); }},
     {"quoted with a name", [](const std::string& l) { return forms::quoted(l, "foo> "); }},
+    {"quoted twice", [](const std::string& l) { return forms::quoted(l, ">> "); }},
+    {"quoted with a bar", [](const std::string& l) { return forms::quoted(l, "| "); }},
+    {"CR alone", [](const std::string& l) {
+       std::string cr = l;
+       std::erase(cr, '\n');
+       return cr;
+     }},
     {"format=flowed mail", [](const std::string& l) { return forms::flowed_mail(l, 72); }},
     {"UTF-16 LE with its mark", [](const std::string& l) { return forms::as_utf16(l, false); }},
     {"UTF-16 BE with its mark", [](const std::string& l) { return forms::as_utf16(l, true); }},
