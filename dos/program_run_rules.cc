@@ -8,7 +8,8 @@
 namespace dos {
 
 void hand_on_command_tail(std::optional<std::vector<std::string>>& environment,
-                          std::vector<std::string> (*own)(), std::string_view tail, bool case_blind) {
+                          const std::function<std::vector<std::string>()>& own, std::string_view tail,
+                          bool case_blind) {
   if (tail.empty()) return;
   if (!environment) environment = own();
   constexpr std::string_view kName = "CMDLINE=";

@@ -2,6 +2,7 @@
 // handed on as CMDLINE, and the redirections as host paths.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace dos {
 /// "CMDLINE=" + tail. Names are compared as the host does (case_blind on
 /// Windows). Nothing changes for an empty tail.
 void hand_on_command_tail(std::optional<std::vector<std::string>>& environment,
-                          std::vector<std::string> (*own)(), std::string_view tail, bool case_blind);
+                          const std::function<std::vector<std::string>()>& own, std::string_view tail,
+                          bool case_blind);
 
 /// The host paths of the run's redirections ("" where there is none). False
 /// (errno set) when one names no host file, or the output file is read-only

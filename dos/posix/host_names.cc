@@ -90,23 +90,25 @@ std::string lookup_components(const std::string& root, const std::vector<std::st
   return path;
 }
 
-std::optional<uint8_t> host_attributes(const std::string& host_path) {
+std::optional<HostEntry> host_entry(const std::string& host_path) {
   struct stat info;
   if (stat(host_path.c_str(), &info) != 0) return std::nullopt;
-  uint8_t attributes = stored_attributes(host_path);
-  if (S_ISDIR(info.st_mode)) attributes |= kDirectory;
-  if ((info.st_mode & S_IWUSR) == 0) attributes |= kReadOnly;
+  HostEntry entry;
+  entry.attributes = stored_attributes(host_path);
+  if (S_ISDIR(info.st_mode)) entry.attributes |= kDirectory;
+  if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= kReadOnly;
   std::string name = base_name(host_path);
-  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= kHidden;
-  return attributes;
+  if (name.size() > 1 && name[0] == '.' && name != "..") entry.attributes |= kHidden;
+  entry.kind = S_ISREG(info.st_mode) ? EntryKind::kFile : S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kSpecial;
+  entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size);
+  entry.mtime = static_cast<int64_t>(info.st_mtime);
+  return entry;
 }
 
-bool host_size_and_time(const std::string& host_path, uint64_t& size, int64_t& mtime) {
-  struct stat info;
-  if (stat(host_path.c_str(), &info) != 0) return false;
-  size = S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size);
-  mtime = static_cast<int64_t>(info.st_mtime);
-  return true;
+std::optional<uint8_t> host_attributes(const std::string& host_path) {
+  std::optional<HostEntry> entry = host_entry(host_path);
+  if (!entry) return std::nullopt;
+  return entry->attributes;
 }
 
 bool set_host_attributes(const std::string& host_path, uint8_t attributes) {
@@ -130,22 +132,9 @@ bool set_host_attributes(const std::string& host_path, uint8_t attributes) {
   return setxattr(host_path.c_str(), kAttributeName, text, static_cast<size_t>(length), 0) == 0;
 }
 
-EntryKind host_entry_kind(const std::string& host_path) {
-  struct stat info;
-  if (stat(host_path.c_str(), &info) != 0) return EntryKind::kMissing;
-  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
-  if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
-  return EntryKind::kSpecial;
-}
-
 bool host_exists(const std::string& host_path) {
   struct stat info;
   return lstat(host_path.c_str(), &info) == 0;
-}
-
-bool host_is_directory(const std::string& host_path) {
-  struct stat info;
-  return stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool host_is_executable(const std::string& host_path) {

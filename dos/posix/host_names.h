@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/layer/host_primitives.h"
 
 namespace dos::posix {
 
@@ -38,8 +39,9 @@ std::string lookup_components(const std::string& root, const std::vector<std::st
 /// when the entry does not exist.
 std::optional<uint8_t> host_attributes(const std::string& host_path);
 
-/// Size and modification time of a host entry; false when it does not exist.
-bool host_size_and_time(const std::string& host_path, uint64_t& size, int64_t& mtime);
+/// The attributes (as host_attributes), kind, size and time of a host
+/// entry, following links; nullopt (errno set) when it does not exist.
+std::optional<HostEntry> host_entry(const std::string& host_path);
 
 /// Stores read-only in the permission bits and hidden / system / archive in
 /// user.DOSATTRIB (removed when none of them is set). False with errno set,
@@ -48,9 +50,6 @@ bool set_host_attributes(const std::string& host_path, uint8_t attributes);
 
 bool host_exists(const std::string& host_path);
 
-/// File, directory or something else (device, FIFO, socket), following links.
-EntryKind host_entry_kind(const std::string& host_path);
-bool host_is_directory(const std::string& host_path);
 /// A regular file that the host may execute.
 bool host_is_executable(const std::string& host_path);
 /// True when both paths name the same host entry.
