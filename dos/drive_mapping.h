@@ -2,7 +2,11 @@
 // their drive tables; the host folder's form is each layer's own.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -27,5 +31,20 @@ const DriveMapping* find_drive(const std::vector<DriveMapping>& drives, char let
 
 /// The upper-case letters of all drives, for dos::resolve_path.
 std::string drive_letters(const std::vector<DriveMapping>& drives);
+
+/// The entries of a DOSDRIVES value ("C=/;d=/srv/in"): each letter (either
+/// case) with the host folder that `host_folder` makes of the text after
+/// '=', or passes over (nullopt); a later good entry for a letter wins.
+/// Entries without a letter and '=' are passed over.
+std::map<char, std::string> parse_drive_entries(
+    std::string_view value, const std::function<std::optional<std::string>(std::string_view)>& host_folder);
+
+/// The drive whose folder is the longest prefix of an absolute host path,
+/// ending at a `separator` (or the folder ending in one, as "/"), compared
+/// without regard to ASCII case where the host ignores it; the rest of the
+/// path split at `separator` (never inside a double-byte character), empty
+/// pieces left out.
+std::optional<HostLocation> locate_in_drives(const std::vector<DriveMapping>& drives, std::string_view host_path,
+                                             char separator, bool ignore_case);
 
 }  // namespace dos
