@@ -15,6 +15,14 @@ bool fail(int error) {
   return false;
 }
 
+// True when `inner` lies below the folder `outer` (a folder never moves
+// into itself).
+bool is_inside(const std::vector<std::string>& outer, const std::vector<std::string>& inner) {
+  return inner.size() > outer.size() &&
+         std::equal(outer.begin(), outer.end(), inner.begin(),
+                    [](const std::string& a, const std::string& b) { return same_name_ignoring_case(a, b); });
+}
+
 }  // namespace
 
 DosLayer::DosLayer(std::unique_ptr<HostPrimitives> host, DosLayerSettings settings)
@@ -177,6 +185,7 @@ bool DosLayer::rename_hosts(std::string_view from, std::string_view to, std::str
   if (source->components.empty()) return fail(ENOENT);
   if (target->components.empty()) return fail(EEXIST);
   if (source->drive != target->drive) return fail(EXDEV);
+  if (is_inside(source->components, target->components)) return fail(EINVAL);
   std::string source_host = host_of(*source);
   if (!host_->exists(source_host)) return fail(ENOENT);
   std::string target_host = host_of(*target);
@@ -187,15 +196,6 @@ bool DosLayer::rename_hosts(std::string_view from, std::string_view to, std::str
     target->components.pop_back();
     target_host = host_->join(host_of(*target), written);
     if (target_host == source_host) return true;
-  }
-  // A folder never moves into itself.
-  const std::vector<std::string>& old_parts = source->components;
-  const std::vector<std::string>& new_parts = target->components;
-  if (new_parts.size() > old_parts.size() && std::equal(old_parts.begin(), old_parts.end(), new_parts.begin(),
-                                                        [](const std::string& a, const std::string& b) {
-                                                          return same_name_ignoring_case(a, b);
-                                                        })) {
-    return fail(EINVAL);
   }
   if (!host_->rename(source_host, target_host)) return false;
   from_host = std::move(source_host);
