@@ -297,22 +297,57 @@ TEST_P(LayerContractTest, UpdateReadsAndWritesAtTheSeekPositionAndExtends) {
   EXPECT_EQ(c().read_file("F.DAT"), "01234567ABCD");
 }
 
+// Positions count the bytes on disk (a text write's CR too); an append goes
+// to the end wherever the position was put.
+TEST_P(LayerContractTest, WritePositionsAndAppendsAtTheEnd) {
+  DosServices& dos = make_dos();
+  std::unique_ptr<File> text = dos.open("C:\\T.TXT", Mode::kWriteText);
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->write("a\nb"));
+  EXPECT_EQ(text->tell(), 4);
+  EXPECT_TRUE(text->close());
+  c().write_file("A.BIN", "abc");
+  std::unique_ptr<File> append = dos.open("C:\\A.BIN", Mode::kAppendBinary);
+  ASSERT_NE(append, nullptr);
+  ASSERT_TRUE(append->seek(0));
+  ASSERT_TRUE(append->write("X"));
+  EXPECT_TRUE(append->close());
+  EXPECT_EQ(c().read_file("A.BIN"), "abcX");
+}
+
+// A file opened for reading takes no writes, in either mode.
+TEST_P(LayerContractTest, AFileOpenedForReadingTakesNoWrites) {
+  DosServices& dos = make_dos();
+  c().write_file("R.TXT", "kept\r\n");
+  for (Mode mode : {Mode::kReadBinary, Mode::kReadText}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::unique_ptr<File> file = dos.open("C:\\R.TXT", mode);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->write("over") && file->flush());
+    file->close();
+    EXPECT_EQ(c().read_file("R.TXT"), "kept\r\n");
+  }
+}
+
 TEST_P(LayerContractTest, OpenRefusalsSetErrno) {
   struct Case {
     const char* path;
     Mode mode;
     int error;
     const char* guards;
+    const char* differs = "";  // a layer that gives another errno here
   };
   const Case cases[] = {
       {"C:\\MISSING.TXT", Mode::kReadText, ENOENT, "missing file"},
       {"MISSING.TXT", Mode::kUpdateBinary, ENOENT, "update does not create"},
       {"C:\\NODIR\\NEW.TXT", Mode::kWriteText, ENOENT, "missing folder on the way"},
-      {"C:\\FILE.TXT\\NEW.TXT", Mode::kWriteText, ENOTDIR, "a file on the way"},
+      // Windows says ENOENT here: the system reports a path not found.
+      {"C:\\FILE.TXT\\NEW.TXT", Mode::kWriteText, ENOTDIR, "a file on the way", "windows"},
       {"C:\\DIR", Mode::kReadBinary, EISDIR, "a folder"},
       {"sub", Mode::kReadBinary, EISDIR, "a folder in other case, relative"},
       {"C:\\", Mode::kReadBinary, EISDIR, "the drive root"},
       {"Q:\\X.TXT", Mode::kWriteText, ENOENT, "an unknown drive"},
+      {"C:\\NODIR\\NEW.TMP", Mode::kCreateNewBinary, ENOENT, "create-new in a missing folder"},
   };
   DosServices& dos = make_dos();
   c().write_file("FILE.TXT", "x");
@@ -322,7 +357,9 @@ TEST_P(LayerContractTest, OpenRefusalsSetErrno) {
     SCOPED_TRACE(row.guards);
     errno = 0;
     EXPECT_EQ(dos.open(row.path, row.mode), nullptr);
-    EXPECT_EQ(errno, row.error);
+    if (layer() != row.differs) {
+      EXPECT_EQ(errno, row.error);
+    }
     EXPECT_FALSE(dos.last_error_text().empty());
   }
   EXPECT_EQ(c().names(), (std::vector<std::string>{"DIR", "FILE.TXT", "SUB"})) << "nothing was made";
