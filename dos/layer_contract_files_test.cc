@@ -295,6 +295,12 @@ TEST_P(LayerContractTest, UpdateReadsAndWritesAtTheSeekPositionAndExtends) {
   ASSERT_TRUE(f->write("ABCD"));
   EXPECT_TRUE(f->close());
   EXPECT_EQ(c().read_file("F.DAT"), "01234567ABCD");
+  f = dos.open("C:\\F.DAT", Mode::kUpdateBinary);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->seek(14));
+  ASSERT_TRUE(f->write("Z"));
+  EXPECT_TRUE(f->close());
+  EXPECT_EQ(c().read_file("F.DAT"), std::string("01234567ABCD\0\0Z", 15)) << "a gap past the end holds zeros";
 }
 
 // Positions count the bytes on disk (a text write's CR too); an append goes
@@ -485,6 +491,40 @@ TEST_P(LayerContractTest, CopyFileTailCopiesFromTheOffset) {
     EXPECT_EQ(first[0], source[4]);
     EXPECT_FALSE(from->read_failed());
   }
+}
+
+// The registering forms of create-new and rename refuse what these refuse,
+// and register nothing then; what they make or rename is made or renamed
+// at once.
+TEST_P(LayerContractTest, RegisteringCallsRefuseAsCreateNewAndRename) {
+  DosServices& dos = make_dos();
+  c().write_file("HELD.TMP", "held");
+  c().make_directory("DIR.TMP");
+  c().write_file("B.TXT", "b");
+  for (const char* held : {"C:\\HELD.TMP", "c:\\held.tmp", "C:\\DIR.TMP"}) {
+    SCOPED_TRACE(held);
+    errno = 0;
+    EXPECT_EQ(dos.create_removed_on_interrupt(held, Mode::kCreateNewBinary), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+  }
+  std::unique_ptr<File> made = dos.create_removed_on_interrupt("C:\\A.TMP", Mode::kCreateNewText);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->write("a\n"));
+  EXPECT_TRUE(made->close());
+  errno = 0;
+  EXPECT_FALSE(dos.rename_undone_on_interrupt("C:\\A.TMP", "C:\\b.txt"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(dos.rename_undone_on_interrupt("C:\\A.TMP", "D:\\A.TXT"));
+  EXPECT_EQ(errno, EXDEV);
+  EXPECT_TRUE(dos.rename_undone_on_interrupt("C:\\A.TMP", "C:\\A.TXT"));
+  dos.keep_renames_on_interrupt();
+  dos.forget_on_interrupt("C:\\A.TMP");
+  EXPECT_EQ(c().names(), (std::vector<std::string>{"A.TXT", "B.TXT", "DIR.TMP", "HELD.TMP"}));
+  EXPECT_EQ(c().read_file("A.TXT"), "a\r\n");
+  EXPECT_EQ(c().read_file("HELD.TMP"), "held");
+  EXPECT_TRUE(d().names().empty());
+  EXPECT_TRUE(dos.append_on_interrupt("C:\\A.TXT", "last line\n"));
+  EXPECT_TRUE(dos.append_on_interrupt("C:\\A.TXT", "")) << "withdrawn";
 }
 
 }  // namespace

@@ -218,6 +218,7 @@ TEST_P(LayerContractTest, ReplaceFileTakesAnExistingNameAndRefusesWhatDosForbids
       {"a folder", "C:\\DIR", EISDIR},
       {"the file itself", "C:\\a.tmp", EINVAL},
       {"another drive", "D:\\A.TMP", EXDEV},
+      {"a missing folder", "C:\\NODIR\\A.TMP", ENOENT},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.guards);
@@ -290,6 +291,7 @@ TEST_P(LayerContractTest, FindUsesTheDosWildcardRulesInByteOrder) {
       {"c:\\in\\a.txt", 0, {"A.TXT"}, "no wildcard: the name case-blind"},
       {"C:\\IN\\SUB.TXT", 0, {}, "a folder needs 0x10"},
       {"C:\\IN\\NOTHERE.*", kDirectory, {}, "no match"},
+      {"C:\\in", kDirectory, {"IN"}, "a folder by its name, as the entry has it"},
       {"C:\\NONE\\*.*", kDirectory, {}, "a missing folder"},
   };
   for (const Case& row : cases) {
@@ -322,7 +324,7 @@ TEST_P(LayerContractTest, FindGivesSizeTimeAndAttributes) {
   EXPECT_EQ(ro[0].attributes, kReadOnly | kArchive);
   std::vector<FoundEntry> sub = dos.find("C:\\W\\SUB.ISH", kDirectory);
   ASSERT_EQ(sub.size(), 1u);
-  EXPECT_EQ(sub[0].attributes & (kDirectory | kReadOnly | kHidden | kSystem), kDirectory);
+  EXPECT_EQ(sub[0].attributes, kDirectory);
   EXPECT_EQ(dos.attributes("C:\\W"), kDirectory);
 }
 
@@ -398,6 +400,8 @@ TEST_P(LayerContractTest, SetModificationTime) {
     c().write_file("ro.txt", "ro");
     c().write_file("SUB/in.txt", "in");
     ASSERT_TRUE(dos.set_attributes("C:\\RO.TXT", kReadOnly));
+    const std::optional<uint8_t> read_only = dos.attributes("C:\\RO.TXT");
+    ASSERT_EQ(read_only.value_or(0) & kReadOnly, kReadOnly);
     const std::optional<int64_t> before = c().modification_time(row.host);
     errno = 0;
     EXPECT_EQ(dos.set_modification_time(row.path, row.mtime), row.error == 0);
@@ -411,7 +415,7 @@ TEST_P(LayerContractTest, SetModificationTime) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].mtime, row.mtime) << "find-first shows the time set";
     EXPECT_EQ(c().read_file("PLAIN.TXT"), "plain") << "the contents stay";
-    EXPECT_EQ(dos.attributes("RO.TXT").value_or(0) & kReadOnly, kReadOnly) << "the file stays read-only";
+    EXPECT_EQ(dos.attributes("RO.TXT"), read_only) << "the file stays read-only";
     ASSERT_TRUE(dos.rename(row.path, "C:\\MOVED.TXT"));
     EXPECT_EQ(c().modification_time("MOVED.TXT"), row.mtime) << "the time moves with the file";
   }
@@ -442,6 +446,8 @@ TEST_P(LayerContractTest, EachDriveKeepsItsCurrentDirectory) {
   EXPECT_EQ(dos.current_directory(), "D:\\IN");
   EXPECT_TRUE(write_file(dos, "C:HERE.TXT", Mode::kWriteBinary, "in C:'s own"));
   EXPECT_EQ(c().read_file("WORK/HERE.TXT"), "in C:'s own") << "a drive with no folder after it: its own";
+  EXPECT_TRUE(dos.change_directory("c:\\WORK"));
+  EXPECT_EQ(dos.current_directory(), "D:\\IN") << "a cd on C: leaves D: current";
   EXPECT_TRUE(dos.change_drive('C'));
   EXPECT_EQ(dos.current_directory(), "C:\\WORK");
   EXPECT_TRUE(dos.change_directory("SUB"));
@@ -450,6 +456,12 @@ TEST_P(LayerContractTest, EachDriveKeepsItsCurrentDirectory) {
   EXPECT_EQ(read_all(dos, "HERE.TXT", Mode::kReadBinary), "here");
   EXPECT_TRUE(dos.change_directory(".."));
   EXPECT_EQ(dos.current_directory(), "C:\\WORK");
+  EXPECT_TRUE(dos.change_directory("\\"));
+  EXPECT_EQ(dos.current_directory(), "C:\\");
+  EXPECT_TRUE(dos.change_directory("C:\\WORK\\SUB\\")) << "a trailing backslash";
+  EXPECT_EQ(dos.current_directory(), "C:\\WORK\\SUB");
+  EXPECT_EQ(dos.entry_kind("C:"), EntryKind::kFolder);
+  EXPECT_TRUE(dos.same_entry("C:", "C:\\WORK\\SUB")) << "a drive alone names its current folder";
   EXPECT_TRUE(dos.change_directory("D:\\" + hyou_dir));
   EXPECT_TRUE(dos.change_drive('D'));
   EXPECT_EQ(dos.current_directory(), "D:\\" + hyou_dir) << "a 0x5C second byte is no separator";
@@ -463,6 +475,8 @@ TEST_P(LayerContractTest, ChangeDirectoryAndDriveRefusals) {
   c().write_file("FILE.TXT", "");
   errno = 0;
   EXPECT_FALSE(dos.change_directory("NOWHERE"));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(dos.change_directory("C:\\NONE"));
   EXPECT_EQ(errno, ENOENT);
   EXPECT_FALSE(dos.change_directory("C:\\NONE\\DEEPER"));
   EXPECT_EQ(errno, ENOENT);

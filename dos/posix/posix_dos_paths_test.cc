@@ -60,9 +60,11 @@ TEST_F(PosixDosTest, TheProcessFollowsTheCurrentDirectory) {
   d_.make_directory("Files");
   PosixDos& dos = make_dos();
   ASSERT_TRUE(dos.change_directory("work"));
+  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
   ASSERT_TRUE(dos.change_directory("D:\\FILES"));
   EXPECT_EQ(std::filesystem::current_path(), c_.host("WORK")) << "cd on another drive leaves the process";
   ASSERT_TRUE(dos.change_drive('d'));
+  EXPECT_EQ(dos.current_directory(), "D:\\Files") << "the folder by its own name";
   EXPECT_EQ(std::filesystem::current_path(), d_.host("Files"));
   EXPECT_EQ(dos.host_path("C:X.TXT"), c_.host("WORK/X.TXT"));
 }
