@@ -47,7 +47,6 @@ set(ZUV_POSIX_ONLY_TESTS
 # host process, uses the host layer, or makes its texts with the host's iconv
 # is left out there.
 set(ZUV_WEB_LEFT_OUT_TESTS
-  "dos/host_layer_shared_test.cc|the host layer's own tests"
   "tools/command/command_com_test.cc|starts COMMAND.COM as a host process"
   "tools/ish/program_test.cc|starts ISH.COM as a host process"
   "tools/lha/program_test.cc|starts LHA.EXE and its peers as host processes"

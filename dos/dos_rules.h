@@ -116,6 +116,10 @@ inline bool is_writing_mode(Mode mode) { return mode != Mode::kReadText && mode 
 /// "C:\A\B" for a resolved path ("C:\" at the root).
 std::string format_path(const ResolvedPath& path);
 
+/// The longest current directory DOS hands out ("C:\" and all): a longer
+/// one cannot be read (ENAMETOOLONG).
+inline constexpr size_t kLongestCurrentDirectory = 255;
+
 /// A command text that changes the current drive or directory, as both the
 /// interpreter and run_command must understand it.
 struct DirectoryChange {

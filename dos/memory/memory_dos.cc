@@ -476,8 +476,13 @@ std::optional<std::string> MemoryDos::current_directory() {
     errno = ENOENT;
     return std::nullopt;
   }
-  return format_path(
-      {store.current_drive, store.current_dirs[static_cast<size_t>(store.current_drive - 'A')]});
+  std::string text =
+      format_path({store.current_drive, store.current_dirs[static_cast<size_t>(store.current_drive - 'A')]});
+  if (text.size() > kLongestCurrentDirectory) {
+    errno = ENAMETOOLONG;
+    return std::nullopt;
+  }
+  return text;
 }
 
 bool MemoryDos::change_drive(char letter) {

@@ -1,3 +1,8 @@
+// What only the memory layer does: its set-up and inspection calls, the
+// faults a test can put in (full files, bad spots, interrupts at a step,
+// failing flushes and links), the disk steps it records and the programs it
+// plays. What it shares with the host layers is in the contract suite
+// (dos/layer_contract_*_test.cc).
 #include "dos/memory/memory_dos.h"
 
 #include <gtest/gtest.h>
@@ -15,160 +20,37 @@
 namespace dos {
 namespace {
 
-TEST(MemoryDosLookup, ExactNameWinsElseFirstTwinInByteOrder) {
+// Set-up takes names as written, inspection finds them as DOS does.
+TEST(MemoryDosSetUp, AddFileTakesTheNameAsWrittenAndFileFindsItWithoutCase) {
   MemoryDos dos;
-  dos.add_file("C:\\zuv-ish.log", "lower");
-  dos.add_file("C:\\ZUV-ISH.LOG", "upper");
-  EXPECT_EQ(read_all(dos, "C:\\zuv-ish.log", Mode::kReadBinary), "lower");
-  EXPECT_EQ(read_all(dos, "C:\\ZUV-ISH.LOG", Mode::kReadBinary), "upper");
-  EXPECT_EQ(read_all(dos, "C:\\Zuv-Ish.Log", Mode::kReadBinary), "upper");
+  dos.add_file("C:\\Work\\zuv-ish.log", "lower");
+  dos.add_file("C:\\WORK\\ZUV-ISH.LOG", "upper");
+  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\WORK\\", "C:\\WORK\\ZUV-ISH.LOG", "C:\\Work\\",
+                                                     "C:\\Work\\zuv-ish.log"}));
+  EXPECT_EQ(dos.file("c:\\work\\Zuv-Ish.Log"), "upper");
+  EXPECT_TRUE(dos.exists("C:\\work"));
+  EXPECT_FALSE(dos.exists("C:\\WORK\\NONE"));
 }
 
-TEST(MemoryDosLookup, WritingACaseTwinReplacesIt) {
+TEST(MemoryDosFiles, ADeviceIsNoFile) {
   MemoryDos dos;
-  dos.add_file("C:\\DIR\\zuv-ish.log", "old");
-  ASSERT_TRUE(write_file(dos, "c:\\dir\\ZUV-ISH.LOG", Mode::kWriteText, "new\n"));
-  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\DIR\\", "C:\\DIR\\zuv-ish.log"}));
-  EXPECT_EQ(dos.file("C:\\DIR\\zuv-ish.log"), "new\r\n");
-}
-
-TEST(MemoryDosLookup, NewFileKeepsTheNameAsWritten) {
-  MemoryDos dos;
-  dos.add_directory("C:\\Work");
-  ASSERT_TRUE(write_file(dos, "C:\\WORK\\New.Txt", Mode::kWriteBinary, "x"));
-  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\Work\\", "C:\\Work\\New.Txt"}));
-}
-
-TEST(MemoryDosLookup, DoubleByteSecondByteIsNotCaseFolded) {
-  MemoryDos dos;
-  dos.add_file("C:\\\x83\x72.TXT", "bi");
-  EXPECT_TRUE(dos.exists("C:\\\x83\x72.txt"));
-  EXPECT_FALSE(dos.exists("C:\\\x83\x52.TXT"));
-}
-
-TEST(MemoryDosFiles, CreateNewAndEntryKinds) {
-  MemoryDos dos;
-  dos.add_file("C:\\DIR\\taken.txt", "theirs");
   dos.add_device("C:\\DEV\\NUL");
-  EXPECT_EQ(dos.open("C:\\DIR\\TAKEN.TXT", Mode::kCreateNewBinary), nullptr);
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(dos.file("C:\\DIR\\taken.txt"), "theirs");
-  ASSERT_TRUE(write_file(dos, "C:\\DIR\\NEW.TXT", Mode::kCreateNewText, "a\n"));
-  EXPECT_EQ(dos.file("C:\\DIR\\NEW.TXT"), "a\r\n");
+  errno = 0;
   EXPECT_EQ(dos.open("C:\\DEV\\NUL", Mode::kReadBinary), nullptr);
   EXPECT_EQ(errno, ENXIO);
-  EXPECT_EQ(dos.entry_kind("C:\\dir\\new.txt"), EntryKind::kFile);
-  EXPECT_EQ(dos.entry_kind("C:\\DIR"), EntryKind::kFolder);
-  EXPECT_EQ(dos.entry_kind("C:\\"), EntryKind::kFolder);
-  EXPECT_EQ(dos.entry_kind("C:\\DEV\\NUL"), EntryKind::kSpecial);
-  EXPECT_EQ(dos.entry_kind("C:\\NONE"), EntryKind::kMissing);
+  EXPECT_EQ(dos.entry_kind("C:\\dev\\nul"), EntryKind::kSpecial);
 }
 
-TEST(MemoryDosErrors, FailuresSetErrno) {
+TEST(MemoryDosErrors, LastErrorTextIsTheCLibrarysText) {
   MemoryDos dos;
-  dos.add_file("C:\\FILE.TXT", "x");
   dos.add_directory("C:\\DIR");
-  struct Case {
-    const char* path;
-    Mode mode;
-    int error;
-    const char* guards;
-  };
-  const Case cases[] = {
-      {"C:\\MISSING.TXT", Mode::kReadText, ENOENT, "missing file"},
-      {"C:\\MISSING.TXT", Mode::kUpdateBinary, ENOENT, "update does not create"},
-      {"C:\\NODIR\\NEW.TXT", Mode::kWriteText, ENOENT, "missing directory on the way"},
-      {"C:\\FILE.TXT\\NEW.TXT", Mode::kWriteText, ENOTDIR, "a file on the way"},
-      {"C:\\DIR", Mode::kReadBinary, EISDIR, "a directory"},
-      {"Q:\\X.TXT", Mode::kReadBinary, ENOENT, "unknown drive"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guards);
+  for (auto [path, error] : {std::pair{"C:\\MISSING.TXT", ENOENT}, std::pair{"C:\\DIR", EISDIR}}) {
+    SCOPED_TRACE(path);
     errno = 0;
-    EXPECT_EQ(dos.open(c.path, c.mode), nullptr);
-    EXPECT_EQ(errno, c.error);
-    EXPECT_EQ(dos.last_error_text(), std::strerror(c.error));
+    EXPECT_EQ(dos.open(path, Mode::kReadBinary), nullptr);
+    EXPECT_EQ(errno, error);
+    EXPECT_EQ(dos.last_error_text(), std::strerror(error));
   }
-}
-
-TEST(MemoryDosText, ReadDropsCarriageReturnsAndStopsAtCtrlZ) {
-  MemoryDos dos;
-  dos.add_file("C:\\IN.TXT", "one\r\ntwo\r\n\x1Ahidden\r\n");
-  EXPECT_EQ(read_all(dos, "C:\\IN.TXT", Mode::kReadText), "one\ntwo\n");
-  EXPECT_EQ(read_all(dos, "C:\\IN.TXT", Mode::kReadBinary), "one\r\ntwo\r\n\x1Ahidden\r\n");
-}
-
-TEST(MemoryDosText, ReadLineWorksLikeFgets) {
-  MemoryDos dos;
-  dos.add_file("C:\\IN.TXT", "abcdef\r\nxy\r\nlast");
-  std::unique_ptr<File> in = dos.open("C:\\IN.TXT", Mode::kReadText);
-  ASSERT_NE(in, nullptr);
-  std::string piece;
-  const char* expected[] = {"abc", "def", "\n", "xy\n", "las", "t"};
-  for (const char* want : expected) {
-    SCOPED_TRACE(want);
-    ASSERT_TRUE(in->read_line(piece, 4));
-    EXPECT_EQ(piece, want);
-  }
-  EXPECT_FALSE(in->read_line(piece, 4));
-  EXPECT_EQ(piece, "");
-}
-
-TEST(MemoryDosText, TellAndSeekReturnToALine) {
-  MemoryDos dos;
-  dos.add_file("C:\\IN.TXT", "first\r\nsecond\r\nthird\r\n");
-  std::unique_ptr<File> in = dos.open("C:\\IN.TXT", Mode::kReadText);
-  ASSERT_NE(in, nullptr);
-  std::string piece;
-  ASSERT_TRUE(in->read_line(piece, 256));
-  int64_t mark = in->tell();
-  ASSERT_GE(mark, 0);
-  ASSERT_TRUE(in->read_line(piece, 256));
-  ASSERT_TRUE(in->read_line(piece, 256));
-  EXPECT_EQ(piece, "third\n");
-  ASSERT_TRUE(in->seek(mark));
-  ASSERT_TRUE(in->read_line(piece, 256));
-  EXPECT_EQ(piece, "second\n");
-}
-
-TEST(MemoryDosWrite, ModesTable) {
-  struct Case {
-    Mode mode;
-    const char* before;  // nullptr: no file
-    const char* written;
-    const char* after;
-    const char* guards;
-  };
-  const Case cases[] = {
-      {Mode::kWriteText, "old contents", "a\nb\n", "a\r\nb\r\n",
-       "text write: LF as CR LF, replaces"},
-      {Mode::kWriteText, nullptr, "a\n", "a\r\n", "text write creates"},
-      {Mode::kAppendText, "x\r\n", "y\n", "x\r\ny\r\n", "text append"},
-      {Mode::kAppendText, nullptr, "y\n", "y\r\n", "text append creates"},
-      {Mode::kWriteBinary, "old", "a\nb\r\n\x1A", "a\nb\r\n\x1A", "binary write byte for byte"},
-      {Mode::kAppendBinary, "ab", "\n", "ab\n", "binary append"},
-      {Mode::kUpdateBinary, "abcdef", "XY", "XYcdef", "update: no truncation"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guards);
-    MemoryDos dos;
-    if (c.before != nullptr) dos.add_file("C:\\F.DAT", c.before);
-    ASSERT_TRUE(write_file(dos, "C:\\F.DAT", c.mode, c.written));
-    EXPECT_EQ(dos.file("C:\\F.DAT"), c.after);
-  }
-}
-
-TEST(MemoryDosWrite, UpdateWritesAtTheSeekPosition) {
-  MemoryDos dos;
-  dos.add_file("C:\\F.DAT", "0123456789");
-  std::unique_ptr<File> f = dos.open("C:\\F.DAT", Mode::kUpdateBinary);
-  ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(f->seek(4));
-  EXPECT_EQ(f->read_char(), '4');
-  ASSERT_TRUE(f->seek(8));
-  ASSERT_TRUE(f->write("ABCD"));
-  EXPECT_TRUE(f->close());
-  EXPECT_EQ(dos.file("C:\\F.DAT"), "01234567ABCD");
 }
 
 TEST(MemoryDosWrite, SizeLimitFailsLikeAFullDisk) {
@@ -267,175 +149,44 @@ TEST(MemoryDosRead, FailureStaysAndOtherFilesReadOn) {
   EXPECT_FALSE(good->read_failed());
 }
 
-TEST(MemoryDosReadOnly, RefusesWritesRemovalAndReplacement) {
-  MemoryDos dos;
-  dos.add_file("C:\\RO.TXT", "keep", kReadOnly);
-  dos.add_file("C:\\OTHER.TXT", "other");
-  for (Mode mode : {Mode::kWriteText, Mode::kAppendText, Mode::kWriteBinary, Mode::kAppendBinary,
-                    Mode::kUpdateBinary}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    errno = 0;
-    EXPECT_EQ(dos.open("c:\\ro.txt", mode), nullptr);
-    EXPECT_EQ(errno, EACCES);
-  }
-  errno = 0;
-  EXPECT_FALSE(dos.remove("C:\\RO.TXT"));
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_FALSE(dos.rename("C:\\OTHER.TXT", "C:\\RO.TXT"));
-  EXPECT_EQ(dos.file("C:\\RO.TXT"), "keep");
-  EXPECT_EQ(read_all(dos, "C:\\RO.TXT", Mode::kReadText), "keep");
-  ASSERT_TRUE(dos.set_attributes("C:\\RO.TXT", 0));
-  EXPECT_TRUE(dos.remove("C:\\RO.TXT"));
-  EXPECT_FALSE(dos.exists("C:\\RO.TXT"));
-}
-
-TEST(MemoryDosFind, MasksAndWildcards) {
+// As the POSIX layer shows a dot name (the hosts' own marks are out of the
+// contract), and the attributes and time add_file gives.
+TEST(MemoryDosFind, ADotNameIsHiddenAndSetUpGivesAttributesAndTime) {
   MemoryDos dos;
   dos.add_file("C:\\W\\FOO.ISH", "12345", 0, 100);
-  dos.add_file("C:\\W\\FOO.I01", "");
-  dos.add_file("C:\\W\\FOO", "");
-  dos.add_file("C:\\W\\foo.lzh", "", kReadOnly | kArchive);
   dos.add_file("C:\\W\\HID.ISH", "", kHidden);
-  dos.add_file("C:\\W\\SYS.ISH", "", kSystem);
-  dos.add_directory("C:\\W\\SUB.ISH");
+  dos.add_file("C:\\W\\SYS.ISH", "", kSystem | kDirectory);
   dos.add_file("C:\\W\\.hidden.ISH", "");
-  struct Case {
-    const char* pattern;
-    uint8_t mask;
-    std::vector<std::string> names;
-    const char* guards;
-  };
-  const Case cases[] = {
-      {"C:\\W\\FOO.I*", 0, {"FOO.I01", "FOO.ISH"}, "extension wildcard, byte order"},
-      {"C:\\W\\*.*", 0, {"FOO", "FOO.I01", "FOO.ISH", "foo.lzh"}, "mask 0: read-only files too"},
-      {"C:\\W\\*.*",
-       kDirectory,
-       {"FOO", "FOO.I01", "FOO.ISH", "SUB.ISH", "foo.lzh"},
-       "0x10 adds directories"},
-      {"C:\\W\\*.ISH",
-       kHidden,
-       {".hidden.ISH", "FOO.ISH", "HID.ISH"},
-       "hidden only with 0x02; a dot name is hidden"},
-      {"C:\\W\\*.ISH",
-       kSystem | kDirectory,
-       {"FOO.ISH", "SUB.ISH", "SYS.ISH"},
-       "system only with 0x04"},
-      {"C:\\W\\*.", 0, {"FOO"}, "*. finds names without extension"},
-      {"C:\\w\\FOO.LZH", 0, {"foo.lzh"}, "no wildcard: the name case-blind"},
-      {"C:\\W\\*.TXT", 0, {}, "nothing matches"},
-      {"C:\\NONE\\*.*", 0, {}, "missing directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guards);
-    std::vector<std::string> names;
-    for (const FoundEntry& found : dos.find(c.pattern, c.mask)) names.push_back(found.name);
-    EXPECT_EQ(names, c.names);
-  }
-  std::vector<FoundEntry> one = dos.find("C:\\W\\FOO.ISH", 0);
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one[0].size, 5u);
-  EXPECT_EQ(one[0].mtime, 100);
-  EXPECT_EQ(dos.find("C:\\W\\foo.lzh", 0).at(0).attributes, kReadOnly | kArchive);
-  EXPECT_EQ(dos.find("C:\\W\\SUB.ISH", kDirectory).at(0).attributes, kDirectory);
+  dos.add_directory("C:\\W\\.dir");
+  std::vector<std::string> names;
+  for (const FoundEntry& found : dos.find("C:\\W\\*.*", kHidden | kDirectory)) names.push_back(found.name);
+  EXPECT_EQ(names, (std::vector<std::string>{".dir", ".hidden.ISH", "FOO.ISH", "HID.ISH"}));
   EXPECT_EQ(dos.attributes("C:\\W\\.HIDDEN.ISH"), kHidden);
-  EXPECT_EQ(dos.attributes("C:\\W"), kDirectory);
-  EXPECT_EQ(dos.attributes("C:\\"), kDirectory);
+  EXPECT_EQ(dos.attributes("C:\\W\\.DIR"), kDirectory | kHidden);
+  EXPECT_EQ(dos.attributes("C:\\W\\SYS.ISH"), kSystem) << "set-up makes no folder of a file";
+  EXPECT_EQ(dos.find("C:\\W\\FOO.ISH", 0).at(0).mtime, 100);
 }
 
-TEST(MemoryDosFiles, SetModificationTime) {
-  struct Case {
-    const char* path;
-    int error;  // 0: the time is set
-    const char* guards;
-  };
-  const Case cases[] = {
-      {"C:\\W\\PLAIN.TXT", 0, "a plain file"},
-      {"c:\\w\\plain.txt", 0, "names are looked up without regard to case"},
-      {"C:\\W\\RO.TXT", 0, "a read-only file still takes its time"},
-      {"C:\\W\\MISSING.TXT", ENOENT, "no such file"},
-      {"C:\\NONE\\A.TXT", ENOENT, "no such folder on the way"},
-      {"C:\\W\\SUB", EISDIR, "a directory takes no time"},
-      {"C:\\", EISDIR, "nor a drive root"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guards);
-    MemoryDos dos;
-    dos.add_file("C:\\W\\PLAIN.TXT", "plain", 0, 100);
-    dos.add_file("C:\\W\\RO.TXT", "ro", kReadOnly, 100);
-    dos.add_directory("C:\\W\\SUB");
-    errno = 0;
-    EXPECT_EQ(dos.set_modification_time(c.path, 827066096), c.error == 0);
-    if (c.error != 0) {
-      EXPECT_EQ(errno, c.error);
-      EXPECT_EQ(dos.find("C:\\W\\*.TXT", 0).at(0).mtime, 100) << "a refusal changes nothing";
-      continue;
-    }
-    std::vector<FoundEntry> found = dos.find(c.path, 0);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].mtime, 827066096);
-    ASSERT_TRUE(dos.rename(c.path, "C:\\W\\MOVED.TXT"));
-    EXPECT_EQ(dos.find("C:\\W\\MOVED.TXT", 0).at(0).mtime, 827066096) << "the time moves with the file";
-  }
-}
-
-TEST(MemoryDosFind, RelativeToTheCurrentDirectory) {
+TEST(MemoryDosCurrent, ADirectoryThatFailsCannotBeRead) {
   MemoryDos dos;
-  dos.add_file("C:\\WORK\\A.ISH", "");
-  dos.set_current("C:\\WORK");
-  ASSERT_EQ(dos.find("*.ISH", 0).size(), 1u);
+  dos.add_directory("C:\\WORK");
+  dos.set_current("C:\\work");
+  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
+  dos.fail_current_directory();
+  errno = 0;
+  EXPECT_EQ(dos.current_directory(), std::nullopt);
+  EXPECT_EQ(errno, ENOENT);
 }
 
-TEST(MemoryDosRename, NeverReplaces) {
-  MemoryDos dos;
-  dos.add_file("C:\\A.TXT", "a");
-  dos.add_file("C:\\b.txt", "b");
-  struct Case {
-    const char* from;
-    const char* to;
-    int error;
-    const char* guards;
-  };
-  const Case cases[] = {
-      {"C:\\A.TXT", "C:\\b.txt", EEXIST, "an existing target"},
-      {"C:\\A.TXT", "C:\\B.TXT", EEXIST, "a twin that differs in case"},
-      {"C:\\MISSING", "C:\\NEW", ENOENT, "missing source"},
-      {"C:\\A.TXT", "C:\\NODIR\\A.TXT", ENOENT, "missing target directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guards);
-    errno = 0;
-    EXPECT_FALSE(dos.rename(c.from, c.to));
-    EXPECT_EQ(errno, c.error);
-  }
-  EXPECT_EQ(dos.file("C:\\A.TXT"), "a");
-  EXPECT_EQ(dos.file("C:\\b.txt"), "b");
-}
-
-// As the host layers: one step over an existing name (a twin in other case
-// keeps its name), the same refusals with nothing changed, and every step
-// recorded in order.
-TEST(MemoryDosReplace, TakesTheNameInOneStepAndRefusesWhatDosForbids) {
+// The disk steps a replacement and a link leave, and the refusal of a file
+// open on either side, the strictest host's rule (Windows).
+TEST(MemoryDosReplace, RecordsTheStepAndRefusesAnOpenFile) {
   MemoryDos dos;
   dos.add_file("C:\\NEW.TMP", "new");
   dos.add_file("C:\\old.lzh", "old");
   EXPECT_TRUE(dos.replace_file("C:\\NEW.TMP", "C:\\OLD.LZH"));
   EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\old.lzh"}));
-  EXPECT_EQ(dos.file("C:\\old.lzh"), "new");
-  dos.add_drive('D');
   dos.add_file("C:\\A.TMP", "a");
-  dos.add_file("C:\\KEPT.TXT", "kept", kReadOnly);
-  dos.add_directory("C:\\DIR");
-  const std::pair<const char*, int> refusals[] = {
-      {"C:\\KEPT.TXT", EACCES}, {"C:\\DIR", EISDIR}, {"C:\\a.tmp", EINVAL}, {"D:\\A.TMP", EXDEV}};
-  for (const auto& [target, error] : refusals) {
-    SCOPED_TRACE(target);
-    errno = 0;
-    EXPECT_FALSE(dos.replace_file("C:\\A.TMP", target));
-    EXPECT_EQ(errno, error);
-  }
-  EXPECT_EQ(dos.file("C:\\A.TMP"), "a");
-  EXPECT_EQ(dos.file("C:\\KEPT.TXT"), "kept");
-  // As on Windows, a file open on either side is not replaced.
   for (const char* open_one : {"C:\\A.TMP", "C:\\OLD.LZH"}) {
     SCOPED_TRACE(open_one);
     std::unique_ptr<File> open = dos.open(open_one, Mode::kReadBinary);
@@ -444,22 +195,17 @@ TEST(MemoryDosReplace, TakesTheNameInOneStepAndRefusesWhatDosForbids) {
     EXPECT_FALSE(dos.replace_file("C:\\A.TMP", "C:\\OLD.LZH"));
     EXPECT_EQ(errno, EACCES);
   }
+  EXPECT_EQ(dos.file("C:\\A.TMP"), "a");
+  EXPECT_EQ(dos.file("C:\\old.lzh"), "new");
   EXPECT_EQ(dos.disk_steps(), (std::vector<std::string>{"replace C:\\NEW.TMP C:\\old.lzh"}));
 }
 
-TEST(MemoryDosLink, ASecondNameOutlivesTheReplacementAndMayBeRefused) {
+TEST(MemoryDosLink, RecordsTheStepAndFailsLikeAFileSystemWithoutLinks) {
   MemoryDos dos;
-  dos.add_file("C:\\PIC.BIN", "as it was", 0, 1262304000);
-  dos.add_file("C:\\held.000", "held");
+  dos.add_file("C:\\PIC.BIN", "as it was");
   dos.add_file("C:\\CUT.TMP", "cut");
-  errno = 0;
-  EXPECT_FALSE(dos.link_file("C:\\PIC.BIN", "C:\\HELD.000"));
-  EXPECT_EQ(errno, EEXIST);
   ASSERT_TRUE(dos.link_file("C:\\PIC.BIN", "C:\\PIC.000"));
   ASSERT_TRUE(dos.replace_file("C:\\CUT.TMP", "C:\\PIC.BIN"));
-  EXPECT_EQ(dos.file("C:\\PIC.000"), "as it was");
-  EXPECT_EQ(dos.find("C:\\PIC.000", 0).at(0).mtime, 1262304000);
-  EXPECT_EQ(dos.file("C:\\PIC.BIN"), "cut");
   dos.fail_links();
   errno = 0;
   EXPECT_FALSE(dos.link_file("C:\\PIC.BIN", "C:\\PIC.001"));
@@ -487,61 +233,6 @@ TEST(MemoryDosFlush, RecordedInOrderWithRenamesAndRemovals) {
   EXPECT_FALSE(failing->flush_to_disk());
   EXPECT_EQ(errno, EIO);
   EXPECT_EQ(dos.disk_steps().size(), 3u) << "a failed flush is no step";
-}
-
-TEST(MemoryDosRename, MovesFilesAndDirectories) {
-  MemoryDos dos;
-  dos.add_file("C:\\OLD\\IN\\F.TXT", "f");
-  dos.add_file("C:\\a.txt", "a");
-  ASSERT_TRUE(dos.rename("C:\\a.txt", "C:\\A.TXT"));  // the entry itself may change case
-  ASSERT_TRUE(dos.rename("C:\\old", "C:\\NEW"));
-  EXPECT_EQ(dos.listing(), (std::vector<std::string>{"C:\\A.TXT", "C:\\NEW\\", "C:\\NEW\\IN\\",
-                                                     "C:\\NEW\\IN\\F.TXT"}));
-  errno = 0;
-  EXPECT_FALSE(dos.rename("C:\\NEW", "C:\\NEW\\IN\\X"));
-  EXPECT_EQ(errno, EINVAL);
-}
-
-TEST(MemoryDosFiles, RemoveAndMakeDirectory) {
-  MemoryDos dos;
-  dos.add_file("C:\\DIR\\F.TXT", "");
-  errno = 0;
-  EXPECT_FALSE(dos.remove("C:\\DIR"));
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_FALSE(dos.remove("C:\\NONE.TXT"));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_TRUE(dos.remove("c:\\dir\\f.txt"));
-  EXPECT_FALSE(dos.exists("C:\\DIR\\F.TXT"));
-  EXPECT_FALSE(dos.make_directory("C:\\dir"));
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_FALSE(dos.make_directory("C:\\A\\B"));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_TRUE(dos.make_directory("C:\\DIR\\Sub"));
-  EXPECT_EQ(dos.attributes("C:\\DIR\\SUB"), kDirectory);
-}
-
-TEST(MemoryDosCurrent, EachDriveKeepsItsDirectory) {
-  MemoryDos dos;
-  dos.add_drive('d');
-  dos.add_directory("C:\\WORK");
-  dos.add_directory("D:\\FILES");
-  EXPECT_EQ(dos.current_directory(), "C:\\");
-  ASSERT_TRUE(dos.change_drive('d'));
-  EXPECT_EQ(dos.current_directory(), "D:\\");  // never made current before: its root
-  ASSERT_TRUE(dos.change_directory("c:\\work"));
-  EXPECT_EQ(dos.current_directory(), "D:\\");  // C:'s directory changed, D: stays current
-  ASSERT_TRUE(dos.change_drive('C'));
-  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
-  ASSERT_TRUE(dos.change_directory(".."));
-  EXPECT_EQ(dos.current_directory(), "C:\\");
-  EXPECT_FALSE(dos.change_drive('Q'));
-  EXPECT_FALSE(dos.change_directory("C:\\NONE"));
-  EXPECT_EQ(errno, ENOENT);
-  dos.add_file("C:\\F.TXT", "");
-  EXPECT_FALSE(dos.change_directory("C:\\F.TXT"));
-  EXPECT_EQ(errno, ENOTDIR);
-  dos.fail_current_directory();
-  EXPECT_EQ(dos.current_directory(), std::nullopt);
 }
 
 TEST(MemoryDosRunCommand, RecordsAndPerformsBuiltIns) {
@@ -749,19 +440,12 @@ TEST(MemoryDosOutsideFile, ReadsAsAFileInMemoryAndTheFirstWriteTakesItIn) {
   EXPECT_EQ(dos.file("C:\\GONE.TXT"), std::nullopt);
 }
 
-TEST(MemoryDosServices, EnvironmentConsoleAndHostPaths) {
+TEST(MemoryDosServices, EnvironmentSetUpHostPathsAndExecutables) {
   MemoryDos dos;
   dos.set_environment("PATH", "/usr/bin:/bin");
   EXPECT_EQ(dos.environment("PATH"), "/usr/bin:/bin");
-  EXPECT_EQ(dos.environment("path"), std::nullopt);  // exact names
   dos.unset_environment("PATH");
   EXPECT_EQ(dos.environment("PATH"), std::nullopt);
-
-  dos.console_error("\x07\x81\x9Fmessage\n");
-  dos.console_output("out\n");
-  EXPECT_EQ(dos.console_error_text(), "\x07\x81\x9Fmessage\n");
-  EXPECT_EQ(dos.console_output_text(), "out\n");
-  EXPECT_FALSE(dos.console_error_is_terminal());
 
   EXPECT_EQ(dos.dos_path("/tmp/x"), std::nullopt);
   EXPECT_EQ(dos.host_path("C:\\X"), std::nullopt);
@@ -803,7 +487,7 @@ std::string counting(size_t size) {
   return bytes;
 }
 
-TEST(MemoryDosCopyTail, CopiesFromTheOffsetAndTellsWhichSideFailed) {
+TEST(MemoryDosCopyTail, TellsWhichSideFailed) {
   const std::string source = counting(kCopyBlockSize * 2 + 300);
   struct Row {
     const char* guards;
@@ -813,10 +497,7 @@ TEST(MemoryDosCopyTail, CopiesFromTheOffsetAndTellsWhichSideFailed) {
     bool copied;
     bool read_failed;
   } rows[] = {
-      {"from the start", 0, std::nullopt, std::nullopt, true, false},
       {"past a header, over several blocks", 128, std::nullopt, std::nullopt, true, false},
-      {"at the very end: nothing", static_cast<int64_t>(source.size()), std::nullopt, std::nullopt, true, false},
-      {"past the end: nothing", static_cast<int64_t>(source.size()) + 9, std::nullopt, std::nullopt, true, false},
       {"a full disk is a failed write", 128, kCopyBlockSize + 5, std::nullopt, false, false},
       {"a bad spot is a failed read", 128, std::nullopt, kCopyBlockSize + 17, false, true},
   };

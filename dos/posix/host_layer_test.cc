@@ -1,6 +1,8 @@
-// The POSIX layer for the tests that every host layer shares.
+// The POSIX layer for the tests that every host layer shares, and for the
+// contract that every layer keeps.
 #include "dos/posix/posix_dos.h"
 #include "dos/testing/host_layer_fixture.h"
+#include "dos/testing/host_layer_under_test.h"
 
 namespace dos {
 
@@ -14,5 +16,9 @@ std::unique_ptr<DosServices> make_test_layer(const std::string& c_dir, const std
   options.error_stream = error;
   return std::make_unique<posix::PosixDos>(std::move(options));
 }
+
+INSTANTIATE_TEST_SUITE_P(Host, LayerContractTest, ::testing::Values(host_layer_factory("posix")), layer_name);
+// A Linux folder holds names that differ only in case side by side.
+INSTANTIATE_TEST_SUITE_P(Host, LayerCaseTwinsTest, ::testing::Values(host_layer_factory("posix")), layer_name);
 
 }  // namespace dos

@@ -1,4 +1,5 @@
-// Attributes (permission bits, user.DOSATTRIB, dot names) and find-first.
+// Attributes from the host's own marks (permission bits, user.DOSATTRIB,
+// dot names) and the masks of find-first over them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -103,13 +104,6 @@ constexpr FindCase kFindCases[] = {
     {"*.*", kHidden | kDirectory, ".cache;.profile;ARCHIVE.TXT;HIDDEN.TXT;PLAIN.TXT;SUB;readme;ro.txt;",
      "0x02 admits hidden entries and dot names"},
     {"*.*", kSystem, "ARCHIVE.TXT;PLAIN.TXT;SYSTEM.SYS;readme;ro.txt;", "0x04 admits system files"},
-    {"*", 0, "readme;", "no dot in the pattern: names without extension"},
-    {"*.txt", 0, "ARCHIVE.TXT;PLAIN.TXT;ro.txt;", "letters in any case"},
-    {"?????.TXT", 0, "PLAIN.TXT;ro.txt;", "'?' matches none at the end of a part"},
-    {"P*.T?", 0, "", "'?' does not stand for two characters"},
-    {"plain.txt", 0, "PLAIN.TXT;", "a plain name finds its host twin"},
-    {"SUB", 0, "", "a directory needs 0x10"},
-    {"NOTHERE.*", kDirectory, "", "no match"},
 };
 
 TEST_F(PosixDosAttributesTest, FindsWithMasksAndWildcards) {
@@ -121,49 +115,15 @@ TEST_F(PosixDosAttributesTest, FindsWithMasksAndWildcards) {
   }
 }
 
-TEST_F(PosixDosAttributesTest, FindGivesSizeTimeAndAttributes) {
+// The host's own marks reach find-first: no owner write bit is read-only.
+TEST_F(PosixDosAttributesTest, FindGivesThePermissionBitsAsReadOnly) {
   PosixDos& dos = make_dos();
-  struct stat info;
-  ASSERT_EQ(stat(c_.host("PLAIN.TXT").c_str(), &info), 0);
-  std::vector<FoundEntry> found = dos.find("..\\SUB\\..\\plain.*", 0);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].size, 5u);
-  EXPECT_EQ(found[0].mtime, info.st_mtime);
   std::vector<FoundEntry> ro = dos.find("RO.TXT", 0);
   ASSERT_EQ(ro.size(), 1u);
   EXPECT_EQ(ro[0].attributes, kReadOnly);
-  EXPECT_TRUE(dos.find("C:\\NOSUCH\\*.*", kDirectory).empty());
-  EXPECT_EQ(errno, ENOENT);
-}
-
-TEST_F(PosixDosAttributesTest, ReadOnlyFilesAreRefusedAlsoForRoot) {
-  PosixDos& dos = make_dos();
-  const Mode kWriting[] = {Mode::kWriteText, Mode::kAppendText, Mode::kWriteBinary,
-                           Mode::kAppendBinary, Mode::kUpdateBinary};
-  for (Mode mode : kWriting) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    errno = 0;
-    EXPECT_EQ(dos.open("RO.TXT", mode), nullptr);
-    EXPECT_EQ(errno, EACCES);
-  }
-  EXPECT_FALSE(dos.remove("ro.TXT"));
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_TRUE(c_.exists("ro.txt"));
-  EXPECT_NE(dos.open("RO.TXT", Mode::kReadText), nullptr);
-  // The DOS way out: clear the attribute, then it can go.
-  ASSERT_TRUE(dos.set_attributes("RO.TXT", 0));
-  EXPECT_TRUE(dos.remove("RO.TXT"));
-  EXPECT_FALSE(c_.exists("ro.txt"));
-}
-
-TEST_F(PosixDosAttributesTest, RemoveRefusesDirectoriesAndMissingFiles) {
-  PosixDos& dos = make_dos();
-  EXPECT_FALSE(dos.remove("SUB"));
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_FALSE(dos.remove("GONE.TXT"));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_TRUE(dos.remove("plain.txt"));
-  EXPECT_FALSE(c_.exists("PLAIN.TXT"));
+  std::vector<FoundEntry> plain = dos.find("PLAIN.TXT", 0);
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].attributes, 0);
 }
 
 }  // namespace

@@ -73,14 +73,9 @@ TEST_F(PosixDosNamesTest, LookupsFindEitherForm) {
   }
 }
 
-TEST_F(PosixDosNamesTest, TwinsUnderOneDosNameAreTwoEntries) {
+TEST_F(PosixDosNamesTest, SameEntryFindsAUtfEightFileUnderItsCodePage932Name) {
   convert_names_ = true;
-  c_.write_file("a.txt", "lower");
-  c_.write_file("A.TXT", "upper");
   PosixDos& dos = make_dos();
-  EXPECT_FALSE(dos.same_entry("A.TXT", "a.txt")) << "twins differing in case";
-  EXPECT_TRUE(dos.same_entry("A.TXT", "C:\\A.TXT"));
-  EXPECT_TRUE(dos.same_entry("a.txt", ".\\a.txt"));
   EXPECT_FALSE(dos.same_entry(kMemo + std::string(".txt"), std::string(kMemo) + ".TX"))
       << "a name that finds nothing";
   EXPECT_TRUE(dos.same_entry(kMemo + std::string(".txt"), "\\" + std::string(kMemo) + ".TXT"))

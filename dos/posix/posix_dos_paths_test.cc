@@ -1,4 +1,5 @@
-// Drives, the case-blind lookup of names and the current directories.
+// The POSIX layer's drives: host paths both ways, nested drives, the
+// process's own current directory.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,18 +18,13 @@ struct LookupCase {
 };
 constexpr LookupCase kLookupCases[] = {
     {"C:\\MAIL\\IN.TXT", "Mail/in.txt", "every component in another case"},
-    {"mail/IN.txt", "Mail/in.txt", "relative, '/' separating"},
-    {"C:\\Mail\\Twin.txt", "Mail/Twin.txt", "an exact name wins over its twin"},
-    {"C:\\MAIL\\TWIN.TXT", "Mail/TWIN.txt", "else the first twin in byte order"},
+    {"C:\\MAIL\\TWIN.TXT", "Mail/TWIN.txt", "the first twin in byte order"},
     {"C:\\MAIL\\NEW\\X.TXT", "Mail/NEW/X.TXT", "missing components as written"},
-    {"C:\\..\\..\\MAIL\\IN.TXT", "Mail/in.txt", "'..' at the root stays at the root"},
-    {"C:\\MAIL\\.\\..\\MAIL\\IN.TXT", "Mail/in.txt", "'.' and '..' by name"},
     {"C:\\", "", "the drive root"},
 };
 
-TEST_F(PosixDosTest, LooksUpNamesWithoutCase) {
+TEST_F(PosixDosTest, HostPathsOfTheLookups) {
   c_.write_file("Mail/in.txt", "in");
-  c_.write_file("Mail/Twin.txt", "exact");
   c_.write_file("Mail/TWIN.txt", "first twin");
   c_.write_file("Mail/twin.txt", "second twin");
   PosixDos& dos = make_dos();
@@ -36,35 +32,6 @@ TEST_F(PosixDosTest, LooksUpNamesWithoutCase) {
     SCOPED_TRACE(c.guards);
     EXPECT_EQ(dos.host_path(c.dos_path).value_or("<none>"), c_.host(c.host));
   }
-}
-
-TEST_F(PosixDosTest, WritingAnUpperCaseNameReplacesTheLowerCaseFile) {
-  c_.write_file("zuv-ish.log", "older run\r\n");
-  PosixDos& dos = make_dos();
-  ASSERT_TRUE(write_file(dos, "ZUV-ISH.LOG", Mode::kWriteBinary, "this run\r\n"));
-  EXPECT_EQ(c_.names(), std::vector<std::string>{"zuv-ish.log"});
-  EXPECT_EQ(c_.read_file("zuv-ish.log"), "this run\r\n");
-}
-
-TEST_F(PosixDosTest, NewFilesGetTheNameAsWritten) {
-  c_.make_directory("work");
-  PosixDos& dos = make_dos();
-  ASSERT_TRUE(write_file(dos, "C:\\WORK\\New File.Txt", Mode::kWriteBinary, "x"));
-  EXPECT_EQ(c_.names("work"), std::vector<std::string>{"New File.Txt"});
-  ASSERT_TRUE(dos.make_directory("WORK\\SUB"));
-  EXPECT_FALSE(dos.make_directory("work\\sub"));
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_TRUE(c_.exists("work/SUB"));
-}
-
-TEST_F(PosixDosTest, UnknownDriveIsAnError) {
-  PosixDos& dos = make_dos();
-  errno = 0;
-  EXPECT_FALSE(dos.open("E:\\X.TXT", Mode::kWriteText));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_FALSE(dos.change_drive('E'));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(dos.current_directory(), "C:\\");
 }
 
 TEST_F(PosixDosTest, MapsPathsBothWays) {
@@ -86,35 +53,20 @@ TEST_F(PosixDosTest, NestedDriveTakesTheLongestPrefix) {
   EXPECT_EQ(dos.dos_path(c_.host("srv/inbox")), "C:\\srv\\inbox");
 }
 
-TEST_F(PosixDosTest, EachDriveKeepsItsCurrentDirectory) {
+// The host's current directory follows the current drive's, so that a
+// child started from here starts there.
+TEST_F(PosixDosTest, TheProcessFollowsTheCurrentDirectory) {
   c_.make_directory("WORK");
   d_.make_directory("Files");
   PosixDos& dos = make_dos();
   ASSERT_TRUE(dos.change_directory("work"));
   EXPECT_EQ(dos.current_directory(), "C:\\WORK");
-  // cd on another drive changes that drive only, not the current one.
   ASSERT_TRUE(dos.change_directory("D:\\FILES"));
-  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
-  EXPECT_EQ(std::filesystem::current_path(), c_.host("WORK"));
+  EXPECT_EQ(std::filesystem::current_path(), c_.host("WORK")) << "cd on another drive leaves the process";
   ASSERT_TRUE(dos.change_drive('d'));
-  EXPECT_EQ(dos.current_directory(), "D:\\Files");
+  EXPECT_EQ(dos.current_directory(), "D:\\Files") << "the folder by its own name";
   EXPECT_EQ(std::filesystem::current_path(), d_.host("Files"));
   EXPECT_EQ(dos.host_path("C:X.TXT"), c_.host("WORK/X.TXT"));
-  ASSERT_TRUE(dos.change_drive('C'));
-  EXPECT_EQ(dos.current_directory(), "C:\\WORK");
-}
-
-TEST_F(PosixDosTest, ChangeDirectoryRefusals) {
-  c_.write_file("FILE.TXT", "");
-  PosixDos& dos = make_dos();
-  EXPECT_FALSE(dos.change_directory("NOWHERE"));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_FALSE(dos.change_directory("file.txt"));
-  EXPECT_EQ(errno, ENOTDIR);
-  EXPECT_EQ(dos.current_directory(), "C:\\");
-  // cd .. at the root stays there.
-  EXPECT_TRUE(dos.change_directory(".."));
-  EXPECT_EQ(dos.current_directory(), "C:\\");
 }
 
 TEST_F(PosixDosTest, StartsInTheDriveOfTheHostDirectory) {
@@ -140,28 +92,6 @@ TEST_F(PosixDosTest, RemovedCurrentDirectoryCannotBeRead) {
   EXPECT_FALSE(dos.open("X.TXT", Mode::kWriteText));
   EXPECT_FALSE(c_.exists("X.TXT"));
   EXPECT_TRUE(dos.open("C:\\Y.TXT", Mode::kWriteText));
-}
-
-TEST_F(PosixDosTest, CurrentDirectoryLongerThan255BytesCannotBeRead) {
-  // "C:" and 4 x (backslash + 60 bytes) = 246; a backslash and 8 more = 255,
-  // the most DOS allows.
-  std::string name(60, 'd');
-  std::string base = name + "/" + name + "/" + name + "/" + name;
-  c_.make_directory(base + "/eeeeeeee");
-  c_.make_directory(base + "/fffffffff");
-  PosixDos& dos = make_dos();
-  ASSERT_TRUE(dos.change_directory(base + "/eeeeeeee"));
-  ASSERT_TRUE(dos.current_directory().has_value());
-  EXPECT_EQ(dos.current_directory()->size(), 255u);
-  ASSERT_TRUE(dos.change_directory("..\\fffffffff"));
-  EXPECT_FALSE(dos.current_directory().has_value());
-  EXPECT_EQ(errno, ENAMETOOLONG);
-}
-
-TEST_F(PosixDosTest, ReadsAndWritesThroughLookup) {
-  c_.write_file("Data/File.BIN", std::string("\0\r\n\x1a\xff", 5));
-  PosixDos& dos = make_dos();
-  EXPECT_EQ(read_all(dos, "DATA\\FILE.BIN", Mode::kReadBinary, 256), std::string("\0\r\n\x1a\xff", 5));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Test fixture for the behaviour that every host layer shares: the layer of
-// the host under test over two temporary folders mapped as C: and D:. Each
-// host folder supplies make_test_layer (posix/, win32/).
+// The layer of the host under test over two temporary folders mapped as C:
+// and D:. Each host folder supplies make_test_layer (posix/, win32/); the
+// contract suite stands on it (host_layer_under_test.h), and HostLayerTest
+// serves a host's own tests.
 #pragma once
 
 #include <gtest/gtest.h>

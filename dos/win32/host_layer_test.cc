@@ -1,5 +1,7 @@
-// The Windows layer for the tests that every host layer shares.
+// The Windows layer for the tests that every host layer shares, and for the
+// contract that every layer keeps.
 #include "dos/testing/host_layer_fixture.h"
+#include "dos/testing/host_layer_under_test.h"
 #include "dos/win32/win_dos.h"
 
 namespace dos {
@@ -14,5 +16,9 @@ std::unique_ptr<DosServices> make_test_layer(const std::string& c_dir, const std
   options.error_stream = error;
   return std::make_unique<win32::WinDos>(std::move(options));
 }
+
+// LayerCaseTwinsTest is not instantiated: the system ignores case itself, so
+// no folder of it holds two names that differ only in case.
+INSTANTIATE_TEST_SUITE_P(Host, LayerContractTest, ::testing::Values(host_layer_factory("windows")), layer_name);
 
 }  // namespace dos
