@@ -7,12 +7,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/dos_rules.h"
 #include "dos/host_start_up.h"
 #include "dos/win32/command_line.h"
 #include "dos/win32/wide_text.h"
 #include "dos/win32/win_dos.h"
 
 namespace dos {
+namespace {
+
+// The folder of the running program: C:\ZUV-ISH for C:\ZUV-ISH\ZUV-ISH.EXE
+// (C:\ itself at a root); empty when the system does not tell.
+std::string own_folder() {
+  std::optional<std::string> path = own_program_host_path();
+  if (!path) return {};
+  std::string folder = path->substr(0, path->size() - win32::host_base_name(*path).size());
+  if (folder.size() > 3 && ends_in_backslash(folder)) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
 
 std::unique_ptr<DosServices> make_host_dos() {
   win32::WinDosOptions options;
@@ -24,6 +38,7 @@ std::unique_ptr<DosServices> make_host_dos() {
     if (length < size) drives = win32::from_wide(value.substr(0, length));
   }
   options.drives = win32::parse_dos_drives(drives, win32::real_drive_letters());
+  options.program_dir = own_folder();
   // Standard input carries bytes too (LHA.EXE and ISH.COM read archives from it).
   _setmode(_fileno(stdin), _O_BINARY);
   return std::make_unique<win32::WinDos>(std::move(options));
