@@ -180,10 +180,7 @@ TEST_P(LayerContractTest, RenameMovesFilesAndFoldersOnTheDrive) {
   EXPECT_EQ(c().read_file("NEW/IN/F.TXT"), "f") << "a folder moves with what it holds";
   errno = 0;
   EXPECT_FALSE(dos.rename("C:\\NEW", "C:\\NEW\\IN\\X")) << "a folder into itself";
-  // Windows refuses it with EIO (the system's sharing violation), not EINVAL.
-  if (layer() != "windows") {
-    EXPECT_EQ(errno, EINVAL);
-  }
+  EXPECT_EQ(errno, EINVAL);
   EXPECT_EQ(c().names("NEW"), std::vector<std::string>{"IN"});
 }
 
