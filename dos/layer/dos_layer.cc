@@ -37,6 +37,16 @@ std::vector<std::string> DosLayer::registered_removals() const {
   return paths;
 }
 
+void DosLayer::register_removal(std::string_view path, std::string host) {
+  auto found = std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
+                            [path](const auto& entry) { return entry.first == path; });
+  if (found != interrupt_removals_.end()) {
+    found->second = std::move(host);
+  } else {
+    interrupt_removals_.emplace_back(path, std::move(host));
+  }
+}
+
 std::optional<ResolvedPath> DosLayer::resolve(std::string_view path) {
   std::optional<ResolvedPath> resolved =
       resolve_on_layer(path, current_drive_, current_known_, current_dirs_, letters_);
@@ -264,7 +274,7 @@ bool DosLayer::remove_on_interrupt(std::string_view path) {
   if (!resolved) return false;
   std::string host = host_of(*resolved);
   if (!host_->remove_on_interrupt(host)) return false;
-  interrupt_removals_[std::string(path)] = host;
+  register_removal(path, std::move(host));
   return true;
 }
 
@@ -272,7 +282,8 @@ bool DosLayer::remove_on_interrupt(std::string_view path) {
 // longer resolve to the same host file.
 void DosLayer::forget_on_interrupt(std::string_view path) {
   Call call(*this);
-  auto found = interrupt_removals_.find(std::string(path));
+  auto found = std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
+                            [path](const auto& entry) { return entry.first == path; });
   if (found == interrupt_removals_.end()) return;
   host_->forget_on_interrupt(found->second);
   interrupt_removals_.erase(found);
@@ -291,7 +302,7 @@ std::unique_ptr<File> DosLayer::create_removed_on_interrupt(std::string_view pat
   // would leave the new file behind.
   std::shared_ptr<void> held = host_->hold_interrupts();
   std::unique_ptr<File> file = open(path, mode);
-  if (file && host_->remove_on_interrupt(host)) interrupt_removals_[std::string(path)] = host;
+  if (file && host_->remove_on_interrupt(host)) register_removal(path, std::move(host));
   return file;
 }
 
@@ -386,8 +397,9 @@ std::optional<std::string> DosLayer::host_path(std::string_view path) {
 
 bool DosLayer::same_entry(std::string_view a, std::string_view b) {
   Call call(*this);
-  std::optional<std::string> first = host_path(a);
-  std::optional<std::string> second = host_path(b);
+  // DosLayer's own host paths, whatever a subclass hands out as its host's.
+  std::optional<std::string> first = DosLayer::host_path(a);
+  std::optional<std::string> second = DosLayer::host_path(b);
   return first && second && host_->same_entry(*first, *second);
 }
 
