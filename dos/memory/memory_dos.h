@@ -53,17 +53,22 @@ class MemoryDos : public DosLayer {
   void unset_environment(std::string_view name);
   /// Makes "C:\WORK" current (drive and directory); the directory must exist.
   void set_current(std::string_view path);
-  /// The current directory cannot be read from now on.
+  /// The current directory cannot be read from now on: current_directory()
+  /// gives nullopt, and relative paths are refused until a cd or a drive
+  /// change makes one known again.
   void fail_current_directory();
   /// What an interrupt now would remove: the paths registered with
-  /// remove_on_interrupt and not yet forgotten, as given.
+  /// remove_on_interrupt and not yet forgotten, as given, in the order
+  /// registered.
   std::vector<std::string> interrupt_removals() const;
   /// The renames an interrupt now would take back, (from, to) in full as
   /// stored ("C:\DIR\NAME").
   std::vector<std::pair<std::string, std::string>> interrupt_renames() const;
   /// As an interrupt: takes the registered renames back (the latest first,
   /// each only while its old name is free), removes the registered files,
-  /// appends the registered text, and nothing is registered after.
+  /// appends the registered text, and nothing is registered after. Each
+  /// acts on the entry its path named when it was registered, wherever the
+  /// current directory has gone since.
   void interrupt();
   /// The `step`-th call of a DosServices method from now on (1 for the
   /// next) meets an interrupt before it takes effect: interrupt() runs, and
