@@ -327,7 +327,7 @@ void MemoryDos::start_afresh() {
   OwnCalls own(*this);
   const char current = store.current_drive;
   const std::vector<std::vector<std::string>> dirs = store.current_dirs;
-  for (char letter : std::string(store.drives)) {
+  for (char letter : store.drives) {
     change_directory(format_path({letter, dirs[static_cast<size_t>(letter - 'A')]}));
   }
   change_drive(current);

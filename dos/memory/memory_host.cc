@@ -60,7 +60,9 @@ bool MemoryHost::parent_is_directory(const EntryKey& key) const {
   return true;
 }
 
-void MemoryHost::limit_size_when_made(EntryKey key, size_t limit) { limits_when_made_.emplace_back(std::move(key), limit); }
+void MemoryHost::limit_size_when_made(EntryKey key, size_t limit) {
+  limits_when_made_.emplace_back(std::move(key), limit);
+}
 
 std::string MemoryHost::host_of(const DriveMapping& drive, const std::vector<std::string>& components,
                                 std::vector<std::string>* picked) {
@@ -306,7 +308,8 @@ std::optional<std::string> MemoryHost::current_directory() {
     errno = ENOENT;
     return std::nullopt;
   }
-  return full_path({store_.current_drive, store_.current_dirs[static_cast<size_t>(store_.current_drive - 'A')]});
+  const char drive = store_.current_drive;
+  return full_path({drive, store_.current_dirs[static_cast<size_t>(drive - 'A')]});
 }
 
 bool MemoryHost::change_directory(const std::string& host_dir) {
@@ -348,7 +351,9 @@ void MemoryHost::interrupt() {
     std::optional<EntryKey> old_name = key_of(it->first);
     if (!old_name || old_name->second.empty()) continue;
     EntryKey parent{old_name->first, {old_name->second.begin(), old_name->second.end() - 1}};
-    if (!store_.is_directory(parent) || pick_component(old_name->second.back(), store_.children(parent))) continue;
+    if (!store_.is_directory(parent) || pick_component(old_name->second.back(), store_.children(parent))) {
+      continue;
+    }
     rename(it->second, it->first);
   }
   for (const std::string& host : removals_) unlink(host);
