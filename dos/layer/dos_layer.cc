@@ -7,9 +7,6 @@
 namespace dos {
 namespace {
 
-// The longest DOS form of a current directory that DOS can hand out.
-constexpr size_t kCurrentDirectoryLimit = 255;
-
 bool fail(int error) {
   errno = error;
   return false;
@@ -43,6 +40,16 @@ std::vector<std::string> DosLayer::registered_removals() const {
   std::vector<std::string> paths;
   for (const auto& entry : interrupt_removals_) paths.push_back(entry.first);
   return paths;
+}
+
+void DosLayer::register_removal(std::string_view path, std::string host) {
+  auto found = std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
+                            [path](const auto& entry) { return entry.first == path; });
+  if (found != interrupt_removals_.end()) {
+    found->second = std::move(host);
+  } else {
+    interrupt_removals_.emplace_back(path, std::move(host));
+  }
 }
 
 std::optional<ResolvedPath> DosLayer::resolve(std::string_view path) {
@@ -264,7 +271,7 @@ bool DosLayer::remove_on_interrupt(std::string_view path) {
   if (!resolved) return false;
   std::string host = host_of(*resolved);
   if (!host_->remove_on_interrupt(host)) return false;
-  interrupt_removals_[std::string(path)] = host;
+  register_removal(path, std::move(host));
   return true;
 }
 
@@ -272,7 +279,8 @@ bool DosLayer::remove_on_interrupt(std::string_view path) {
 // longer resolve to the same host file.
 void DosLayer::forget_on_interrupt(std::string_view path) {
   Call call(*this);
-  auto found = interrupt_removals_.find(std::string(path));
+  auto found = std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
+                            [path](const auto& entry) { return entry.first == path; });
   if (found == interrupt_removals_.end()) return;
   host_->forget_on_interrupt(found->second);
   interrupt_removals_.erase(found);
@@ -291,7 +299,7 @@ std::unique_ptr<File> DosLayer::create_removed_on_interrupt(std::string_view pat
   // would leave the new file behind.
   std::shared_ptr<void> held = host_->hold_interrupts();
   std::unique_ptr<File> file = open(path, mode);
-  if (file && host_->remove_on_interrupt(host)) interrupt_removals_[std::string(path)] = host;
+  if (file && host_->remove_on_interrupt(host)) register_removal(path, std::move(host));
   return file;
 }
 
@@ -332,7 +340,7 @@ std::optional<std::string> DosLayer::current_directory() {
     return std::nullopt;
   }
   std::string text = format_location(*location);
-  if (text.size() > kCurrentDirectoryLimit) {
+  if (text.size() > kLongestCurrentDirectory) {
     current_known_ = false;
     errno = ENAMETOOLONG;
     return std::nullopt;
@@ -386,8 +394,9 @@ std::optional<std::string> DosLayer::host_path(std::string_view path) {
 
 bool DosLayer::same_entry(std::string_view a, std::string_view b) {
   Call call(*this);
-  std::optional<std::string> first = host_path(a);
-  std::optional<std::string> second = host_path(b);
+  // DosLayer's own host paths, whatever a subclass hands out as its host's.
+  std::optional<std::string> first = DosLayer::host_path(a);
+  std::optional<std::string> second = DosLayer::host_path(b);
   return first && second && host_->same_entry(*first, *second);
 }
 

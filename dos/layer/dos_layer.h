@@ -94,22 +94,9 @@ class DosLayer : public DosServices {
     DosLayer& layer_;
   };
 
-  HostPrimitives& host() { return *host_; }
-  DosLayerSettings& settings() { return settings_; }
-  /// After the drive table changed.
-  void drives_changed();
-  /// The paths registered with remove_on_interrupt, as given.
-  std::vector<std::string> registered_removals() const;
-  /// A DOS path resolved against the drive table and current directories;
-  /// nullopt (ENOENT) for an unknown drive or, while the current directory
-  /// is unknown, a path relative to it.
-  std::optional<ResolvedPath> resolve(std::string_view path);
-  /// The host path of a resolved DOS path.
-  std::string host_of(const ResolvedPath& path, std::vector<std::string>* picked = nullptr);
-
- private:
   /// Counts a call from outside once: the layer's calls of its own methods
-  /// (create and register, a rename and its undo) are part of that one.
+  /// (create and register, a rename and its undo) are part of that one. For
+  /// a subclass's own DosServices methods too.
   class Call {
    public:
     explicit Call(DosLayer& layer) : layer_(layer) {
@@ -123,6 +110,21 @@ class DosLayer : public DosServices {
     DosLayer& layer_;
   };
 
+  HostPrimitives& host() { return *host_; }
+  DosLayerSettings& settings() { return settings_; }
+  /// After the drive table changed.
+  void drives_changed();
+  /// The paths registered with remove_on_interrupt, as given, in the order
+  /// registered.
+  std::vector<std::string> registered_removals() const;
+  /// A DOS path resolved against the drive table and current directories;
+  /// nullopt (ENOENT) for an unknown drive or, while the current directory
+  /// is unknown, a path relative to it.
+  std::optional<ResolvedPath> resolve(std::string_view path);
+  /// The host path of a resolved DOS path.
+  std::string host_of(const ResolvedPath& path, std::vector<std::string>* picked = nullptr);
+
+ private:
   /// The host path and entry of an existing file that is no folder;
   /// nullopt (errno set) otherwise.
   struct ExistingFile {
@@ -138,6 +140,8 @@ class DosLayer : public DosServices {
   /// `source`; nullopt with errno set (EXDEV, or `root_error` for a root).
   std::optional<ResolvedPath> target_beside(const ExistingFile& source, std::string_view target,
                                             int root_error);
+  /// Registers, or registers again, a path for remove_on_interrupt.
+  void register_removal(std::string_view path, std::string host);
   /// A program named in a setting: a host path that exists, else a DOS path.
   std::optional<std::string> program_host_path(std::string_view path);
   /// COMSPEC, else COMMAND in the current directory, beside this program
@@ -153,7 +157,8 @@ class DosLayer : public DosServices {
   char current_drive_ = 'C';
   bool current_known_ = false;
   std::vector<std::vector<std::string>> current_dirs_;  // per letter 'A'..'Z'
-  std::map<std::string, std::string> interrupt_removals_;  // DOS path as given -> host path
+  // DOS path as given and host path, in the order registered.
+  std::vector<std::pair<std::string, std::string>> interrupt_removals_;
   int depth_ = 0;
 };
 

@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> DosLayer::child_environment() const {
 
 std::optional<std::string> DosLayer::program_host_path(std::string_view path) {
   if (std::optional<std::string> host = host_->existing_host_form(path)) return host;
-  return host_path(path);
+  return DosLayer::host_path(path);
 }
 
 std::optional<std::string> DosLayer::find_interpreter() {
@@ -89,7 +89,7 @@ int DosLayer::run_program(const ProgramRun& run) {
     // A host program knows no drives: what names an entry reaches it as
     // the entry's host path.
     std::optional<std::string> host;
-    if (run.host_program && !argument.empty() && attributes(argument)) host = host_path(argument);
+    if (run.host_program && !argument.empty() && attributes(argument)) host = DosLayer::host_path(argument);
     child.arguments.push_back(host ? *host : host_->host_text(argument));
   }
   child.environment = child_environment();
@@ -102,7 +102,7 @@ int DosLayer::run_program(const ProgramRun& run) {
 
 bool DosLayer::is_executable(std::string_view path) {
   Call call(*this);
-  std::optional<std::string> host = host_path(path);
+  std::optional<std::string> host = DosLayer::host_path(path);
   return host && host_->is_program_file(*host);
 }
 

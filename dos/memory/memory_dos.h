@@ -1,8 +1,8 @@
-// DOS services kept in memory, for tests: drives, files, attributes and the
-// environment, with every run_command text recorded and a scripted effect
-// per program where a test needs one. is_executable holds for an existing
-// .COM or .EXE file, and for one whose contents begin with "#!" or the ELF
-// mark (a host program).
+// DOS services kept in memory, for tests: the DOS rules (DosLayer) over the
+// primitives of memory_host.h, whose files live in a MemoryStore, with every
+// run_command text recorded and a scripted effect per program where a test
+// needs one. is_executable holds for an existing .COM or .EXE file, and for
+// one whose contents begin with "#!" or the ELF mark (a host program).
 #pragma once
 
 #include <functional>
@@ -13,11 +13,16 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/layer/dos_layer.h"
 #include "dos/memory/memory_store.h"
 
 namespace dos {
 
-class MemoryDos : public DosServices {
+namespace memory {
+class MemoryHost;
+}
+
+class MemoryDos : public DosLayer {
  public:
   /// Drive C: only, empty, current directory C:\.
   MemoryDos();
@@ -48,24 +53,33 @@ class MemoryDos : public DosServices {
   void unset_environment(std::string_view name);
   /// Makes "C:\WORK" current (drive and directory); the directory must exist.
   void set_current(std::string_view path);
-  /// The current directory cannot be read from now on.
+  /// The current directory cannot be read from now on: current_directory()
+  /// gives nullopt, and relative paths are refused until a cd or a drive
+  /// change makes one known again.
   void fail_current_directory();
   /// What an interrupt now would remove: the paths registered with
-  /// remove_on_interrupt and not yet forgotten, as given.
+  /// remove_on_interrupt and not yet forgotten, as given, in the order
+  /// registered.
   std::vector<std::string> interrupt_removals() const;
-  /// The renames an interrupt now would take back, (from, to) as given.
+  /// The renames an interrupt now would take back, (from, to) in full as
+  /// stored ("C:\DIR\NAME").
   std::vector<std::pair<std::string, std::string>> interrupt_renames() const;
   /// As an interrupt: takes the registered renames back (the latest first,
   /// each only while its old name is free), removes the registered files,
-  /// appends the registered text, and nothing is registered after.
+  /// appends the registered text, and nothing is registered after. Each
+  /// acts on the entry its path named when it was registered, wherever the
+  /// current directory has gone since.
   void interrupt();
   /// The `step`-th call of a DosServices method from now on (1 for the
   /// next) meets an interrupt before it takes effect: interrupt() runs, and
   /// the files as it leaves them are kept aside. file(), exists() and
   /// listing() show those from then on, whatever the program does after
-  /// (on a host it would have ended there). Calls of File objects are no
-  /// steps; a call the layer makes in one step with another (create and
-  /// register) is one.
+  /// (on a host it would have ended there). Every DosServices call from
+  /// outside is a step but last_error_text; calls of File objects are none;
+  /// the calls the layer makes in one step with another (create and
+  /// register, run_command's own cd, ECHO and COPY) are part of it. The
+  /// calls of an effect of on_program, on_program_run or set_interpreter
+  /// are steps of their own, so that an interrupt can come while it runs.
   void interrupt_at_step(size_t step);
   /// The DosServices calls made so far: a test runs a piece once to learn
   /// its count, then interrupts it at each of them.
@@ -138,50 +152,29 @@ class MemoryDos : public DosServices {
   const std::string& console_error_text() const;
   const std::string& console_output_text() const;
 
-  // --- DosServices ------------------------------------------------------
-  std::unique_ptr<File> open(std::string_view path, Mode mode) override;
-  std::optional<uint8_t> attributes(std::string_view path) override;
-  bool set_attributes(std::string_view path, uint8_t attributes) override;
-  EntryKind entry_kind(std::string_view path) override;
-  bool set_modification_time(std::string_view path, int64_t mtime) override;
-  bool copy_file_tail(File& from, int64_t offset, File& to) override;
-  std::vector<FoundEntry> find(std::string_view pattern, uint8_t mask) override;
-  bool remove(std::string_view path) override;
-  bool rename(std::string_view from, std::string_view to) override;
-  bool replace_file(std::string_view replacement, std::string_view target) override;
-  bool link_file(std::string_view existing, std::string_view new_name) override;
-  bool make_directory(std::string_view path) override;
-  bool remove_on_interrupt(std::string_view path) override;
-  void forget_on_interrupt(std::string_view path) override;
-  std::unique_ptr<File> create_removed_on_interrupt(std::string_view path, Mode mode) override;
-  bool rename_undone_on_interrupt(std::string_view from, std::string_view to) override;
-  void keep_renames_on_interrupt() override;
-  bool append_on_interrupt(std::string_view path, std::string_view text) override;
-  std::optional<std::string> current_directory() override;
-  bool change_drive(char letter) override;
+  // --- DosServices: the memory layer's own processes and console --------
+  /// The store's own current directory follows the layer's for every
+  /// drive, so that the inspection calls take relative paths alike.
   bool change_directory(std::string_view path) override;
   std::optional<std::string> host_path(std::string_view path) override;
-  bool same_entry(std::string_view a, std::string_view b) override;
   std::optional<std::string> dos_path(std::string_view host_path) override;
-  std::optional<std::string> environment(std::string_view name) override;
   int run_command(std::string_view text) override;
   int run_program(const ProgramRun& run) override;
-  bool is_executable(std::string_view path) override;
-  ProcessMark this_process() override;
-  bool process_may_run(uint64_t id) override;
-  std::string last_error_text() override;
   void console_error(std::string_view bytes) override;
   void console_output(std::string_view bytes) override;
-  bool console_error_is_terminal() override;
+
+ protected:
+  /// Counts the step and meets the interrupt set for it.
+  void on_call() override;
 
  private:
   struct Impl;
-  class Counting;
-  /// Counts a call and meets the interrupt set for it.
-  void step();
   /// The store the inspection calls show: as the interrupt left it, once one came.
   const memory::MemoryStore& shown_store() const;
+  /// Every registration with DosLayer dropped, as the host's tables are.
+  void forget_registrations();
   std::unique_ptr<Impl> impl_;
+  memory::MemoryHost& memory_;
 };
 
 }  // namespace dos

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "dos/copy_blocks.h"
@@ -566,6 +567,156 @@ TEST(MemoryDosInterrupt, KeptRenamesStandAndForgottenFilesStay) {
   EXPECT_TRUE(dos.interrupt_renames().empty());
   dos.interrupt();
   EXPECT_EQ(dos.listing(), std::vector<std::string>{"C:\\A.TXT"});
+}
+
+
+// Where no current directory can be had, a relative path is refused rather
+// than guessed at (a root or another directory could be written instead);
+// absolute paths still work, and a cd makes the directory known again.
+TEST(MemoryDosCurrent, AnUnreadableOrOverlongDirectoryRefusesRelativePaths) {
+  std::string deep = "C:";  // "C:" and five components of 61 bytes: past DOS's 255
+  for (char c = 'A'; c < 'F'; ++c) deep += "\\" + std::string(60, c);
+  struct Row {
+    const char* guards;
+    std::string dir;
+    bool unreadable;
+    int error;
+  } rows[] = {
+      {"the directory cannot be read", "C:\\WORK", true, ENOENT},
+      {"longer than DOS hands out", deep, false, ENAMETOOLONG},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.guards);
+    MemoryDos dos;
+    dos.add_file(row.dir + "\\A.TXT", "a");
+    dos.add_file("C:\\A.TXT", "root");
+    dos.set_current(row.dir);
+    if (row.unreadable) dos.fail_current_directory();
+    errno = 0;
+    EXPECT_EQ(dos.current_directory(), std::nullopt);
+    EXPECT_EQ(errno, row.error);
+    errno = 0;
+    EXPECT_EQ(dos.open("A.TXT", Mode::kReadBinary), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(write_file(dos, "NEW.TXT", Mode::kWriteBinary, "x"));
+    EXPECT_FALSE(dos.exists(row.dir + "\\NEW.TXT"));
+    EXPECT_EQ(read_all(dos, row.dir + "\\A.TXT", Mode::kReadBinary), "a");
+    ASSERT_TRUE(dos.change_directory(row.dir));
+    EXPECT_EQ(read_all(dos, "A.TXT", Mode::kReadBinary), "a");
+  }
+}
+
+TEST(MemoryDosCurrent, ADriveWhoseDirectoryHasGoneIsAtItsRoot) {
+  MemoryDos dos;
+  dos.add_drive('D');
+  dos.add_directory("D:\\FILES");
+  ASSERT_TRUE(dos.change_directory("D:\\FILES"));
+  ASSERT_TRUE(dos.rename("D:\\FILES", "D:\\MOVED"));
+  ASSERT_TRUE(dos.change_drive('D'));
+  EXPECT_EQ(dos.current_directory(), "D:\\");
+}
+
+// The interrupt undoes what the registered names named when registered,
+// wherever the program's current directory has gone since.
+TEST(MemoryDosInterrupt, UndoesWhatTheNamesNamedWhenRegistered) {
+  MemoryDos dos;
+  dos.add_directory("C:\\WORK");
+  dos.add_file("C:\\WORK\\B.TMP", "mine");
+  dos.add_file("C:\\OTHER\\A.TMP", "another's");
+  dos.set_current("C:\\WORK");
+  std::unique_ptr<File> made = dos.create_removed_on_interrupt("A.TMP", Mode::kCreateNewBinary);
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(dos.rename_undone_on_interrupt("B.TMP", "B.TXT"));
+  errno = 0;
+  EXPECT_FALSE(dos.remove_on_interrupt("Q:\\X.TMP")) << "no such drive";
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(dos.append_on_interrupt("Q:\\RUN.LOG", "interrupted\n"));
+  EXPECT_EQ(dos.interrupt_removals(), std::vector<std::string>{"A.TMP"}) << "as given";
+  EXPECT_EQ(dos.interrupt_renames(),
+            (std::vector<std::pair<std::string, std::string>>{{"C:\\WORK\\B.TMP", "C:\\WORK\\B.TXT"}}))
+      << "in full as stored";
+  ASSERT_TRUE(dos.change_directory("C:\\OTHER"));
+  dos.interrupt();
+  EXPECT_EQ(dos.listing(),
+            (std::vector<std::string>{"C:\\OTHER\\", "C:\\OTHER\\A.TMP", "C:\\WORK\\", "C:\\WORK\\B.TMP"}));
+  EXPECT_EQ(dos.file("C:\\WORK\\B.TMP"), "mine");
+  EXPECT_EQ(dos.file("C:\\OTHER\\A.TMP"), "another's");
+  EXPECT_TRUE(dos.interrupt_removals().empty());
+}
+
+// Every DosServices call from outside is one step (last_error_text, which
+// only reads errno, is none); what run_command does itself is part of its
+// step, and an effect's calls are steps of their own.
+TEST(MemoryDosSteps, EachCallFromOutsideIsOneStep) {
+  MemoryDos dos;
+  dos.add_drive('D');
+  dos.add_file("C:\\A.TXT", "a");
+  dos.add_file("C:\\FROM.BIN", "from");
+  dos.add_file("C:\\BIN\\LHA.EXE", "");
+  dos.on_program("ISH", [](MemoryDos& d, std::string_view) {
+    d.entry_kind("C:\\A.TXT");
+    d.console_output("made\n");
+    return 0;
+  });
+  std::unique_ptr<File> from = dos.open("C:\\FROM.BIN", Mode::kReadBinary);
+  std::unique_ptr<File> to = dos.open("C:\\TO.BIN", Mode::kWriteBinary);
+  ASSERT_TRUE(from && to);
+  ProgramRun lha;
+  lha.program = "C:\\BIN\\LHA.EXE";
+  struct Row {
+    const char* call;
+    size_t steps;
+    std::function<void()> make;
+  };
+  const Row rows[] = {
+      {"open", 1, [&] { dos.open("C:\\A.TXT", Mode::kReadBinary); }},
+      {"attributes", 1, [&] { dos.attributes("C:\\A.TXT"); }},
+      {"set_attributes", 1, [&] { dos.set_attributes("C:\\A.TXT", 0); }},
+      {"entry_kind", 1, [&] { dos.entry_kind("C:\\A.TXT"); }},
+      {"set_modification_time", 1, [&] { dos.set_modification_time("C:\\A.TXT", 1); }},
+      {"copy_file_tail", 1, [&] { dos.copy_file_tail(*from, 0, *to); }},
+      {"find", 1, [&] { dos.find("C:\\*.*", 0); }},
+      {"make_directory", 1, [&] { dos.make_directory("C:\\DIR"); }},
+      {"link_file", 1, [&] { EXPECT_TRUE(dos.link_file("C:\\A.TXT", "C:\\LINK.TXT")); }},
+      {"replace_file", 1, [&] { EXPECT_TRUE(dos.replace_file("C:\\LINK.TXT", "C:\\A.TXT")); }},
+      {"rename", 1, [&] { EXPECT_TRUE(dos.rename("C:\\A.TXT", "C:\\B.TXT")); }},
+      {"remove", 1, [&] { EXPECT_TRUE(dos.remove("C:\\B.TXT")); }},
+      {"same_entry", 1, [&] { EXPECT_TRUE(dos.same_entry("C:\\DIR", "c:\\dir")); }},
+      {"create_removed_on_interrupt", 1,
+       [&] { EXPECT_TRUE(dos.create_removed_on_interrupt("C:\\T.TMP", Mode::kCreateNewBinary)); }},
+      {"rename_undone_on_interrupt", 1,
+       [&] { EXPECT_TRUE(dos.rename_undone_on_interrupt("C:\\T.TMP", "C:\\T.TXT")); }},
+      {"keep_renames_on_interrupt", 1, [&] { dos.keep_renames_on_interrupt(); }},
+      {"remove_on_interrupt", 1, [&] { dos.remove_on_interrupt("C:\\T.TXT"); }},
+      {"forget_on_interrupt", 1, [&] { dos.forget_on_interrupt("C:\\T.TXT"); }},
+      {"append_on_interrupt", 1, [&] { dos.append_on_interrupt("C:\\RUN.LOG", "x\n"); }},
+      {"current_directory", 1, [&] { dos.current_directory(); }},
+      {"change_drive", 1, [&] { dos.change_drive('D'); }},
+      {"change_directory", 1, [&] { dos.change_directory("C:\\DIR"); }},
+      {"host_path", 1, [&] { dos.host_path("C:\\A.TXT"); }},
+      {"dos_path", 1, [&] { dos.dos_path("/tmp"); }},
+      {"environment", 1, [&] { dos.environment("PATH"); }},
+      {"run_command, a drive change", 1, [&] { EXPECT_EQ(dos.run_command("C:"), 0); }},
+      {"run_command, a cd", 1, [&] { EXPECT_EQ(dos.run_command("cd \\"), 0); }},
+      {"run_command, ECHO", 1, [&] { EXPECT_EQ(dos.run_command("echo x>C:\\E.TXT"), 0); }},
+      {"run_command, COPY", 1, [&] { EXPECT_EQ(dos.run_command("COPY C:\\E.TXT C:\\DIR"), 0); }},
+      {"run_command, an effect with two calls", 3, [&] { EXPECT_EQ(dos.run_command("ISH /X"), 0); }},
+      {"run_program", 1, [&] { EXPECT_EQ(dos.run_program(lha), 0); }},
+      {"is_executable", 1, [&] { EXPECT_TRUE(dos.is_executable("C:\\BIN\\LHA.EXE")); }},
+      {"this_process", 1, [&] { dos.this_process(); }},
+      {"process_may_run", 1, [&] { dos.process_may_run(7); }},
+      {"console_error", 1, [&] { dos.console_error("e\n"); }},
+      {"console_output", 1, [&] { dos.console_output("o\n"); }},
+      {"console_error_is_terminal", 1, [&] { dos.console_error_is_terminal(); }},
+      {"last_error_text", 0, [&] { dos.last_error_text(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    const size_t before = dos.steps();
+    row.make();
+    EXPECT_EQ(dos.steps() - before, row.steps);
+  }
+  EXPECT_EQ(dos.file("C:\\DIR\\E.TXT"), "x\r\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The drives, entries and process state that MemoryDos keeps, with the DOS
+// The drives, entries and disk state that MemoryHost keeps, with the DOS
 // name lookup done by the same rules as the host layer.
 #pragma once
 
