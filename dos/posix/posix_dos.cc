@@ -14,12 +14,8 @@ std::unique_ptr<HostPrimitives> make_host(const PosixDosOptions& options) {
   return std::make_unique<PosixHost>(host);
 }
 
-DosLayerSettings layer_settings(PosixDosOptions& options) {
-  return {std::move(options.drives), std::move(options.environment), std::move(options.program_dir)};
-}
-
 }  // namespace
 
-PosixDos::PosixDos(PosixDosOptions options) : DosLayer(make_host(options), layer_settings(options)) {}
+PosixDos::PosixDos(PosixDosOptions options) : DosLayer(make_host(options), std::move(options)) {}
 
 }  // namespace dos::posix

@@ -14,19 +14,13 @@
 namespace dos::posix {
 
 /// Everything PosixDos would otherwise take from the process, so that a test
-/// can build one on temporary folders.
-struct PosixDosOptions {
-  std::vector<DriveMapping> drives;
-  /// The environment variables; nullopt: the process's own. Children get
-  /// exactly these when set.
-  std::optional<std::map<std::string, std::string>> environment;
+/// can build one on temporary folders: the drives, the environment and the
+/// program's folder (DosLayerSettings), and what the Linux host adds.
+struct PosixDosOptions : DosLayerSettings {
   bool console_utf8 = false;  // convert code page 932 console texts to UTF-8
   /// Host names in UTF-8 are presented in code page 932 and new names are
   /// stored in UTF-8 (name_forms.h); false: every name byte for byte.
   bool convert_names = false;
-  /// The host folder of the running program: an interpreter installed beside
-  /// it is found without COMSPEC. Empty: not searched.
-  std::string program_dir;
   std::FILE* error_stream = stderr;
   std::FILE* output_stream = stdout;
 };

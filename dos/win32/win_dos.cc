@@ -13,15 +13,11 @@ std::unique_ptr<HostPrimitives> make_host(const WinDosOptions& options) {
   return std::make_unique<WinHost>(host);
 }
 
-DosLayerSettings layer_settings(WinDosOptions& options) {
-  return {std::move(options.drives), std::move(options.environment), std::move(options.program_dir)};
-}
-
 }  // namespace
 
-WinDos::WinDos(WinDosOptions options) : DosLayer(make_host(options), layer_settings(options)) {
+WinDos::WinDos(WinDosOptions options) : DosLayer(make_host(options), std::move(options)) {
   // The streams carry bytes: the run-time's text mode would turn each LF
-  // into CR LF once more.
+  // into CR LF once more. (Only the layer's settings were moved on.)
   for (std::FILE* stream : {options.output_stream, options.error_stream}) {
     if (stream != nullptr) _setmode(_fileno(stream), _O_BINARY);
   }

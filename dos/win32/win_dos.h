@@ -16,15 +16,9 @@
 namespace dos::win32 {
 
 /// Everything WinDos would otherwise take from the process, so that a test
-/// can build one on temporary folders.
-struct WinDosOptions {
-  std::vector<DriveMapping> drives;
-  /// The environment variables; nullopt: the process's own. Children get
-  /// exactly these (and what Windows needs to start a program) when set.
-  std::optional<std::map<std::string, std::string>> environment;
-  /// The host folder of the running program: an interpreter installed beside
-  /// it is found without COMSPEC. Empty: not searched.
-  std::string program_dir;
+/// can build one on temporary folders: the drives, the environment and the
+/// program's folder (DosLayerSettings), and the console streams.
+struct WinDosOptions : DosLayerSettings {
   std::FILE* error_stream = stderr;
   std::FILE* output_stream = stdout;
 };
