@@ -467,6 +467,19 @@ TEST_P(LayerContractTest, EachDriveKeepsItsCurrentDirectory) {
   EXPECT_EQ(dos.dos_path(*host), "D:\\" + hyou_dir + "\\X.TXT");
 }
 
+// As DOS falls back: a drive whose current folder has gone since is taken
+// at its root, not refused.
+TEST_P(LayerContractTest, ADriveWhoseFolderHasGoneIsTakenAtItsRoot) {
+  DosServices& dos = make_dos();
+  d().make_directory("FILES");
+  ASSERT_TRUE(dos.change_directory("D:\\FILES"));
+  ASSERT_TRUE(dos.rename("D:\\FILES", "D:\\MOVED"));
+  ASSERT_TRUE(dos.change_drive('D'));
+  EXPECT_EQ(dos.current_directory(), "D:\\");
+  EXPECT_TRUE(write_file(dos, "HERE.TXT", Mode::kWriteBinary, "here"));
+  EXPECT_EQ(d().read_file("HERE.TXT"), "here");
+}
+
 TEST_P(LayerContractTest, ChangeDirectoryAndDriveRefusals) {
   DosServices& dos = make_dos();
   c().write_file("FILE.TXT", "");
