@@ -54,8 +54,8 @@ export function readSums(file) {
 }
 
 // Opens the page, fills the settings, chooses the files and presses Run
-// (calling beforeRun, if given, right before). Returns the page once the run
-// is under way.
+// (calling beforeRun, if given, right before, and waiting for it when it is
+// async). Returns the page once the run is under way.
 export async function startRun(browser, url, files, env = {}, beforeRun = () => {}) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
@@ -77,7 +77,7 @@ export async function startRun(browser, url, files, env = {}, beforeRun = () => 
     new MutationObserver(() => window.progressSizes.push(bar.max))
       .observe(bar, { attributes: true, attributeFilter: ['max'] });
   });
-  beforeRun();
+  await beforeRun();
   await page.click('#run-button');
   return page;
 }
