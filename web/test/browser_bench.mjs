@@ -79,7 +79,7 @@ try {
     });
     let peak = base;
     const sampler = setInterval(() => { peak = Math.max(peak, rendererKib(browserPid)); }, 50);
-    await waitForEnd(page, 30 * 60 * 1000);
+    await waitForEnd(page, 30 * 60 * 1000, 'mutation');
     const ended = process.hrtime.bigint();
     clearInterval(sampler);
     peak = Math.max(peak, rendererKib(browserPid));

@@ -82,12 +82,14 @@ export async function startRun(browser, url, files, env = {}, beforeRun = () => 
   return page;
 }
 
-export function waitForEnd(page, timeout = 120000) {
+// `polling` as puppeteer's waitForFunction takes it: every 100 ms by default,
+// 'mutation' to see the end as soon as the page shows it (for timing).
+export function waitForEnd(page, timeout = 120000, polling = 100) {
   return page.waitForFunction(() => {
     const status = document.getElementById('status');
     return document.getElementById('cancel-button').disabled &&
       (status.classList.contains('ok') || status.classList.contains('bad'));
-  }, { timeout, polling: 100 });
+  }, { timeout, polling });
 }
 
 // What the page shows after a run: each offered file read back through its
