@@ -76,52 +76,90 @@ Module['_cp932Bytes'] = function (text) {
   return bytes;
 };
 
-// WORKERFS makes one FileReaderSync call for every read. A call costs a
-// millisecond or two however few bytes it brings, and a big one some more per
-// megabyte, so big reads (the memory layer's windows, and the C library's
-// small read that follows each and fills its own buffer) are answered from
-// one piece of 16 MiB, read at once into a buffer kept for the run. A piece
-// reaches a little beyond its 16 MiB, so that the small read after the last
-// window in it is answered from it too. Small reads elsewhere stay single
-// calls, so that seeking about a big file does not fetch a piece at each
-// step. The files are Blobs: they cannot change.
+// WORKERFS makes one FileReaderSync call for every read: a call costs a
+// millisecond or more however few bytes it brings. The memory layer reads a
+// File in windows of 4 MiB, and the C library follows each window with a
+// small read that fills its own buffer. So a read of 64 KiB or more is made
+// with calls of at most 4 MiB each, copied straight into the module's buffer,
+// and its last call brings 64 KiB more, kept in a small buffer of its own to
+// answer the small read that follows. Other small reads stay single calls, so
+// that seeking about a big file brings nothing it does not need. The files
+// are Blobs: they cannot change.
 //
-// What each call returns is garbage at once, but V8 frees it only with a
-// collection, which a worker busy in the module rarely makes: the tab would
-// grow by more than the file's size. Short-lived objects made after each
-// piece bring on a minor collection, which frees the pieces read since.
+// What each call returns is garbage at once, but a worker busy in the module
+// gives V8 few chances to collect it: the tab grew by more than the file's
+// size. Two things keep it near its start (web/INTERFACE.md has the figures):
+// - after each call, short-lived objects in proportion to its size bring on
+//   a minor collection, and with it the freeing of the calls' results;
+// - V8 puts off its first full collection until some 50 MiB of them have
+//   piled up, and only after it do the minor ones keep the pile small. A big
+//   buffer made once before the first call, and never written (the system
+//   hands out its pages only when written), brings that collection on at once.
 readWorkerFilesInPieces();
 function readWorkerFilesInPieces() {
-  var bigRead = 64 * 1024;
-  var pieceSize = 16 * 1024 * 1024 + bigRead;
-  var piece = { node: null, at: 0, size: 0, bytes: null };
+  var smallRead = 64 * 1024;
+  var pieceSize = 4 * 1024 * 1024;
+  var tail = { node: null, at: 0, size: 0, bytes: new Uint8Array(smallRead) };
+  var firstCall = true;
   var readFile = WORKERFS.stream_ops.read;
-  WORKERFS.zuvPieces = piece;
+  WORKERFS.zuvPieces = tail;
   WORKERFS.stream_ops.read = function (stream, buffer, offset, length, position) {
     var node = stream.node;
     if (length === 0 || position >= node.size) return 0;
-    var inPiece = piece.node === node && position >= piece.at && position + length <= piece.at + piece.size;
-    if (!inPiece) {
-      if (length < bigRead || length > pieceSize) return readFile(stream, buffer, offset, length, position);
-      var end = Math.min(position + pieceSize, node.size);
-      if (!piece.bytes) piece.bytes = new Uint8Array(pieceSize);
-      piece.node = null;
-      piece.bytes.set(new Uint8Array(WORKERFS.reader.readAsArrayBuffer(node.contents.slice(position, end))));
-      piece.node = node;
-      piece.at = position;
-      piece.size = end - position;
-      bringOnMinorCollection();
+    if (tail.node === node && position >= tail.at && position + length <= tail.at + tail.size) {
+      buffer.set(tail.bytes.subarray(position - tail.at, position - tail.at + length), offset);
+      return length;
     }
-    var got = Math.min(length, piece.at + piece.size - position);
-    buffer.set(piece.bytes.subarray(position - piece.at, position - piece.at + got), offset);
-    return got;
+    if (length < smallRead) return readFile(stream, buffer, offset, length, position);
+    if (firstCall) {
+      firstCall = false;
+      bringOnFullCollection();
+    }
+    tail.node = null;
+    var done = 0;
+    while (done < length && position + done < node.size) {
+      var at = position + done;
+      var wanted = Math.min(length - done, pieceSize);
+      var last = done + wanted === length;
+      var end = Math.min(at + wanted + (last ? smallRead : 0), node.size);
+      var bytes = new Uint8Array(WORKERFS.reader.readAsArrayBuffer(node.contents.slice(at, end)));
+      var got = Math.min(wanted, end - at);
+      buffer.set(bytes.subarray(0, got), offset + done);
+      if (last && end - at > got) {
+        tail.bytes.set(bytes.subarray(got));
+        tail.node = node;
+        tail.at = at + got;
+        tail.size = end - at - got;
+      }
+      bytes = null;
+      done += got;
+      bringOnMinorCollection(end - at);
+    }
+    return done;
   };
 }
 
-// About 4 MiB of objects that die at once; the last one is kept, so that the
-// compiler cannot leave the loop out.
-function bringOnMinorCollection() {
+// Objects that die at once, one small array for every 336 bytes of `size`;
+// the last one is kept, so that the compiler cannot leave the loop out.
+function bringOnMinorCollection(size) {
   var last = null;
-  for (var i = 0; i < 50000; i++) last = [i, i, i, i, i, i, i, i];
+  var count = Math.ceil(size / 336);
+  for (var i = 0; i < count; i++) last = [i, i, i, i, i, i, i, i];
   WORKERFS.zuvPieces.lastMade = last;
+}
+
+// One buffer far bigger than the calls' results, made and dropped at once:
+// V8 weighs a new buffer against the memory outside its heap that it lets
+// pile up before a full collection. In Chromium one of 64 or 128 MiB brought
+// the collection on; sixteen of 8 MiB, one after another, did not. Should
+// the buffer not be had, the run goes on as it would have anyway. It is
+// stored and dropped, because the build's optimizer leaves out a `new` whose
+// result is not used.
+function bringOnFullCollection() {
+  try {
+    WORKERFS.zuvPieces.big = new ArrayBuffer(128 * 1024 * 1024);
+  } catch (e) {
+    // the collection was all that was wanted
+  }
+  WORKERFS.zuvPieces.big = null;
 }

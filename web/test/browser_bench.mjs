@@ -38,6 +38,25 @@ function descendsFrom(pid, ancestor) {
   return pid === ancestor;
 }
 
+// The tab's memory once it has stopped changing: within 1 MiB for half a
+// second (10 s at most). Having chosen a file, the page goes on growing for a
+// tenth of a second or so (by some 30 MiB in headless Chromium, the same for a
+// small file as for a big one); that is not the run's.
+async function settledKib(browserPid) {
+  let anchor = rendererKib(browserPid);
+  for (let still = 0, step = 0; still < 10 && step < 200; step++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = rendererKib(browserPid);
+    if (Math.abs(now - anchor) <= 1024) {
+      still++;
+    } else {
+      anchor = now;
+      still = 0;
+    }
+  }
+  return rendererKib(browserPid);
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const expected = readSums(sums);
@@ -50,16 +69,17 @@ try {
     // A browser of its own for each run: a tab that grew once keeps its size.
     const browser = await launch();
     const browserPid = browser.process().pid;
-    // The page is loaded and idle when Run is pressed: its memory then is the base.
+    // The page is loaded, has the file and is idle when Run is pressed: its
+    // memory then is the base.
     let started = 0n;
     let base = 0;
-    const page = await startRun(browser, server.url, [path.resolve(log)], {}, () => {
-      base = rendererKib(browserPid);
+    const page = await startRun(browser, server.url, [path.resolve(log)], {}, async () => {
+      base = await settledKib(browserPid);
       started = process.hrtime.bigint();
     });
     let peak = base;
     const sampler = setInterval(() => { peak = Math.max(peak, rendererKib(browserPid)); }, 50);
-    await waitForEnd(page, 30 * 60 * 1000);
+    await waitForEnd(page, 30 * 60 * 1000, 'mutation');
     const ended = process.hrtime.bigint();
     clearInterval(sampler);
     peak = Math.max(peak, rendererKib(browserPid));

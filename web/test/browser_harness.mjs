@@ -54,8 +54,8 @@ export function readSums(file) {
 }
 
 // Opens the page, fills the settings, chooses the files and presses Run
-// (calling beforeRun, if given, right before). Returns the page once the run
-// is under way.
+// (calling beforeRun, if given, right before, and waiting for it when it is
+// async). Returns the page once the run is under way.
 export async function startRun(browser, url, files, env = {}, beforeRun = () => {}) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
@@ -77,17 +77,19 @@ export async function startRun(browser, url, files, env = {}, beforeRun = () => 
     new MutationObserver(() => window.progressSizes.push(bar.max))
       .observe(bar, { attributes: true, attributeFilter: ['max'] });
   });
-  beforeRun();
+  await beforeRun();
   await page.click('#run-button');
   return page;
 }
 
-export function waitForEnd(page, timeout = 120000) {
+// `polling` as puppeteer's waitForFunction takes it: every 100 ms by default,
+// 'mutation' to see the end as soon as the page shows it (for timing).
+export function waitForEnd(page, timeout = 120000, polling = 100) {
   return page.waitForFunction(() => {
     const status = document.getElementById('status');
     return document.getElementById('cancel-button').disabled &&
       (status.classList.contains('ok') || status.classList.contains('bad'));
-  }, { timeout, polling: 100 });
+  }, { timeout, polling });
 }
 
 // What the page shows after a run: each offered file read back through its

@@ -212,10 +212,11 @@ async function nameWithoutCp932(browser, url) {
     `last line "${shown.lastLine}"`);
 }
 
-// The module's reading of File objects (WORKERFS, in pieces of 16 MiB and a
-// little more, kept between reads), straight through its FS in a worker: a table of reads
-// around the pieces' ends, the file's end and a second file, each compared
-// with the bytes the File was made of.
+// The module's reading of File objects (WORKERFS: a big read in calls of at
+// most 4 MiB, the last one 64 KiB longer, that 64 KiB kept for the small reads
+// that follow), straight through its FS in a worker: a table of reads around
+// the calls' ends, the kept bytes' ends, the file's end and a second file,
+// each compared with the bytes the File was made of.
 async function workerFileReads(browser, url) {
   const page = await browser.newPage();
   await page.goto(url, { waitUntil: 'load' });
@@ -250,6 +251,16 @@ async function workerFileReads(browser, url) {
           ['BIG', big - 10, 4 * MiB], ['BIG', big, 4 * MiB], ['BIG', 5, 0], ['BIG', 1, 20 * MiB],
           ['BIG', 32 * MiB - 1, 1024], ['BIG', 3 * MiB, 16 * MiB], ['BIG', 3 * MiB, 16 * MiB + 64 * 1024 + 1],
           ['BIG', 0, 4 * MiB], ['BIG', 16 * MiB + 64 * 1024 - 100, 1000], ['BIG', 16 * MiB + 64 * 1024 - 50, 4 * MiB],
+          // A read of three calls, then small ones in, at the end of and just
+          // past the 64 KiB kept after it.
+          ['BIG', 7, 10 * MiB + 5], ['BIG', 10 * MiB + 12, 64 * 1024 - 1], ['BIG', 10 * MiB + 12 + 64 * 1024 - 10, 10],
+          ['BIG', 10 * MiB + 12 + 64 * 1024 - 10, 11], ['BIG', 10 * MiB + 12 + 64 * 1024, 5],
+          // Kept bytes belong to their file: the same place in another one.
+          ['OTHER', 0, 4 * MiB], ['BIG', 4 * MiB + 10, 1000], ['OTHER', 4 * MiB + 10, 1000],
+          // Big reads that meet the file's end, and small ones near it after.
+          ['BIG', big - 5 * MiB, 6 * MiB], ['BIG', big - 100, 50], ['BIG', big - 4 * MiB - 10, 4 * MiB], ['BIG', big - 10, 10],
+          // A small read back inside what a big one just brought.
+          ['OTHER', 0, 64 * 1024], ['OTHER', 100, 50], ['OTHER', 64 * 1024, 64 * 1024], ['OTHER', 128 * 1024 + 3, 7],
         ];
         const failures = [];
         for (const [name, position, length] of cases) {
