@@ -121,12 +121,23 @@ inline uint16_t distance(uint32_t code) { return static_cast<uint16_t>(code); }
 constexpr size_t kOpenStep = 1024;
 constexpr size_t kOpenSize = kOpenStep + kLongestMatch + 1;
 
+// A run of positions inside a taken match, neither searched nor weighed:
+// they follow the position of chosen entry `after`.
+struct Skip {
+  size_t after;
+  size_t count;
+};
+
 // The buffers of a parse, kept from chunk to chunk: fresh memory for each
 // would be cleared by the system again every time.
 struct Workspace {
   Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
   std::array<uint64_t, kOpenSize> open;
+  // The final code of each position weighed, in order, and the runs
+  // skipped between them. Repetitive data weighs a position in hundreds,
+  // and one entry per position would touch memory it never needs.
   std::vector<uint32_t> chosen;
+  std::vector<Skip> skips;
 };
 
 // The cheapest cover of the first n positions from `start` under `costs`:
@@ -143,7 +154,11 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   std::fill(work.open.begin(), work.open.end(), arrival::kNone);
   open[0] = arrival::of(0, 1, 0);
   std::vector<uint32_t>& chosen = work.chosen;
-  chosen.resize(n + 1);
+  std::vector<Skip>& skips = work.skips;
+  chosen.clear();
+  skips.clear();
+  // Reserved, not filled: only the pages written are ever touched.
+  chosen.reserve(n + 1);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
   auto relax = [](uint64_t& a, uint32_t total, uint32_t length, uint16_t distance) {
     a = std::min(a, arrival::of(total, length, distance));
@@ -159,7 +174,7 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     }
     uint64_t* const at = open + (i - origin);
     const uint64_t reached = at[0];
-    chosen[i] = arrival::code(reached);
+    chosen.push_back(arrival::code(reached));
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (plain >= kPlainRun && !searched_in_noise(start + i)) continue;
@@ -196,14 +211,20 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       // found only through positions entered, and repetitive data would
       // otherwise lose its matches copy by copy.
       finder.enter_repeat(start + i + 1, skipped, found[count - 1].distance);
+      skips.push_back({chosen.size() - 1, skipped});
       i += skipped;
     }
   }
-  chosen[n] = arrival::code(open[n - origin]);
+  chosen.push_back(arrival::code(open[n - origin]));
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
+  // The way back: every code starts at a position weighed, so walking the
+  // entries back, past the skipped runs, finds each one.
+  size_t entry = chosen.size() - 1;
+  size_t at = n;  // the position of chosen[entry]
+  size_t skip = skips.size();
   for (size_t end = n; end > 0;) {
-    const uint32_t code = chosen[end];
+    const uint32_t code = chosen[entry];
     const uint16_t length = arrival::length(code);
     if (length == 1) {
       codes.push_back({bytes[end - 1], 0});
@@ -212,6 +233,11 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       codes.push_back(
           {static_cast<uint16_t>(256 + length - kShortestMatch), static_cast<uint16_t>(arrival::distance(code) - 1)});
       end -= length;
+    }
+    while (at > end) {
+      --entry;
+      --at;
+      if (skip > 0 && skips[skip - 1].after == entry) at -= skips[--skip].count;
     }
   }
   std::reverse(codes.begin(), codes.end());
