@@ -138,18 +138,44 @@ struct Workspace {
   // and one entry per position would touch memory it never needs.
   std::vector<uint32_t> chosen;
   std::vector<Skip> skips;
+  // The searches of a sample pass, for the pass over the whole chunk that
+  // follows it: the candidates weighed at each position searched (at most
+  // kKeptCandidates) and their count, in the order of the searches. They do
+  // not depend on the costs, so the second pass need not search again.
+  std::vector<Lh5Candidate> kept;
+  std::vector<uint8_t> kept_counts;
+  size_t kept_end = 0;  // the sample's length: its positions are all kept
+};
+
+// Where a pass takes its candidates from.
+enum class Search {
+  kFresh,          // the finder, started on the data anew
+  kFreshAndKeep,   // the same, and they are kept for the next pass
+  kKeptThenFresh,  // those kept, then the finder where they end, going on
 };
 
 // The cheapest cover of the first n positions from `start` under `costs`:
 // for each position the cheapest way to arrive there, then the way back
 // from the end. The candidates of a position are searched just before it
-// is weighed, so none are stored: the search and the weighing walk the
-// data together.
+// is weighed, so none are stored (but those a sample pass keeps): the
+// search and the weighing walk the data together.
 std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
-                                    const Costs& costs) {
+                                    const Costs& costs, Search search) {
   Lh5TreeFinder& finder = work.finder;
-  finder.reset(data);
-  for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
+  if (search != Search::kKeptThenFresh) {
+    finder.reset(data);
+    for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
+  }
+  const bool keep = search == Search::kFreshAndKeep;
+  if (keep) {
+    work.kept.clear();
+    work.kept_counts.clear();
+    work.kept_end = n;
+  }
+  // The kept searches cover the positions before kept_end.
+  const size_t replay_end = search == Search::kKeptThenFresh ? work.kept_end : 0;
+  size_t next_kept = 0;
+  size_t next_kept_count = 0;
   uint64_t* const open = work.open.data();
   std::fill(work.open.begin(), work.open.end(), arrival::kNone);
   open[0] = arrival::of(0, 1, 0);
@@ -178,7 +204,21 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (plain >= kPlainRun && !searched_in_noise(start + i)) continue;
-    const size_t count = finder.find_and_enter(start + i, found.data());
+    const bool replay = i < replay_end;
+    size_t count;
+    if (replay) {
+      count = work.kept_counts[next_kept_count++];
+      std::copy_n(work.kept.begin() + static_cast<std::ptrdiff_t>(next_kept), count, found.begin());
+      next_kept += count;
+    } else {
+      count = finder.find_and_enter(start + i, found.data());
+      if (keep) {
+        const size_t first = count > kKeptCandidates ? count - kKeptCandidates : 0;
+        work.kept.insert(work.kept.end(), found.begin() + static_cast<std::ptrdiff_t>(first),
+                         found.begin() + static_cast<std::ptrdiff_t>(count));
+        work.kept_counts.push_back(static_cast<uint8_t>(count - first));
+      }
+    }
     if (count == 0) {
       ++plain;
       continue;
@@ -209,8 +249,11 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     if (skipped > 0) {
       // Yet each is entered in the tree: a later copy of these bytes is
       // found only through positions entered, and repetitive data would
-      // otherwise lose its matches copy by copy.
-      finder.enter_repeat(start + i + 1, skipped, found[count - 1].distance);
+      // otherwise lose its matches copy by copy. (A kept search's were
+      // entered by the pass that kept it. That pass enters its last match
+      // whole though it ends its parse short: the finder is then where the
+      // pass over the whole chunk would have it.)
+      if (!replay) finder.enter_repeat(start + i + 1, keep ? longest - 1 : skipped, found[count - 1].distance);
       skips.push_back({chosen.size() - 1, skipped});
       i += skipped;
     }
@@ -263,12 +306,14 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   // which data keeps close enough; the first, from a guess, has its start
   // parsed first to give them.
   const size_t n = data.size() - start;
+  Search search = Search::kFresh;
   if (!m.have_costs) {
     m.costs = first_costs(data.substr(start));
-    m.costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), m.work, m.costs));
+    m.costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), m.work, m.costs, Search::kFreshAndKeep));
     m.have_costs = true;
+    search = Search::kKeptThenFresh;
   }
-  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs);
+  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs, search);
   m.costs = costs_of(codes);
   return codes;
 }
