@@ -39,8 +39,9 @@ class Lh5TreeFinder {
   void skip(size_t pos);
   /// Enters the `count` positions from `from` on, whose bytes up to
   /// from + count agree with those `distance` back: the same as skip() on
-  /// each, but with no more than a comparison where that position is the
-  /// newest of its hash, which it is all through a run or a repeat.
+  /// each, but with no more than a comparison where the newest position of
+  /// the hash agrees for the nice length, which it does all through a run
+  /// or a repeat (`distance` back, or at a nearer copy of the bytes).
   void enter_repeat(size_t from, size_t count, uint32_t distance);
 
  private:
