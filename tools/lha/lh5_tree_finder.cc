@@ -53,8 +53,16 @@ void Lh5TreeFinder::reset(std::string_view data) {
   const int bits = std::clamp(static_cast<int>(std::bit_width(size_)) - 1, kLeastHashBits, kMostHashBits);
   hash_shift_ = 32 - bits;
   tree_heads_.assign(size_t{1} << bits, -1);
-  // Slots past the data's end are never reached.
-  children_.assign(2 * std::min<size_t>(size_, kRing), -1);
+  // Slots past the data's end are never reached. Nor are they cleared: a
+  // position's two slots are written when it is entered, and only entered
+  // positions inside the window are ever read, so what a slot held before
+  // is never seen.
+  const size_t slots = 2 * std::min<size_t>(size_, kRing);
+  if (children_capacity_ < slots) {
+    // (new int32_t[], as make_unique_for_overwrite is missing in some libraries.)
+    children_.reset(new int32_t[slots]);
+    children_capacity_ = slots;
+  }
 }
 
 size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return advance(pos, out, true); }
@@ -69,7 +77,7 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
   const size_t nice_length = nice_length_;
   const int shift = hash_shift_;
   int32_t* const heads = tree_heads_.data();
-  int32_t* const children = children_.data();
+  int32_t* const children = children_.get();
   // pos takes the place of `node` in its tree, as the walk of advance()
   // does where its first node agrees for the nice length.
   auto take_place = [&](int32_t& head, size_t node, size_t pos) {

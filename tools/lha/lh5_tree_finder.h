@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -53,7 +54,8 @@ class Lh5TreeFinder {
   uint32_t depth_;
   int hash_shift_ = 0;  // 32 less the bits of a hash
   std::vector<int32_t> tree_heads_;   // four-byte hash -> newest position
-  std::vector<int32_t> children_;     // two per position of the window ring
+  std::unique_ptr<int32_t[]> children_;  // two per position of the window ring
+  size_t children_capacity_ = 0;
 };
 
 }  // namespace lzh
