@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "tools/lha/huffman_code.h"
@@ -128,6 +129,56 @@ struct Skip {
   size_t count;
 };
 
+// A long match of the chunk parsed before, placed by how far before that
+// chunk's end it starts: the next chunk's history is those last bytes.
+struct LastMatch {
+  size_t from_end;
+  uint32_t length;
+  uint32_t distance;
+};
+
+// The matches of the nice length or more among `codes`, which cover the
+// data up to its end, that reach into its last window; in rising order.
+std::vector<LastMatch> last_long_matches(const std::vector<Lh5Code>& codes) {
+  std::vector<LastMatch> matches;
+  size_t back = 0;  // from the end of the data to the start of the code
+  for (auto code = codes.rbegin(); code != codes.rend() && back < kWindowSize; ++code) {
+    const uint32_t length = code->symbol < 256 ? 1 : code->symbol - 256u + kShortestMatch;
+    back += length;
+    if (length >= kNiceLength) matches.push_back({back, length, code->position + 1u});
+  }
+  std::reverse(matches.begin(), matches.end());
+  return matches;
+}
+
+// Enters the history positions from `first` to `start` as skip() on each
+// would, but the insides of the chunk before's long matches (whose last
+// bytes the history is) with enter_repeat(), which is far cheaper there.
+// Each match is checked against the bytes first, so the trees come out the
+// same whatever the history holds.
+void enter_history(Lh5TreeFinder& finder, std::string_view data, size_t first, size_t start,
+                   const std::vector<LastMatch>& matches) {
+  size_t p = first;  // the next position to enter
+  for (const LastMatch& m : matches) {
+    if (m.from_end > start + m.length) continue;  // ends before the data
+    // The match covers [start - from_end, + length); its first position
+    // is entered by a search, the rest agree with the bytes `distance` back.
+    const size_t match_end = start + m.length - m.from_end;
+    const size_t inside = match_end + 1 > m.length ? match_end + 1 - m.length : 0;
+    const size_t from = std::max({inside, p, size_t{m.distance}});
+    const size_t end = std::min(match_end, start);
+    if (end <= from) continue;
+    for (; p < from; ++p) finder.skip(p);
+    if (std::memcmp(data.data() + from - m.distance, data.data() + from, end - from) == 0) {
+      finder.enter_repeat(from, end - from, m.distance);
+    } else {
+      for (size_t q = from; q < end; ++q) finder.skip(q);
+    }
+    p = end;
+  }
+  for (; p < start; ++p) finder.skip(p);
+}
+
 // The buffers of a parse, kept from chunk to chunk: fresh memory for each
 // would be cleared by the system again every time.
 struct Workspace {
@@ -145,6 +196,8 @@ struct Workspace {
   std::vector<Lh5Candidate> kept;
   std::vector<uint8_t> kept_counts;
   size_t kept_end = 0;  // the sample's length: its positions are all kept
+  // The long matches at the end of the chunk parsed last.
+  std::vector<LastMatch> last_matches;
 };
 
 // Where a pass takes its candidates from.
@@ -164,7 +217,7 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   Lh5TreeFinder& finder = work.finder;
   if (search != Search::kKeptThenFresh) {
     finder.reset(data);
-    for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
+    enter_history(finder, data, start > kWindowSize ? start - kWindowSize : 0, start, work.last_matches);
   }
   const bool keep = search == Search::kFreshAndKeep;
   if (keep) {
@@ -315,6 +368,7 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   }
   std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs, search);
   m.costs = costs_of(codes);
+  m.work.last_matches = last_long_matches(codes);
   return codes;
 }
 
