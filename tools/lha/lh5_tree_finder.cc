@@ -22,28 +22,15 @@ uint32_t load32(const unsigned char* p) {
 }
 
 uint32_t hash4(const unsigned char* p, int shift) { return (load32(p) * 0x1E35A7BDu) >> shift; }
-// The first of eight bytes from `at` on where a and b differ, or 8.
-uint32_t first_difference(const unsigned char* a, const unsigned char* b, uint32_t at) {
-  uint64_t x;
-  uint64_t y;
-  std::memcpy(&x, a + at, 8);
-  std::memcpy(&y, b + at, 8);
-  return x == y ? 8 : static_cast<uint32_t>(std::countr_zero(x ^ y) / 8);
-}
-
 // Bytes in common from `have` on, up to limit.
 uint32_t extend(const unsigned char* a, const unsigned char* b, uint32_t have, uint32_t limit) {
   uint32_t n = have;
   for (; n + 8 <= limit; n += 8) {
-    const uint32_t d = first_difference(a, b, n);
-    if (d < 8) return n + d;
-  }
-  if (n >= limit) return n;
-  // The last few bytes in one comparison of the eight that end at limit:
-  // those before n agree already.
-  if (limit >= 8) {
-    const uint32_t d = first_difference(a, b, limit - 8);
-    return d < 8 ? limit - 8 + d : limit;
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y) / 8);
   }
   while (n < limit && a[n] == b[n]) ++n;
   return n;
