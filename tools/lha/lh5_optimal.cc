@@ -186,8 +186,11 @@ struct Workspace {
   std::array<uint64_t, kOpenSize> open;
   // The final code of each position weighed, in order, and the runs
   // skipped between them. Repetitive data weighs a position in hundreds,
-  // and one entry per position would touch memory it never needs.
-  std::vector<uint32_t> chosen;
+  // and one entry per position would touch memory it never needs. (Left
+  // uncleared, and written by index: a vector's push_back costs the parse
+  // of noise a tenth more.)
+  std::unique_ptr<uint32_t[]> chosen;
+  size_t chosen_capacity = 0;
   std::vector<Skip> skips;
   // The searches of a sample pass, for the pass over the whole chunk that
   // follows it: the candidates weighed at each position searched (at most
@@ -232,12 +235,15 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
   uint64_t* const open = work.open.data();
   std::fill(work.open.begin(), work.open.end(), arrival::kNone);
   open[0] = arrival::of(0, 1, 0);
-  std::vector<uint32_t>& chosen = work.chosen;
+  if (work.chosen_capacity < n + 1) {
+    // (new uint32_t[], as make_unique_for_overwrite is missing in some libraries.)
+    work.chosen.reset(new uint32_t[n + 1]);
+    work.chosen_capacity = n + 1;
+  }
+  uint32_t* const chosen = work.chosen.get();
+  size_t chosen_count = 0;
   std::vector<Skip>& skips = work.skips;
-  chosen.clear();
   skips.clear();
-  // Reserved, not filled: only the pages written are ever touched.
-  chosen.reserve(n + 1);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
   auto relax = [](uint64_t& a, uint32_t total, uint32_t length, uint16_t distance) {
     a = std::min(a, arrival::of(total, length, distance));
@@ -253,7 +259,7 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     }
     uint64_t* const at = open + (i - origin);
     const uint64_t reached = at[0];
-    chosen.push_back(arrival::code(reached));
+    chosen[chosen_count++] = arrival::code(reached);
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (plain >= kPlainRun && !searched_in_noise(start + i)) continue;
@@ -307,20 +313,23 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       // whole though it ends its parse short: the finder is then where the
       // pass over the whole chunk would have it.)
       if (!replay) finder.enter_repeat(start + i + 1, keep ? longest - 1 : skipped, found[count - 1].distance);
-      skips.push_back({chosen.size() - 1, skipped});
+      skips.push_back({chosen_count - 1, skipped});
       i += skipped;
     }
   }
-  chosen.push_back(arrival::code(open[n - origin]));
+  chosen[chosen_count++] = arrival::code(open[n - origin]);
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
   // The way back: every code starts at a position weighed, so walking the
   // entries back, past the skipped runs, finds each one.
-  size_t entry = chosen.size() - 1;
-  size_t at = n;  // the position of chosen[entry]
-  size_t skip = skips.size();
+  // Between two skipped runs a position's entry lies a fixed `shift`
+  // before it: the positions of the runs skipped before it.
+  size_t shift = 0;
+  for (const Skip& s : skips) shift += s.count;
+  size_t skip = skips.size();  // the runs before the entries still ahead
   for (size_t end = n; end > 0;) {
-    const uint32_t code = chosen[entry];
+    while (skip > 0 && end <= shift + skips[skip - 1].after) shift -= skips[--skip].count;
+    const uint32_t code = chosen[end - shift];
     const uint16_t length = arrival::length(code);
     if (length == 1) {
       codes.push_back({bytes[end - 1], 0});
@@ -329,11 +338,6 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
       codes.push_back(
           {static_cast<uint16_t>(256 + length - kShortestMatch), static_cast<uint16_t>(arrival::distance(code) - 1)});
       end -= length;
-    }
-    while (at > end) {
-      --entry;
-      --at;
-      if (skip > 0 && skips[skip - 1].after == entry) at -= skips[--skip].count;
     }
   }
   std::reverse(codes.begin(), codes.end());
