@@ -123,7 +123,10 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
                               static_cast<uint32_t>(reach - pos));
       }
       agrees = agreed >= pos + nice;
-    } else if (node >= 0 && pos - static_cast<size_t>(node) <= kWindowSize) {
+    } else if (node >= 0 && pos - static_cast<size_t>(node) <= kWindowSize && data[node] == data[pos] &&
+               data[node + nice - 1] == data[pos + nice - 1]) {
+      // (Its first and last byte of the nice length, before a comparison
+      // of all: in text the newest node mostly agrees for less.)
       const uint32_t length = extend(data + node, data + pos, 0, static_cast<uint32_t>(reach - pos));
       if (length >= nice) {
         agrees = true;
