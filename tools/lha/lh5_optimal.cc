@@ -187,8 +187,8 @@ struct Workspace {
   // The final code of each position weighed, in order, and the runs
   // skipped between them. Repetitive data weighs a position in hundreds,
   // and one entry per position would touch memory it never needs. (Left
-  // uncleared, and written by index: a vector's push_back costs the parse
-  // of noise a tenth more.)
+  // uncleared, and written by index: a vector's push_back at every
+  // position showed in the time of the parse of noise.)
   std::unique_ptr<uint32_t[]> chosen;
   size_t chosen_capacity = 0;
   std::vector<Skip> skips;
@@ -215,15 +215,18 @@ enum class Search {
 // from the end. The candidates of a position are searched just before it
 // is weighed, so none are stored (but those a sample pass keeps): the
 // search and the weighing walk the data together.
+// (A template on the source: testing it at every position showed in the
+// time of the parse of noise and text.)
+template <Search search>
 std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
-                                    const Costs& costs, Search search) {
+                                    const Costs& costs) {
   Lh5TreeFinder& finder = work.finder;
-  if (search != Search::kKeptThenFresh) {
+  if constexpr (search != Search::kKeptThenFresh) {
     finder.reset(data);
     enter_history(finder, data, start > kWindowSize ? start - kWindowSize : 0, start, work.last_matches);
   }
-  const bool keep = search == Search::kFreshAndKeep;
-  if (keep) {
+  constexpr bool keep = search == Search::kFreshAndKeep;
+  if constexpr (keep) {
     work.kept.clear();
     work.kept_counts.clear();
     work.kept_end = n;
@@ -263,7 +266,7 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (plain >= kPlainRun && !searched_in_noise(start + i)) continue;
-    const bool replay = i < replay_end;
+    const bool replay = search == Search::kKeptThenFresh && i < replay_end;
     size_t count;
     if (replay) {
       count = work.kept_counts[next_kept_count++];
@@ -363,14 +366,16 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   // which data keeps close enough; the first, from a guess, has its start
   // parsed first to give them.
   const size_t n = data.size() - start;
-  Search search = Search::kFresh;
+  std::vector<Lh5Code> codes;
   if (!m.have_costs) {
     m.costs = first_costs(data.substr(start));
-    m.costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), m.work, m.costs, Search::kFreshAndKeep));
+    m.costs = costs_of(
+        cheapest_codes<Search::kFreshAndKeep>(data, start, std::min(n, kFirstSample), m.work, m.costs));
     m.have_costs = true;
-    search = Search::kKeptThenFresh;
+    codes = cheapest_codes<Search::kKeptThenFresh>(data, start, n, m.work, m.costs);
+  } else {
+    codes = cheapest_codes<Search::kFresh>(data, start, n, m.work, m.costs);
   }
-  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs, search);
   m.costs = costs_of(codes);
   m.work.last_matches = last_long_matches(codes);
   return codes;
