@@ -68,13 +68,24 @@ Costs first_costs(std::string_view data) {
 }
 
 // The costs that the codes of `codes` would have as one block.
-Costs costs_of(const std::vector<Lh5Code>& codes) {
-  std::vector<uint32_t> c(kCSymbols, 0);
-  std::vector<uint32_t> p(kPSymbols, 0);
+// How often some codes use each C symbol and each distance class.
+struct SymbolUse {
+  std::vector<uint32_t> c = std::vector<uint32_t>(kCSymbols, 0);
+  std::vector<uint32_t> p = std::vector<uint32_t>(kPSymbols, 0);
+};
+
+SymbolUse symbol_use(const std::vector<Lh5Code>& codes) {
+  SymbolUse use;
   for (const Lh5Code& code : codes) {
-    ++c[code.symbol];
-    if (code.symbol >= 256) ++p[static_cast<size_t>(std::bit_width(uint32_t{code.position}))];
+    ++use.c[code.symbol];
+    if (code.symbol >= 256) ++use.p[static_cast<size_t>(std::bit_width(uint32_t{code.position}))];
   }
+  return use;
+}
+
+Costs costs_of(const SymbolUse& use) {
+  const std::vector<uint32_t>& c = use.c;
+  const std::vector<uint32_t>& p = use.p;
   const std::vector<uint8_t> c_lengths = code_lengths(c);
   const std::vector<uint8_t> p_lengths = code_lengths(p);
   auto cost = [](const std::vector<uint8_t>& lengths, size_t s, bool used) -> uint32_t {
@@ -350,8 +361,10 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
 }  // namespace
 
 struct Lh5OptimalParser::Model {
-  Costs costs;
-  bool have_costs = false;
+  // The symbols of the chunk before: their costs are worked out only when
+  // another chunk follows.
+  SymbolUse last_use;
+  bool have_use = false;
   Workspace work;
 };
 
@@ -367,16 +380,16 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   // parsed first to give them.
   const size_t n = data.size() - start;
   std::vector<Lh5Code> codes;
-  if (!m.have_costs) {
-    m.costs = first_costs(data.substr(start));
-    m.costs = costs_of(
-        cheapest_codes<Search::kFreshAndKeep>(data, start, std::min(n, kFirstSample), m.work, m.costs));
-    m.have_costs = true;
-    codes = cheapest_codes<Search::kKeptThenFresh>(data, start, n, m.work, m.costs);
+  if (!m.have_use) {
+    const Costs guess = first_costs(data.substr(start));
+    const Costs costs = costs_of(symbol_use(
+        cheapest_codes<Search::kFreshAndKeep>(data, start, std::min(n, kFirstSample), m.work, guess)));
+    codes = cheapest_codes<Search::kKeptThenFresh>(data, start, n, m.work, costs);
   } else {
-    codes = cheapest_codes<Search::kFresh>(data, start, n, m.work, m.costs);
+    codes = cheapest_codes<Search::kFresh>(data, start, n, m.work, costs_of(m.last_use));
   }
-  m.costs = costs_of(codes);
+  m.last_use = symbol_use(codes);
+  m.have_use = true;
   m.work.last_matches = last_long_matches(codes);
   return codes;
 }
