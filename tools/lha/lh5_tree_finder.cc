@@ -136,6 +136,11 @@ void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
     }
     if (agrees) {
       take_place(head, static_cast<size_t>(node), pos);
+    } else if (node < 0 || pos - static_cast<size_t>(node) > kWindowSize) {
+      // A tree empty within the window: the walk would end at once.
+      children[2 * (pos % kRing)] = -1;
+      children[2 * (pos % kRing) + 1] = -1;
+      head = static_cast<int32_t>(pos);
     } else {
       advance(pos, nullptr, false);
     }
