@@ -79,7 +79,11 @@ for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT 
          EXACT8192.DAT PAT71.DAT RUNS.DAT RANDOM.DAT; do
   ours_times=() peer_times=()
   for ((i = 0; i < BENCH_RUNS; i++)); do
-    ours_times+=("$(seconds_of "rm -f T.LZH; cd table && '$lha' a ../T.LZH $f")")
+    # The archive of the run before is removed untimed: `a` would add to
+    # it, and an rm of its own costs a process start, which gzip's side
+    # does not pay (its shell truncates T.gz).
+    rm -f T.LZH
+    ours_times+=("$(seconds_of "cd table && '$lha' a ../T.LZH $f")")
     peer_times+=("$(seconds_of "gzip -9 -c table/$f > T.gz")")
   done
   a=$(printf '%s\n' "${ours_times[@]}" | median)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "tools/lha/bit_writer.h"
@@ -246,15 +247,31 @@ std::vector<SymbolCounts> count_pieces(const std::vector<Lh5Code>& codes) {
   return pieces;
 }
 
+// The bits of blocks weighed already, by the pieces they span (the codes
+// of pieces first to last): the cut by cost and the equal cuts weigh many
+// of the same blocks, a short input's one or two blocks all of them.
+class WeighedBlocks {
+ public:
+  size_t bits(size_t first, size_t last, const SymbolCounts& counts, size_t count) {
+    const auto [at, is_new] = bits_.try_emplace({first, last}, 0);
+    if (is_new) at->second = block_bits(counts, count);
+    return at->second;
+  }
+
+ private:
+  std::map<std::pair<size_t, size_t>, size_t> bits_;
+};
+
 // The bits of all blocks of `block_codes` codes (a multiple of the piece).
-size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, size_t block_codes) {
+size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, size_t block_codes,
+                   WeighedBlocks& weighed) {
   const size_t per_block = block_codes / kCountPiece;
   size_t bits = 0;
   for (size_t first = 0; first < pieces.size(); first += per_block) {
     SymbolCounts block;
     const size_t last = std::min(pieces.size(), first + per_block);
     for (size_t i = first; i < last; ++i) block.add(pieces[i]);
-    bits += block_bits(block, std::min(block_codes, code_count - first * kCountPiece));
+    bits += weighed.bits(first, last, block, std::min(block_codes, code_count - first * kCountPiece));
   }
   return bits;
 }
@@ -264,11 +281,11 @@ size_t stream_bits(const std::vector<SymbolCounts>& pieces, size_t code_count, s
 // save table bytes on short files; which wins depends on the data, and the
 // sizes are known exactly without writing a single block.
 std::pair<size_t, size_t> best_block_codes(const std::vector<Lh5Code>& codes,
-                                           const std::vector<SymbolCounts>& pieces) {
+                                           const std::vector<SymbolCounts>& pieces, WeighedBlocks& weighed) {
   size_t best_bits = SIZE_MAX;
   size_t best = kBlockCodeChoices[0];
   for (size_t block_codes : kBlockCodeChoices) {
-    const size_t bits = stream_bits(pieces, codes.size(), block_codes);
+    const size_t bits = stream_bits(pieces, codes.size(), block_codes, weighed);
     // Ties keep the shorter blocks, chosen first.
     if (bits < best_bits) {
       best_bits = bits;
@@ -293,24 +310,27 @@ std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
     SymbolCounts counts;
     size_t count;
     size_t bits;
+    size_t first;  // the pieces it spans
+    size_t last;
   };
+  WeighedBlocks weighed;
   // Many pieces (literals only, where data does not repeat) start in
   // groups: each merge weighs whole tables, and a few dozen blocks a chunk
   // are choice enough.
   const size_t group = std::min((pieces.size() + kMostFirstBlocks - 1) / kMostFirstBlocks, 65535 / kCountPiece);
   std::vector<Block> blocks;
   for (size_t i = 0; i < pieces.size(); i += group) {
-    Block b{pieces[i], 0, 0};
-    for (size_t k = i + 1; k < std::min(pieces.size(), i + group); ++k) b.counts.add(pieces[k]);
+    Block b{pieces[i], 0, 0, i, std::min(pieces.size(), i + group)};
+    for (size_t k = i + 1; k < b.last; ++k) b.counts.add(pieces[k]);
     b.count = std::min(group * kCountPiece, codes.size() - i * kCountPiece);
-    b.bits = block_bits(b.counts, b.count);
+    b.bits = weighed.bits(b.first, b.last, b.counts, b.count);
     blocks.push_back(std::move(b));
   }
   // saving[i]: bits saved by merging blocks i and i + 1 (and the merged bits).
   auto merged = [&](size_t i) {
-    Block m{blocks[i].counts, blocks[i].count + blocks[i + 1].count, 0};
+    Block m{blocks[i].counts, blocks[i].count + blocks[i + 1].count, 0, blocks[i].first, blocks[i + 1].last};
     m.counts.add(blocks[i + 1].counts);
-    m.bits = m.count <= 65535 ? block_bits(m.counts, m.count) : SIZE_MAX;
+    m.bits = m.count <= 65535 ? weighed.bits(m.first, m.last, m.counts, m.count) : SIZE_MAX;
     return m;
   };
   std::vector<Block> joined;
@@ -337,7 +357,7 @@ std::vector<size_t> split_by_cost(const std::vector<Lh5Code>& codes) {
     split_bits += b.bits;
     lengths.push_back(b.count);
   }
-  const auto [uniform, uniform_bits] = best_block_codes(codes, pieces);
+  const auto [uniform, uniform_bits] = best_block_codes(codes, pieces, weighed);
   if (uniform_bits < split_bits) {
     lengths.clear();
     for (size_t at = 0; at < codes.size(); at += uniform) lengths.push_back(std::min(uniform, codes.size() - at));
@@ -356,7 +376,8 @@ size_t lh5_block_bits(const Lh5Code* codes, size_t count) {
 }
 
 std::pair<size_t, size_t> best_lh5_block_codes(const std::vector<Lh5Code>& codes) {
-  return best_block_codes(codes, count_pieces(codes));
+  WeighedBlocks weighed;
+  return best_block_codes(codes, count_pieces(codes), weighed);
 }
 
 bool compress_lh5_stream(const std::function<size_t(char*, size_t)>& read,

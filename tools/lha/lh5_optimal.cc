@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "tools/lha/huffman_code.h"
@@ -67,13 +68,24 @@ Costs first_costs(std::string_view data) {
 }
 
 // The costs that the codes of `codes` would have as one block.
-Costs costs_of(const std::vector<Lh5Code>& codes) {
-  std::vector<uint32_t> c(kCSymbols, 0);
-  std::vector<uint32_t> p(kPSymbols, 0);
+// How often some codes use each C symbol and each distance class.
+struct SymbolUse {
+  std::vector<uint32_t> c = std::vector<uint32_t>(kCSymbols, 0);
+  std::vector<uint32_t> p = std::vector<uint32_t>(kPSymbols, 0);
+};
+
+SymbolUse symbol_use(const std::vector<Lh5Code>& codes) {
+  SymbolUse use;
   for (const Lh5Code& code : codes) {
-    ++c[code.symbol];
-    if (code.symbol >= 256) ++p[static_cast<size_t>(std::bit_width(uint32_t{code.position}))];
+    ++use.c[code.symbol];
+    if (code.symbol >= 256) ++use.p[static_cast<size_t>(std::bit_width(uint32_t{code.position}))];
   }
+  return use;
+}
+
+Costs costs_of(const SymbolUse& use) {
+  const std::vector<uint32_t>& c = use.c;
+  const std::vector<uint32_t>& p = use.p;
   const std::vector<uint8_t> c_lengths = code_lengths(c);
   const std::vector<uint8_t> p_lengths = code_lengths(p);
   auto cost = [](const std::vector<uint8_t>& lengths, size_t s, bool used) -> uint32_t {
@@ -121,29 +133,131 @@ inline uint16_t distance(uint32_t code) { return static_cast<uint16_t>(code); }
 constexpr size_t kOpenStep = 1024;
 constexpr size_t kOpenSize = kOpenStep + kLongestMatch + 1;
 
+// A run of positions inside a taken match, neither searched nor weighed:
+// they follow the position of chosen entry `after`.
+struct Skip {
+  size_t after;
+  size_t count;
+};
+
+// A long match of the chunk parsed before, placed by how far before that
+// chunk's end it starts: the next chunk's history is those last bytes.
+struct LastMatch {
+  size_t from_end;
+  uint32_t length;
+  uint32_t distance;
+};
+
+// The matches of the nice length or more among `codes`, which cover the
+// data up to its end, that reach into its last window; in rising order.
+std::vector<LastMatch> last_long_matches(const std::vector<Lh5Code>& codes) {
+  std::vector<LastMatch> matches;
+  size_t back = 0;  // from the end of the data to the start of the code
+  for (auto code = codes.rbegin(); code != codes.rend() && back < kWindowSize; ++code) {
+    const uint32_t length = code->symbol < 256 ? 1 : code->symbol - 256u + kShortestMatch;
+    back += length;
+    if (length >= kNiceLength) matches.push_back({back, length, code->position + 1u});
+  }
+  std::reverse(matches.begin(), matches.end());
+  return matches;
+}
+
+// Enters the history positions from `first` to `start` as skip() on each
+// would, but the insides of the chunk before's long matches (whose last
+// bytes the history is) with enter_repeat(), which is far cheaper there.
+// Each match is checked against the bytes first, so the trees come out the
+// same whatever the history holds.
+void enter_history(Lh5TreeFinder& finder, std::string_view data, size_t first, size_t start,
+                   const std::vector<LastMatch>& matches) {
+  size_t p = first;  // the next position to enter
+  for (const LastMatch& m : matches) {
+    if (m.from_end > start + m.length) continue;  // ends before the data
+    // The match covers [start - from_end, + length); its first position
+    // is entered by a search, the rest agree with the bytes `distance` back.
+    const size_t match_end = start + m.length - m.from_end;
+    const size_t inside = match_end + 1 > m.length ? match_end + 1 - m.length : 0;
+    const size_t from = std::max({inside, p, size_t{m.distance}});
+    const size_t end = std::min(match_end, start);
+    if (end <= from) continue;
+    for (; p < from; ++p) finder.skip(p);
+    if (std::memcmp(data.data() + from - m.distance, data.data() + from, end - from) == 0) {
+      finder.enter_repeat(from, end - from, m.distance);
+    } else {
+      for (size_t q = from; q < end; ++q) finder.skip(q);
+    }
+    p = end;
+  }
+  for (; p < start; ++p) finder.skip(p);
+}
+
 // The buffers of a parse, kept from chunk to chunk: fresh memory for each
 // would be cleared by the system again every time.
 struct Workspace {
   Lh5TreeFinder finder{std::string_view(), kNiceLength, kTreeDepth};
   std::array<uint64_t, kOpenSize> open;
-  std::vector<uint32_t> chosen;
+  // The final code of each position weighed, in order, and the runs
+  // skipped between them. Repetitive data weighs a position in hundreds,
+  // and one entry per position would touch memory it never needs. (Left
+  // uncleared, and written by index: a vector's push_back at every
+  // position showed in the time of the parse of noise.)
+  std::unique_ptr<uint32_t[]> chosen;
+  size_t chosen_capacity = 0;
+  std::vector<Skip> skips;
+  // The searches of a sample pass, for the pass over the whole chunk that
+  // follows it: the candidates weighed at each position searched (at most
+  // kKeptCandidates) and their count, in the order of the searches. They do
+  // not depend on the costs, so the second pass need not search again.
+  std::vector<Lh5Candidate> kept;
+  std::vector<uint8_t> kept_counts;
+  size_t kept_end = 0;  // the sample's length: its positions are all kept
+  // The long matches at the end of the chunk parsed last.
+  std::vector<LastMatch> last_matches;
+};
+
+// Where a pass takes its candidates from.
+enum class Search {
+  kFresh,          // the finder, started on the data anew
+  kFreshAndKeep,   // the same, and they are kept for the next pass
+  kKeptThenFresh,  // those kept, then the finder where they end, going on
 };
 
 // The cheapest cover of the first n positions from `start` under `costs`:
 // for each position the cheapest way to arrive there, then the way back
 // from the end. The candidates of a position are searched just before it
-// is weighed, so none are stored: the search and the weighing walk the
-// data together.
+// is weighed, so none are stored (but those a sample pass keeps): the
+// search and the weighing walk the data together.
+// (A template on the source: testing it at every position showed in the
+// time of the parse of noise and text.)
+template <Search search>
 std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t n, Workspace& work,
                                     const Costs& costs) {
   Lh5TreeFinder& finder = work.finder;
-  finder.reset(data);
-  for (size_t p = start > kWindowSize ? start - kWindowSize : 0; p < start; ++p) finder.skip(p);
+  if constexpr (search != Search::kKeptThenFresh) {
+    finder.reset(data);
+    enter_history(finder, data, start > kWindowSize ? start - kWindowSize : 0, start, work.last_matches);
+  }
+  constexpr bool keep = search == Search::kFreshAndKeep;
+  if constexpr (keep) {
+    work.kept.clear();
+    work.kept_counts.clear();
+    work.kept_end = n;
+  }
+  // The kept searches cover the positions before kept_end.
+  const size_t replay_end = search == Search::kKeptThenFresh ? work.kept_end : 0;
+  size_t next_kept = 0;
+  size_t next_kept_count = 0;
   uint64_t* const open = work.open.data();
   std::fill(work.open.begin(), work.open.end(), arrival::kNone);
   open[0] = arrival::of(0, 1, 0);
-  std::vector<uint32_t>& chosen = work.chosen;
-  chosen.resize(n + 1);
+  if (work.chosen_capacity < n + 1) {
+    // (new uint32_t[], as make_unique_for_overwrite is missing in some libraries.)
+    work.chosen.reset(new uint32_t[n + 1]);
+    work.chosen_capacity = n + 1;
+  }
+  uint32_t* const chosen = work.chosen.get();
+  size_t chosen_count = 0;
+  std::vector<Skip>& skips = work.skips;
+  skips.clear();
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + start;
   auto relax = [](uint64_t& a, uint32_t total, uint32_t length, uint16_t distance) {
     a = std::min(a, arrival::of(total, length, distance));
@@ -159,11 +273,25 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     }
     uint64_t* const at = open + (i - origin);
     const uint64_t reached = at[0];
-    chosen[i] = arrival::code(reached);
+    chosen[chosen_count++] = arrival::code(reached);
     const uint32_t here = arrival::cost(reached);
     relax(at[1], here + costs.literal[bytes[i]], 1, 0);
     if (plain >= kPlainRun && !searched_in_noise(start + i)) continue;
-    const size_t count = finder.find_and_enter(start + i, found.data());
+    const bool replay = search == Search::kKeptThenFresh && i < replay_end;
+    size_t count;
+    if (replay) {
+      count = work.kept_counts[next_kept_count++];
+      std::copy_n(work.kept.begin() + static_cast<std::ptrdiff_t>(next_kept), count, found.begin());
+      next_kept += count;
+    } else {
+      count = finder.find_and_enter(start + i, found.data());
+      if (keep) {
+        const size_t first = count > kKeptCandidates ? count - kKeptCandidates : 0;
+        work.kept.insert(work.kept.end(), found.begin() + static_cast<std::ptrdiff_t>(first),
+                         found.begin() + static_cast<std::ptrdiff_t>(count));
+        work.kept_counts.push_back(static_cast<uint8_t>(count - first));
+      }
+    }
     if (count == 0) {
       ++plain;
       continue;
@@ -194,16 +322,28 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
     if (skipped > 0) {
       // Yet each is entered in the tree: a later copy of these bytes is
       // found only through positions entered, and repetitive data would
-      // otherwise lose its matches copy by copy.
-      finder.enter_repeat(start + i + 1, skipped, found[count - 1].distance);
+      // otherwise lose its matches copy by copy. (A kept search's were
+      // entered by the pass that kept it. That pass enters its last match
+      // whole though it ends its parse short: the finder is then where the
+      // pass over the whole chunk would have it.)
+      if (!replay) finder.enter_repeat(start + i + 1, keep ? longest - 1 : skipped, found[count - 1].distance);
+      skips.push_back({chosen_count - 1, skipped});
       i += skipped;
     }
   }
-  chosen[n] = arrival::code(open[n - origin]);
+  chosen[chosen_count++] = arrival::code(open[n - origin]);
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
+  // The way back: every code starts at a position weighed, so walking the
+  // entries back, past the skipped runs, finds each one.
+  // Between two skipped runs a position's entry lies a fixed `shift`
+  // before it: the positions of the runs skipped before it.
+  size_t shift = 0;
+  for (const Skip& s : skips) shift += s.count;
+  size_t skip = skips.size();  // the runs before the entries still ahead
   for (size_t end = n; end > 0;) {
-    const uint32_t code = chosen[end];
+    while (skip > 0 && end <= shift + skips[skip - 1].after) shift -= skips[--skip].count;
+    const uint32_t code = chosen[end - shift];
     const uint16_t length = arrival::length(code);
     if (length == 1) {
       codes.push_back({bytes[end - 1], 0});
@@ -221,8 +361,10 @@ std::vector<Lh5Code> cheapest_codes(std::string_view data, size_t start, size_t 
 }  // namespace
 
 struct Lh5OptimalParser::Model {
-  Costs costs;
-  bool have_costs = false;
+  // The symbols of the chunk before: their costs are worked out only when
+  // another chunk follows.
+  SymbolUse last_use;
+  bool have_use = false;
   Workspace work;
 };
 
@@ -237,13 +379,18 @@ std::vector<Lh5Code> Lh5OptimalParser::parse(std::string_view data, size_t start
   // which data keeps close enough; the first, from a guess, has its start
   // parsed first to give them.
   const size_t n = data.size() - start;
-  if (!m.have_costs) {
-    m.costs = first_costs(data.substr(start));
-    m.costs = costs_of(cheapest_codes(data, start, std::min(n, kFirstSample), m.work, m.costs));
-    m.have_costs = true;
+  std::vector<Lh5Code> codes;
+  if (!m.have_use) {
+    const Costs guess = first_costs(data.substr(start));
+    const Costs costs = costs_of(symbol_use(
+        cheapest_codes<Search::kFreshAndKeep>(data, start, std::min(n, kFirstSample), m.work, guess)));
+    codes = cheapest_codes<Search::kKeptThenFresh>(data, start, n, m.work, costs);
+  } else {
+    codes = cheapest_codes<Search::kFresh>(data, start, n, m.work, costs_of(m.last_use));
   }
-  std::vector<Lh5Code> codes = cheapest_codes(data, start, n, m.work, m.costs);
-  m.costs = costs_of(codes);
+  m.last_use = symbol_use(codes);
+  m.have_use = true;
+  m.work.last_matches = last_long_matches(codes);
   return codes;
 }
 

@@ -53,8 +53,16 @@ void Lh5TreeFinder::reset(std::string_view data) {
   const int bits = std::clamp(static_cast<int>(std::bit_width(size_)) - 1, kLeastHashBits, kMostHashBits);
   hash_shift_ = 32 - bits;
   tree_heads_.assign(size_t{1} << bits, -1);
-  // Slots past the data's end are never reached.
-  children_.assign(2 * std::min<size_t>(size_, kRing), -1);
+  // Slots past the data's end are never reached. Nor are they cleared: a
+  // position's two slots are written when it is entered, and only entered
+  // positions inside the window are ever read, so what a slot held before
+  // is never seen.
+  const size_t slots = 2 * std::min<size_t>(size_, kRing);
+  if (children_capacity_ < slots) {
+    // (new int32_t[], as make_unique_for_overwrite is missing in some libraries.)
+    children_.reset(new int32_t[slots]);
+    children_capacity_ = slots;
+  }
 }
 
 size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return advance(pos, out, true); }
@@ -62,39 +70,79 @@ size_t Lh5TreeFinder::find_and_enter(size_t pos, Lh5Candidate* out) { return adv
 void Lh5TreeFinder::skip(size_t pos) { advance(pos, nullptr, false); }
 
 void Lh5TreeFinder::enter_repeat(size_t from, size_t count, uint32_t distance) {
-  const size_t end = from + count;
-  // Puts pos in the place of the node `distance` back, as the walk would:
-  // it stops at that first node, the nice length reached.
-  auto take_place = [&](int32_t& head, size_t pos) {
-    const int32_t* const node_children = &children_[2 * (static_cast<size_t>(head) % kRing)];
-    int32_t* const own = &children_[2 * (pos % kRing)];
-    own[0] = node_children[0];
-    own[1] = node_children[1];
+  // Members in locals: the stores into the tables below are of int32_t,
+  // which the compiler must otherwise suppose may change them.
+  const unsigned char* const data = data_;
+  const size_t size = size_;
+  const size_t nice_length = nice_length_;
+  const int shift = hash_shift_;
+  int32_t* const heads = tree_heads_.data();
+  int32_t* const children = children_.get();
+  // pos takes the place of `node` in its tree, as the walk of advance()
+  // does where its first node agrees for the nice length.
+  auto take_place = [&](int32_t& head, size_t node, size_t pos) {
+    const int32_t* const node_children = &children[2 * (node % kRing)];
+    int32_t* const own = &children[2 * (pos % kRing)];
+    const int32_t less = node_children[0];
+    const int32_t more = node_children[1];
+    own[0] = less;
+    own[1] = more;
     head = static_cast<int32_t>(pos);
   };
-  size_t pos = from;
-  // Where the agreement known covers the nice length, only the newest
-  // position of the hash needs checking.
-  const size_t sure = end >= nice_length_ ? end - nice_length_ + 1 : 0;
-  for (; pos < sure; ++pos) {
-    int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
-    if (head >= 0 && static_cast<size_t>(head) + distance == pos) {
-      take_place(head, pos);
-    } else {
-      advance(pos, nullptr, false);
+  const size_t end = from + count;
+  // Comparisons reach no farther than the nice length past the last
+  // position entered here.
+  const size_t reach = std::min(size, end + nice_length);
+  // The bytes before `agreed` (from `from` on) agree with those `distance`
+  // back: the repeat says so up to its end, comparisons tell beyond.
+  size_t agreed = end;
+  for (size_t pos = from; pos < end; ++pos) {
+    // Where the agreement known covers the nice length, only whether the
+    // newest position of the hash lies `distance` back needs checking.
+    const size_t sure = agreed >= nice_length ? std::min(end, agreed - nice_length + 1) : 0;
+    for (; pos < sure; ++pos) {
+      int32_t& head = heads[hash4(data + pos, shift)];
+      const int32_t node = head;
+      if (node < 0 || static_cast<size_t>(node) + distance != pos) break;
+      take_place(head, static_cast<size_t>(node), pos);
     }
-  }
-  for (; pos < end; ++pos) {
-    const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kLongestMatch, size_ - pos));
+    if (pos == end) return;
+    const size_t limit = std::min<size_t>(kLongestMatch, size - pos);
     if (limit < 4) return;  // too near the end for a four-byte key, as in advance()
-    const uint32_t nice = std::min(nice_length_, limit);
-    const uint32_t known = static_cast<uint32_t>(std::min<size_t>(end - pos, nice));
-    int32_t& head = tree_heads_[hash4(data_ + pos, hash_shift_)];
-    if (head < 0 || static_cast<size_t>(head) + distance != pos ||
-        (known < nice && extend(data_ + head, data_ + pos, known, nice) < nice)) {
-      advance(pos, nullptr, false);
+    const size_t nice = std::min(nice_length, limit);
+    int32_t& head = heads[hash4(data + pos, shift)];
+    const int32_t node = head;
+    // The walk's first node is the newest of the hash. At `distance` back
+    // the agreement may need a longer look; a node at another distance is
+    // compared, and where it agrees, its distance is followed from there on.
+    bool agrees = false;
+    if (node >= 0 && static_cast<size_t>(node) + distance == pos) {
+      if (agreed < pos + nice) {
+        agreed = std::max(agreed, pos);  // a difference found before pos says nothing here
+        agreed = pos + extend(data + node, data + pos, static_cast<uint32_t>(agreed - pos),
+                              static_cast<uint32_t>(reach - pos));
+      }
+      agrees = agreed >= pos + nice;
+    } else if (node >= 0 && pos - static_cast<size_t>(node) <= kWindowSize && data[node] == data[pos] &&
+               data[node + nice - 1] == data[pos + nice - 1]) {
+      // (Its first and last byte of the nice length, before a comparison
+      // of all: in text the newest node mostly agrees for less.)
+      const uint32_t length = extend(data + node, data + pos, 0, static_cast<uint32_t>(reach - pos));
+      if (length >= nice) {
+        agrees = true;
+        distance = static_cast<uint32_t>(pos - static_cast<size_t>(node));
+        agreed = pos + length;
+      }
+    }
+    if (agrees) {
+      take_place(head, static_cast<size_t>(node), pos);
+    } else if (node < 0 || pos - static_cast<size_t>(node) > kWindowSize) {
+      // A tree empty within the window: the walk would end at once.
+      children[2 * (pos % kRing)] = -1;
+      children[2 * (pos % kRing) + 1] = -1;
+      head = static_cast<int32_t>(pos);
     } else {
-      take_place(head, pos);
+      advance(pos, nullptr, false);
     }
   }
 }

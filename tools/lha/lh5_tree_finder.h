@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,9 @@ class Lh5TreeFinder {
   void skip(size_t pos);
   /// Enters the `count` positions from `from` on, whose bytes up to
   /// from + count agree with those `distance` back: the same as skip() on
-  /// each, but with no more than a comparison where that position is the
-  /// newest of its hash, which it is all through a run or a repeat.
+  /// each, but with no more than a comparison where the newest position of
+  /// the hash agrees for the nice length, which it does all through a run
+  /// or a repeat (`distance` back, or at a nearer copy of the bytes).
   void enter_repeat(size_t from, size_t count, uint32_t distance);
 
  private:
@@ -52,7 +54,8 @@ class Lh5TreeFinder {
   uint32_t depth_;
   int hash_shift_ = 0;  // 32 less the bits of a hash
   std::vector<int32_t> tree_heads_;   // four-byte hash -> newest position
-  std::vector<int32_t> children_;     // two per position of the window ring
+  std::unique_ptr<int32_t[]> children_;  // two per position of the window ring
+  size_t children_capacity_ = 0;
 };
 
 }  // namespace lzh

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ std::string near_copies(size_t block, size_t count, unsigned seed) {
   return s;
 }
 
+// Lines of a test that differ from each other in a letter or a word: a
+// line agrees with many before it, each up to some difference, and again
+// past it.
+std::string similar_lines(size_t size, unsigned seed) {
+  static constexpr const char* kWords[] = {"first", "second", "third, replaced", "fourth"};
+  std::mt19937 random(seed);
+  std::string s;
+  while (s.size() < size) {
+    s += "  EXPECT_EQ(dos.file(\"C:\\\\OUT\\\\";
+    s += static_cast<char>('A' + random() % 26);
+    s += ".TXT\"), \"";
+    s += kWords[random() % std::size(kWords)];
+    s += "\");\n";
+  }
+  return s;
+}
+
 // Two finders walk the data the way the parse does, searching a position
 // and going on after a long match: one enters the positions inside with
 // enter_repeat, the other one by one. Every search must find the same.
@@ -80,6 +98,7 @@ TEST(Lh5TreeFinder, EnteringARepeatIsEnteringEachPosition) {
       {"text, then a part of it again", generated_text(40000, 56) + generated_text(40000, 56).substr(33000)},
       {"three letters", few_values},
       {"a run, then a pattern, to the very end", std::string(5000, 'q') + block + block + block.substr(0, 1000)},
+      {"lines that differ in a letter or a word", similar_lines(30000, 60)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
