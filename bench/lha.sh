@@ -78,17 +78,24 @@ printf '%-14s %10s %10s %-5s %10s %6s %8s %8s %6s\n' input size "LHA a" "" "gzip
 for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT EXACT2000.DAT EXACT8000.DAT \
          EXACT8192.DAT PAT71.DAT RUNS.DAT RANDOM.DAT; do
   ours_times=() peer_times=()
+  # A small input packs in a few milliseconds, less than the shell and the
+  # clock around one timed run cost: such a run times 50 packings in one
+  # shell, so that the figure is the programs' own.
+  size=$(stat -c %s "table/$f")
+  reps=1
+  ((size < 1000000)) && reps=50
   for ((i = 0; i < BENCH_RUNS; i++)); do
-    # The archive of the run before is removed untimed: `a` would add to
-    # it, and an rm of its own costs a process start, which gzip's side
-    # does not pay (its shell truncates T.gz).
-    rm -f T.LZH
-    ours_times+=("$(seconds_of "cd table && '$lha' a ../T.LZH $f")")
-    peer_times+=("$(seconds_of "gzip -9 -c table/$f > T.gz")")
+    # Each packing makes an archive of its own (`a` would add to the one of
+    # the run before), removed untimed.
+    rm -f T*.LZH
+    ours_times+=("$(seconds_of "cd table && for ((k = 0; k < $reps; k++)); do '$lha' a ../T\$k.LZH $f; done")")
+    peer_times+=("$(seconds_of "for ((k = 0; k < $reps; k++)); do gzip -9 -c table/$f > T.gz; done")")
   done
-  a=$(printf '%s\n' "${ours_times[@]}" | median)
-  b=$(printf '%s\n' "${peer_times[@]}" | median)
-  size=$(stat -c %s "table/$f") packed=$(stat -c %s T.LZH) gz=$(stat -c %s T.gz)
+  mv T0.LZH T.LZH
+  rm -f T*[0-9].LZH
+  a=$(printf '%s\n' "${ours_times[@]}" | median | sed "s|\$| / $reps|" | bc -l)
+  b=$(printf '%s\n' "${peer_times[@]}" | median | sed "s|\$| / $reps|" | bc -l)
+  packed=$(stat -c %s T.LZH) gz=$(stat -c %s T.gz)
   method=$(head -c 7 T.LZH | tail -c 5)
   mkdir check
   (cd check && lhasa x ../T.LZH >/dev/null && cmp -s ./* "../table/$f") || echo "$f: the archive does not give it back"
@@ -96,8 +103,8 @@ for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT 
   printf '%-14s %10d %10d %-5s %10d %6.2f %8.3f %8.3f %6.2f\n' "$f" "$size" "$packed" "$method" "$gz" \
     "$(echo "$packed / $gz" | bc -l)" "$a" "$b" "$(echo "$a / $b" | bc -l)"
 done
-echo "(archive against gzip -9's file, medians of $BENCH_RUNS runs; goal: ratio <= 1.3, -lh0- where -lh5- is not"
-echo " smaller, time <= 1.0)"
+echo "(archive against gzip -9's file, medians of $BENCH_RUNS runs, each of 50 packings below 1 MB;"
+echo " goal: ratio <= 1.3, -lh0- where -lh5- is not smaller, time <= 1.0)"
 rm -rf table T.LZH T.gz
 
 "$lha" a BIG.LZH BIG.DAT >/dev/null
