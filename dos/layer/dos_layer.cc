@@ -154,8 +154,8 @@ std::vector<FoundEntry> DosLayer::find(std::string_view pattern, uint8_t mask) {
     errno = ENOENT;
     return matches;
   }
-  for (ListedEntry& listed : host_->list(dir)) {
-    if (!wildcard_match(last, listed.dos_name)) continue;
+  auto matches_pattern = [&last](std::string_view name) { return wildcard_match(last, name); };
+  for (ListedEntry& listed : host_->list(dir, matches_pattern)) {
     // Hidden and system entries, and folders, only when the mask asks.
     uint8_t needs = listed.entry.attributes & (kHidden | kSystem | kDirectory);
     if ((needs & ~mask) != 0) continue;

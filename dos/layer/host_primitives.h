@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,9 +79,12 @@ class HostPrimitives {
   virtual std::optional<HostEntry> stat(const std::string& host) = 0;
   /// True when something, even a dangling link, holds the name.
   virtual bool exists(const std::string& host) = 0;
-  /// Every entry of a folder but "." and "..", in any order; entries
-  /// without a DOS form, or gone meanwhile, are left out.
-  virtual std::vector<ListedEntry> list(const std::string& host_dir) = 0;
+  /// The entries of a folder ("." and ".." never) whose DOS names `wanted`
+  /// takes, in any order; entries without a DOS form, or gone meanwhile, are
+  /// left out. Asked first, so that a host that must look each entry up
+  /// looks up only those taken.
+  virtual std::vector<ListedEntry> list(const std::string& host_dir,
+                                        const std::function<bool(std::string_view dos_name)>& wanted) = 0;
   /// True when both host paths name one entry.
   virtual bool same_entry(const std::string& a, const std::string& b) = 0;
   /// Opens a file in a DOS mode; the rules have refused read-only files and

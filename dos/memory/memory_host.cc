@@ -144,11 +144,13 @@ bool MemoryHost::exists(const std::string& host) {
   return key && (key->second.empty() || store_.entry(*key) != nullptr);
 }
 
-std::vector<ListedEntry> MemoryHost::list(const std::string& host_dir) {
+std::vector<ListedEntry> MemoryHost::list(const std::string& host_dir,
+                                          const std::function<bool(std::string_view dos_name)>& wanted) {
   std::vector<ListedEntry> listed;
   std::optional<EntryKey> key = key_of(host_dir);
   if (!key) return listed;
   for (const std::string& name : store_.children(*key)) {
+    if (!wanted(name)) continue;
     EntryKey child = *key;
     child.second.push_back(name);
     if (std::optional<HostEntry> entry = stat(full_path(child))) listed.push_back({name, *entry});

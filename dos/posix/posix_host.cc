@@ -89,12 +89,15 @@ std::optional<HostEntry> PosixHost::stat(const std::string& host) { return host_
 
 bool PosixHost::exists(const std::string& host) { return host_exists(host); }
 
-std::vector<ListedEntry> PosixHost::list(const std::string& host_dir) {
+std::vector<ListedEntry> PosixHost::list(const std::string& host_dir,
+                                         const std::function<bool(std::string_view dos_name)>& wanted) {
   std::vector<ListedEntry> entries;
   for (const std::string& name : directory_names(host_dir)) {
+    std::string shown = dos_form(name, options_.convert_names);
+    if (!wanted(shown)) continue;
     // Gone since the listing, or a dangling link: not shown.
     std::optional<HostEntry> entry = host_entry(join_host(host_dir, name));
-    if (entry) entries.push_back({dos_form(name, options_.convert_names), *entry});
+    if (entry) entries.push_back({std::move(shown), *entry});
   }
   return entries;
 }

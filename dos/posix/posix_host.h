@@ -32,7 +32,8 @@ class PosixHost : public HostPrimitives {
 
   std::optional<HostEntry> stat(const std::string& host) override;
   bool exists(const std::string& host) override;
-  std::vector<ListedEntry> list(const std::string& host_dir) override;
+  std::vector<ListedEntry> list(const std::string& host_dir,
+                                const std::function<bool(std::string_view dos_name)>& wanted) override;
   bool same_entry(const std::string& a, const std::string& b) override;
   std::unique_ptr<File> open(const std::string& host, Mode mode) override;
   bool copy_file_tail(File& from, int64_t offset, File& to) override;

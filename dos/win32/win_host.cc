@@ -164,7 +164,8 @@ bool WinHost::exists(const std::string& host) {
   return false;
 }
 
-std::vector<ListedEntry> WinHost::list(const std::string& host_dir) {
+std::vector<ListedEntry> WinHost::list(const std::string& host_dir,
+                                       const std::function<bool(std::string_view dos_name)>& wanted) {
   std::vector<ListedEntry> entries;
   // Every name: the system's own matching also looks at the short 8.3
   // names and treats "*.TXT" as "*.TXT*".
@@ -180,7 +181,7 @@ std::vector<ListedEntry> WinHost::list(const std::string& host_dir) {
     if (wide_name == L"." || wide_name == L"..") continue;
     std::string name = from_wide(wide_name);
     // A name without a code page 932 form cannot be named again; leave it out.
-    if (to_wide(name) != wide_name) continue;
+    if (to_wide(name) != wide_name || !wanted(name)) continue;
     entries.push_back({std::move(name), entry_of(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
                                                  data.ftLastWriteTime)});
   } while (FindNextFileW(handle, &data));
