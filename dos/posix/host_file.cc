@@ -149,14 +149,6 @@ bool copy_host_file_tail(File& from, int64_t offset, File& to) {
 }
 
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode) {
-  struct stat info;
-  if (stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    // A folder holds its name as a file would: a create of a name nothing
-    // holds is refused as for any held name, so that numbered temporary
-    // names pass over it.
-    errno = creates_new(mode) ? EEXIST : EISDIR;
-    return nullptr;
-  }
   std::FILE* stream = nullptr;
   if (creates_new(mode)) {
     // One call that fails when anything holds the name, a dangling link

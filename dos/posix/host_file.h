@@ -9,7 +9,7 @@
 namespace dos::posix {
 
 /// Opens a host path in a DOS mode; nullptr with errno set. The caller has
-/// already refused read-only files for the writing modes.
+/// already refused folders and, for the writing modes, read-only files.
 std::unique_ptr<File> open_host_file(const std::string& host_path, Mode mode);
 
 /// DosServices::copy_file_tail for files of this layer: the kernel copies
