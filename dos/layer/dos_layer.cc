@@ -42,9 +42,13 @@ std::vector<std::string> DosLayer::registered_removals() const {
   return paths;
 }
 
+std::vector<std::pair<std::string, std::string>>::iterator DosLayer::registered_removal(std::string_view path) {
+  return std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
+                      [path](const auto& entry) { return entry.first == path; });
+}
+
 void DosLayer::register_removal(std::string_view path, std::string host) {
-  auto found = std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
-                            [path](const auto& entry) { return entry.first == path; });
+  auto found = registered_removal(path);
   if (found != interrupt_removals_.end()) {
     found->second = std::move(host);
   } else {
@@ -279,8 +283,7 @@ bool DosLayer::remove_on_interrupt(std::string_view path) {
 // longer resolve to the same host file.
 void DosLayer::forget_on_interrupt(std::string_view path) {
   Call call(*this);
-  auto found = std::find_if(interrupt_removals_.begin(), interrupt_removals_.end(),
-                            [path](const auto& entry) { return entry.first == path; });
+  auto found = registered_removal(path);
   if (found == interrupt_removals_.end()) return;
   host_->forget_on_interrupt(found->second);
   interrupt_removals_.erase(found);

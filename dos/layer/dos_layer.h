@@ -121,6 +121,10 @@ class DosLayer : public DosServices {
   /// nullopt (ENOENT) for an unknown drive or, while the current directory
   /// is unknown, a path relative to it.
   std::optional<ResolvedPath> resolve(std::string_view path);
+  /// A drive's current directory as the layer keeps it ('A'..'Z').
+  const std::vector<std::string>& current_components(char drive) const {
+    return current_dirs_[static_cast<size_t>(drive - 'A')];
+  }
   /// The host path of a resolved DOS path.
   std::string host_of(const ResolvedPath& path, std::vector<std::string>* picked = nullptr);
 
@@ -140,6 +144,8 @@ class DosLayer : public DosServices {
   /// `source`; nullopt with errno set (EXDEV, or `root_error` for a root).
   std::optional<ResolvedPath> target_beside(const ExistingFile& source, std::string_view target,
                                             int root_error);
+  /// The registration of a path as given, or the end of the table.
+  std::vector<std::pair<std::string, std::string>>::iterator registered_removal(std::string_view path);
   /// Registers, or registers again, a path for remove_on_interrupt.
   void register_removal(std::string_view path, std::string host);
   /// A program named in a setting: a host path that exists, else a DOS path.

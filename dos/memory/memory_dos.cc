@@ -196,10 +196,9 @@ bool MemoryDos::change_directory(std::string_view path) {
   Call call(*this);
   std::optional<ResolvedPath> resolved = resolve(path);
   if (!DosLayer::change_directory(path)) return false;
-  // The layer changes the host's directory for the current drive only.
-  std::vector<std::string> picked;
-  host_of(*resolved, &picked);
-  memory_.store().current_dirs[static_cast<size_t>(resolved->drive - 'A')] = std::move(picked);
+  // The layer changes the host's directory for the current drive only; the
+  // store keeps every drive's, as the layer found it.
+  memory_.store().current_dirs[static_cast<size_t>(resolved->drive - 'A')] = current_components(resolved->drive);
   return true;
 }
 
