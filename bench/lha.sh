@@ -74,37 +74,53 @@ save("PAT71.DAT", (block(71, 71) * (20_000_000 // 71 + 1))[:20_000_000])
 save("RUNS.DAT", b"\0" * 5_000_000 + b"A" * 3_000_000 + b"ab" * 1_000_000)
 save("RANDOM.DAT", block(4_000_000, 9))
 PY
+# time_packings FILE REPS: sets `ours` and `peer` to the median seconds of one
+# packing of table/FILE by LHA a and by gzip -9, each timed run being REPS
+# packings in one shell; T.LZH and T.gz are what the last ones made.
+# Each packing makes an archive of its own (`a` would add to the one of the
+# run before) in a folder of its own, all made and emptied untimed: the
+# archive's folder is looked up at each packing, and one that filled up run
+# by run would slow the later ones.
+time_packings() {
+  local f=$1 reps=$2 i ours_times=() peer_times=()
+  for ((i = 0; i < BENCH_RUNS; i++)); do
+    rm -rf out && mkdir out && (cd out && mkdir $(seq -f 'o%g' 0 $((reps - 1))))
+    ours_times+=("$(seconds_of "cd table && for ((k = 0; k < $reps; k++)); do '$lha' a ../out/o\$k/T.LZH $f; done")")
+    peer_times+=("$(seconds_of "for ((k = 0; k < $reps; k++)); do gzip -9 -c table/$f > T.gz; done")")
+  done
+  mv out/o0/T.LZH T.LZH
+  rm -rf out
+  ours=$(printf '%s\n' "${ours_times[@]}" | median | sed "s|\$| / $reps|" | bc -l)
+  peer=$(printf '%s\n' "${peer_times[@]}" | median | sed "s|\$| / $reps|" | bc -l)
+}
+
 printf '%-14s %10s %10s %-5s %10s %6s %8s %8s %6s\n' input size "LHA a" "" "gzip -9" ratio "LHA s" "gzip s" time
 for f in LONG.TXT NEAR10.DAT NEAR100.DAT NEAR5000.DAT NEAR8000.DAT EXACT500.DAT EXACT2000.DAT EXACT8000.DAT \
          EXACT8192.DAT PAT71.DAT RUNS.DAT RANDOM.DAT; do
-  ours_times=() peer_times=()
   # A small input packs in a few milliseconds, less than the shell and the
   # clock around one timed run cost: such a run times 50 packings in one
   # shell, so that the figure is the programs' own.
   size=$(stat -c %s "table/$f")
   reps=1
   ((size < 1000000)) && reps=50
-  for ((i = 0; i < BENCH_RUNS; i++)); do
-    # Each packing makes an archive of its own (`a` would add to the one of
-    # the run before), removed untimed.
-    rm -f T*.LZH
-    ours_times+=("$(seconds_of "cd table && for ((k = 0; k < $reps; k++)); do '$lha' a ../T\$k.LZH $f; done")")
-    peer_times+=("$(seconds_of "for ((k = 0; k < $reps; k++)); do gzip -9 -c table/$f > T.gz; done")")
-  done
-  mv T0.LZH T.LZH
-  rm -f T*[0-9].LZH
-  a=$(printf '%s\n' "${ours_times[@]}" | median | sed "s|\$| / $reps|" | bc -l)
-  b=$(printf '%s\n' "${peer_times[@]}" | median | sed "s|\$| / $reps|" | bc -l)
+  time_packings "$f" "$reps"
   packed=$(stat -c %s T.LZH) gz=$(stat -c %s T.gz)
   method=$(head -c 7 T.LZH | tail -c 5)
   mkdir check
   (cd check && lhasa x ../T.LZH >/dev/null && cmp -s ./* "../table/$f") || echo "$f: the archive does not give it back"
   rm -rf check
   printf '%-14s %10d %10d %-5s %10d %6.2f %8.3f %8.3f %6.2f\n' "$f" "$size" "$packed" "$method" "$gz" \
-    "$(echo "$packed / $gz" | bc -l)" "$a" "$b" "$(echo "$a / $b" | bc -l)"
+    "$(echo "$packed / $gz" | bc -l)" "$ours" "$peer" "$(echo "$ours / $peer" | bc -l)"
 done
 echo "(archive against gzip -9's file, medians of $BENCH_RUNS runs, each of 50 packings below 1 MB;"
 echo " goal: ratio <= 1.3, -lh0- where -lh5- is not smaller, time <= 1.0)"
+# What any packing costs before there is anything to pack (starting, the
+# archive's name looked up, written under a temporary name and renamed),
+# for reading the small rows above: what they take beyond it is the packing.
+head -c 100 table/RANDOM.DAT > table/TINY.DAT
+time_packings TINY.DAT 50
+printf '%-44s ours %8.3f ms  gzip -9 %8.3f ms  (100 bytes, %s; no goal)\n' "one packing's fixed cost" \
+  "$(echo "$ours * 1000" | bc -l)" "$(echo "$peer * 1000" | bc -l)" "$(head -c 7 T.LZH | tail -c 5)"
 rm -rf table T.LZH T.gz
 
 "$lha" a BIG.LZH BIG.DAT >/dev/null
