@@ -76,7 +76,7 @@ save("RANDOM.DAT", block(4_000_000, 9))
 PY
 # time_packings FILE REPS: sets `ours` and `peer` to the median seconds of one
 # packing of table/FILE by LHA a and by gzip -9, each timed run being REPS
-# packings in one shell; T.LZH and T.gz are what the last ones made.
+# packings in one shell; T.LZH and T.gz are packings of the last run.
 # Each packing makes an archive of its own (`a` would add to the one of the
 # run before) in a folder of its own, all made and emptied untimed: the
 # archive's folder is looked up at each packing, and one that filled up run
